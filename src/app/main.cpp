@@ -1,0 +1,7 @@
+#include "ui/quillmark_app.h"
+
+int main(int argc, char *argv[])
+{
+    quillmark::QuillmarkApp app(argc, argv);
+    return app.run();
+}
