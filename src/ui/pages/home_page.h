@@ -1,0 +1,66 @@
+#pragma once
+
+// The bottom page of the window: the fixed navigation panel at the left and the content area that
+// shows one top-level page (dashboard, projects, settings). Only the shown page exists.
+
+#include <QAbstractButton>
+#include <QPointer>
+#include <QWidget>
+
+class QVBoxLayout;
+
+namespace quillmark {
+
+enum class Glyph : char16_t;
+
+// One entry of the navigation panel: icon and label in white, a 24 % white background when selected.
+class NavigationEntry : public QAbstractButton
+{
+    Q_OBJECT
+public:
+    NavigationEntry(Glyph icon, const QString &label, QWidget *parent = nullptr);
+
+    void setSelected(bool selected);
+    bool isSelected() const { return m_selected; }
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    Glyph m_icon;
+    bool m_selected = false;
+};
+
+class HomePage : public QWidget
+{
+    Q_OBJECT
+public:
+    enum PageIndex { Dashboard = 0, Projects = 1, Settings = 2 };
+
+    explicit HomePage(QWidget *parent = nullptr);
+
+    int selectedIndex() const { return m_selectedIndex; }
+    // Selecting another entry discards the shown page and creates the selected one anew;
+    // selecting the shown entry changes nothing.
+    void setSelectedIndex(int index);
+
+    QWidget *currentPage() const { return m_page; }
+    NavigationEntry *entry(int index) const;
+
+Q_SIGNALS:
+    void pageChanged(QWidget *page);
+
+private:
+    NavigationEntry *menuButton(Glyph icon, int index, const QString &label);
+    QWidget *createPage(int index);
+    void showPage(int index);
+
+    int m_selectedIndex = Dashboard;
+    QList<NavigationEntry *> m_entries;
+    QVBoxLayout *m_contentLayout = nullptr;
+    QPointer<QWidget> m_page;
+};
+
+} // namespace quillmark

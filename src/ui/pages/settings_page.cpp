@@ -1,0 +1,19 @@
+#include "ui/pages/settings_page.h"
+
+#include "ui/pages/page_heading.h"
+
+#include <QVBoxLayout>
+
+namespace quillmark {
+
+SettingsPage::SettingsPage(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("settingsPage"));
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(32, 32, 32, 32);
+    m_layout->setSpacing(24);
+    m_layout->addWidget(createPageHeading(tr("System Settings"), this));
+    m_layout->addStretch(1);
+}
+
+} // namespace quillmark

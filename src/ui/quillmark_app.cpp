@@ -1,0 +1,26 @@
+#include "ui/quillmark_app.h"
+
+#include "ui/shell/main_window.h"
+#include "ui/theme/app_theme.h"
+
+namespace quillmark {
+
+QuillmarkApp::QuillmarkApp(int &argc, char **argv) : m_app(argc, argv)
+{
+    QApplication::setApplicationName(QStringLiteral("Quillmark"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Quillmark"));
+    QApplication::setApplicationVersion(QStringLiteral("1.0"));
+    QApplication::setOrganizationName(QStringLiteral("Quillmark"));
+    AppTheme::lightTheme().apply(m_app);
+    m_window = std::make_unique<MainWindow>();
+}
+
+QuillmarkApp::~QuillmarkApp() = default;
+
+int QuillmarkApp::run()
+{
+    m_window->show();
+    return QApplication::exec();
+}
+
+} // namespace quillmark

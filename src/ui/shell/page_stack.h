@@ -1,0 +1,44 @@
+#pragma once
+
+// Pages stacked over the whole window. The root (the home page) stays at the bottom; pushed pages
+// cover it, and popping one destroys it and shows the page beneath exactly as it was left.
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+class QStackedLayout;
+
+namespace quillmark {
+
+class StackedPage;
+
+class PageStack : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit PageStack(QWidget *parent = nullptr);
+
+    // The page stack that holds `widget`, or nullptr.
+    static PageStack *of(const QWidget *widget);
+
+    void setRoot(QWidget *root);
+    // Takes ownership of `page` and shows it over everything.
+    void push(StackedPage *page);
+    // Closes the top page (never the root) and returns to the one beneath.
+    void pop();
+
+    int depth() const; // pushed pages, the root not counted
+    QWidget *top() const;
+
+Q_SIGNALS:
+    void topChanged(QWidget *top);
+
+private:
+    QStackedLayout *m_layout;
+    QWidget *m_root = nullptr;
+    // Focus to give back to each covered page when the page above it closes.
+    QList<QPointer<QWidget>> m_savedFocus;
+};
+
+} // namespace quillmark
