@@ -1,0 +1,123 @@
+#include "core/day_entry.h"
+
+#include "core/errors.h"
+#include "core/json_read.h"
+
+#include <limits>
+#include <nlohmann/json.hpp>
+
+namespace quillmark {
+
+namespace {
+
+QString entryName(qsizetype index)
+{
+    return QStringLiteral("Day entry %1").arg(index + 1);
+}
+
+void checkIndex(const nlohmann::ordered_json &entries, int index)
+{
+    requireArray(entries, QStringLiteral("The entry list"));
+    if (index < 0 || std::size_t(index) >= entries.size())
+        throw QuillmarkError(QStringLiteral("There is no day entry at position %1").arg(index));
+}
+
+} // namespace
+
+int parseHours(const QString &text)
+{
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
+        negative = text[i] == QLatin1Char('-');
+        ++i;
+    }
+    if (i == text.size())
+        return 0;
+    // Accumulated as a negative number, which reaches one further than the positive range.
+    const qint64 limit =
+        negative ? qint64(std::numeric_limits<int>::min()) : -qint64(std::numeric_limits<int>::max());
+    qint64 value = 0;
+    for (; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return 0;
+        value = value * 10 - (c - u'0');
+        if (value < limit)
+            return 0;
+    }
+    return int(negative ? value : -value);
+}
+
+nlohmann::ordered_json dayEntryRecord(const nlohmann::ordered_json &day, const DayEntryInput &input)
+{
+    nlohmann::ordered_json record = nlohmann::ordered_json::object();
+    record["day"] = day;
+    record["date"] = toJsonString(input.date);
+    record["hours"] = parseHours(input.hours);
+    record["title"] = toJsonString(input.title);
+    record["challenges"] = toJsonString(input.challenges);
+    record["description"] = toJsonString(input.description);
+    return record;
+}
+
+DayEntryInput readDayEntryInput(const nlohmann::ordered_json &entry)
+{
+    const QString where = QStringLiteral("The day entry");
+    DayEntryInput input;
+    input.date = stringMember(entry, "date", QString(), where);
+    if (const nlohmann::ordered_json *hours = findMember(entry, "hours", where))
+        input.hours = numberText(*hours, QStringLiteral("%1: \"hours\"").arg(where));
+    input.title = stringMember(entry, "title", QString(), where);
+    input.challenges = stringMember(entry, "challenges", QString(), where);
+    input.description = stringMember(entry, "description", QString(), where);
+    return input;
+}
+
+QString dayNumberText(const nlohmann::ordered_json &entry)
+{
+    const QString where = QStringLiteral("The day entry");
+    const nlohmann::ordered_json *day = findMember(entry, "day", where);
+    return day ? numberText(*day, QStringLiteral("%1: \"day\"").arg(where)) : QString();
+}
+
+bool weekIsFull(const nlohmann::ordered_json &entries)
+{
+    return entries.is_array() && entries.size() >= std::size_t(maxDayEntries);
+}
+
+void addDayEntry(nlohmann::ordered_json &entries, const DayEntryInput &input)
+{
+    requireArray(entries, QStringLiteral("The entry list"));
+    if (weekIsFull(entries))
+        throw QuillmarkError(QStringLiteral("Maximum %1 days allowed").arg(maxDayEntries));
+    entries.push_back(dayEntryRecord(qint64(entries.size()) + 1, input));
+}
+
+void replaceDayEntry(nlohmann::ordered_json &entries, int index, const DayEntryInput &input)
+{
+    checkIndex(entries, index);
+    nlohmann::ordered_json &old = entries[std::size_t(index)];
+    const nlohmann::ordered_json *day = findMember(old, "day", entryName(index));
+    old = dayEntryRecord(day ? *day : nlohmann::ordered_json(), input);
+}
+
+void removeDayEntry(nlohmann::ordered_json &entries, int index)
+{
+    checkIndex(entries, index);
+    nlohmann::ordered_json rest = entries;
+    rest.erase(std::size_t(index));
+    renumberDayEntries(rest);
+    entries = std::move(rest);
+}
+
+void renumberDayEntries(nlohmann::ordered_json &entries)
+{
+    requireArray(entries, QStringLiteral("The entry list"));
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        requireObject(entries[i], entryName(qsizetype(i)));
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        entries[i]["day"] = qint64(i) + 1;
+}
+
+} // namespace quillmark

@@ -1,0 +1,31 @@
+#include "core/errors.h"
+
+namespace quillmark {
+
+QuillmarkError::QuillmarkError(const QString &message) : std::runtime_error(message.toStdString()) {}
+
+QuillmarkError::QuillmarkError(const std::string &message) : std::runtime_error(message) {}
+
+QuillmarkError::QuillmarkError(const char *message) : std::runtime_error(message) {}
+
+QString QuillmarkError::message() const
+{
+    return QString::fromUtf8(what());
+}
+
+DocumentsFolderUnknownError::DocumentsFolderUnknownError()
+    : QuillmarkError(QStringLiteral("The Documents folder cannot be determined"))
+{
+}
+
+FileMissingError::FileMissingError(const QString &path)
+    : QuillmarkError(QStringLiteral("File not found: %1").arg(path)), m_path(path)
+{
+}
+
+QString errorMessage(const std::exception &error)
+{
+    return QString::fromUtf8(error.what());
+}
+
+} // namespace quillmark

@@ -1,0 +1,45 @@
+#pragma once
+
+// Core operations report failures as exceptions carrying a readable message. Each page operation
+// catches them at its boundary; nothing may escape into the event loop.
+
+#include <QString>
+#include <stdexcept>
+#include <string>
+
+namespace quillmark {
+
+class QuillmarkError : public std::runtime_error
+{
+public:
+    explicit QuillmarkError(const QString &message);
+    explicit QuillmarkError(const std::string &message);
+    explicit QuillmarkError(const char *message);
+
+    // The message as text (what() decoded from UTF-8).
+    QString message() const;
+};
+
+// The documents folder cannot be determined: the system gives no path, or a relative one.
+class DocumentsFolderUnknownError : public QuillmarkError
+{
+public:
+    DocumentsFolderUnknownError();
+};
+
+// A file that was to be read does not exist (or is not a file). Callers that treat an absent
+// document as a case of its own catch this type.
+class FileMissingError : public QuillmarkError
+{
+public:
+    explicit FileMissingError(const QString &path);
+    QString path() const { return m_path; }
+
+private:
+    QString m_path;
+};
+
+// The readable message of any exception (QuillmarkError, json errors, standard errors).
+QString errorMessage(const std::exception &error);
+
+} // namespace quillmark

@@ -1,0 +1,114 @@
+#include "core/json_file.h"
+
+#include "core/errors.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <nlohmann/json.hpp>
+
+namespace quillmark {
+
+namespace {
+
+// nlohmann's messages start with "[json.exception.<kind>.<id>] "; the rest is the readable part.
+QString jsonErrorText(const nlohmann::json::exception &error)
+{
+    QString text = QString::fromUtf8(error.what());
+    if (text.startsWith(QLatin1Char('['))) {
+        const qsizetype end = text.indexOf(QStringLiteral("] "));
+        if (end > 0)
+            text = text.mid(end + 2);
+    }
+    return text;
+}
+
+} // namespace
+
+nlohmann::ordered_json parseJsonText(const QByteArray &text)
+{
+    try {
+        return nlohmann::ordered_json::parse(text.constBegin(), text.constEnd());
+    } catch (const nlohmann::json::exception &error) {
+        throw QuillmarkError(QStringLiteral("Not a valid JSON document: %1").arg(jsonErrorText(error)));
+    }
+}
+
+std::optional<nlohmann::ordered_json> readJsonFileIfExists(const QString &path)
+{
+    if (!fileExists(path))
+        return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        // Deleted between the check and the opening: still an absent file.
+        if (!fileExists(path))
+            return std::nullopt;
+        throw QuillmarkError(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw QuillmarkError(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
+    try {
+        return parseJsonText(bytes);
+    } catch (const QuillmarkError &error) {
+        throw QuillmarkError(QStringLiteral("%1: %2").arg(path, error.message()));
+    }
+}
+
+nlohmann::ordered_json readJsonFile(const QString &path)
+{
+    std::optional<nlohmann::ordered_json> document = readJsonFileIfExists(path);
+    if (!document)
+        throw FileMissingError(path);
+    return std::move(*document);
+}
+
+QByteArray documentText(const nlohmann::ordered_json &document)
+{
+    try {
+        return QByteArray::fromStdString(document.dump(2));
+    } catch (const nlohmann::json::exception &error) {
+        throw QuillmarkError(QStringLiteral("Cannot write the document: %1").arg(jsonErrorText(error)));
+    }
+}
+
+void writeJsonFile(const QString &path, const nlohmann::ordered_json &document)
+{
+    writeFileAtomically(path, documentText(document));
+}
+
+void writeFileAtomically(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    // Without the fallback a folder that refuses the file beside makes the write fail instead of
+    // writing over the old file in place.
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly))
+        throw QuillmarkError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        throw QuillmarkError(QStringLiteral("Cannot write %1: %2").arg(path, reason));
+    }
+    if (!file.commit())
+        throw QuillmarkError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+}
+
+bool fileExists(const QString &path)
+{
+    return QFileInfo(path).isFile();
+}
+
+bool removeFileIfExists(const QString &path)
+{
+    if (!fileExists(path))
+        return false;
+    QFile file(path);
+    if (file.remove())
+        return true;
+    if (!fileExists(path))
+        return false;
+    throw QuillmarkError(QStringLiteral("Cannot delete %1: %2").arg(path, file.errorString()));
+}
+
+} // namespace quillmark

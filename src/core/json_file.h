@@ -1,0 +1,44 @@
+#pragma once
+
+// JSON text files: reading as UTF-8 into ordered_json (key order kept), the one text form every
+// document is written in, and crash-safe writes (write beside, then rename over the old file).
+
+#include <QByteArray>
+#include <QString>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+
+namespace quillmark {
+
+// Decodes JSON text (UTF-8; a leading byte order mark is accepted). Throws QuillmarkError saying
+// what is wrong when the text is not JSON or not valid UTF-8.
+nlohmann::ordered_json parseJsonText(const QByteArray &text);
+
+// Reads and decodes the file at `path`. Throws FileMissingError when no file is there (a folder
+// of that name counts as no file) and QuillmarkError when it cannot be read or decoded.
+nlohmann::ordered_json readJsonFile(const QString &path);
+
+// Like readJsonFile, but an absent file gives nothing instead of an error.
+std::optional<nlohmann::ordered_json> readJsonFileIfExists(const QString &path);
+
+// The text form of a document: dump(2), that is two blanks per level, "key": value, [] and {} for
+// empty containers, non-ASCII text written as itself in UTF-8, no line break at the end. Throws
+// QuillmarkError when a string holds invalid UTF-8.
+QByteArray documentText(const nlohmann::ordered_json &document);
+
+// Writes documentText(document) to `path`, replacing the whole file atomically.
+void writeJsonFile(const QString &path, const nlohmann::ordered_json &document);
+
+// Replaces the whole file at `path` by `bytes` through QSaveFile: the bytes go to a file beside it
+// which is then renamed over the old one, so a failure (full disk, no permission, a killed process)
+// leaves the old file as it was. Throws QuillmarkError with the reason. The folder must exist.
+void writeFileAtomically(const QString &path, const QByteArray &bytes);
+
+// Whether a file (not a folder) exists at `path`.
+bool fileExists(const QString &path);
+
+// Deletes the file at `path` if there is one. Returns whether a file was deleted; a file already
+// gone is no error. Throws QuillmarkError when an existing file cannot be deleted.
+bool removeFileIfExists(const QString &path);
+
+} // namespace quillmark

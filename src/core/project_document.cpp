@@ -1,0 +1,177 @@
+#include "core/project_document.h"
+
+#include "core/errors.h"
+#include "core/json_read.h"
+#include "core/project_settings.h"
+
+#include <nlohmann/json.hpp>
+#include <optional>
+
+namespace quillmark {
+
+namespace {
+
+const QString documentName = QStringLiteral("The project document");
+
+QString weekName(std::size_t position)
+{
+    return QStringLiteral("Week record %1").arg(position + 1);
+}
+
+// The position of the first week whose "week" equals `number`, if any.
+std::optional<std::size_t> findWeekPosition(const nlohmann::ordered_json &document, qint64 number)
+{
+    const nlohmann::ordered_json *weeks = arrayMember(document, "weeks", documentName);
+    if (!weeks)
+        return std::nullopt;
+    for (std::size_t i = 0; i < weeks->size(); ++i) {
+        const nlohmann::ordered_json &week = (*weeks)[i];
+        requireObject(week, weekName(i));
+        if (!findMember(week, "week"))
+            continue;
+        if (integerMember(week, "week", 0, weekName(i)) == number)
+            return i;
+    }
+    return std::nullopt;
+}
+
+void requireWeekPosition(const nlohmann::ordered_json &weeks, int position)
+{
+    requireArray(weeks, QStringLiteral("The week list"));
+    if (position < 0 || std::size_t(position) >= weeks.size())
+        throw QuillmarkError(QStringLiteral("There is no week at position %1").arg(position));
+}
+
+} // namespace
+
+nlohmann::ordered_json newProjectDocument(const QString &name)
+{
+    nlohmann::ordered_json document = nlohmann::ordered_json::object();
+    document["projectName"] = toJsonString(name);
+    document["entries"] = nlohmann::ordered_json::array();
+    return document;
+}
+
+nlohmann::ordered_json newWeekRecord(qint64 number)
+{
+    nlohmann::ordered_json week = nlohmann::ordered_json::object();
+    week["week"] = number;
+    week["title"] = "";
+    week["weekSummary"] = "";
+    week["entries"] = nlohmann::ordered_json::array();
+    return week;
+}
+
+ProjectCopy::ProjectCopy() : weeks(nlohmann::ordered_json::array()), settings(defaultSettingsRecord()) {}
+
+void loadProjectCopy(const nlohmann::ordered_json &document, ProjectCopy &copy)
+{
+    const nlohmann::ordered_json *weeks = arrayMember(document, "weeks", documentName);
+    if (weeks)
+        weekRows(*weeks); // checks every week before anything is taken
+    const nlohmann::ordered_json *settings = objectMember(document, "settings", documentName);
+    if (weeks)
+        *copy.weeks = *weeks;
+    if (settings)
+        *copy.settings = *settings;
+}
+
+std::vector<WeekRow> weekRows(const nlohmann::ordered_json &weeks)
+{
+    requireArray(weeks, QStringLiteral("The week list"));
+    std::vector<WeekRow> rows;
+    rows.reserve(weeks.size());
+    for (std::size_t i = 0; i < weeks.size(); ++i) {
+        const nlohmann::ordered_json &week = weeks[i];
+        const QString where = weekName(i);
+        if (!findMember(week, "week", where))
+            throw QuillmarkError(QStringLiteral("%1 has no \"week\" number").arg(where));
+        WeekRow row;
+        row.number = integerMember(week, "week", 0, where);
+        if (const nlohmann::ordered_json *entries = arrayMember(week, "entries", where))
+            row.entryCount = int(entries->size());
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+void appendWeek(nlohmann::ordered_json &weeks)
+{
+    requireArray(weeks, QStringLiteral("The week list"));
+    weeks.push_back(newWeekRecord(qint64(weeks.size()) + 1));
+}
+
+void removeWeek(nlohmann::ordered_json &weeks, int position)
+{
+    requireWeekPosition(weeks, position);
+    nlohmann::ordered_json rest = weeks;
+    rest.erase(std::size_t(position));
+    renumberWeeks(rest);
+    weeks = std::move(rest);
+}
+
+void renumberWeeks(nlohmann::ordered_json &weeks)
+{
+    requireArray(weeks, QStringLiteral("The week list"));
+    for (std::size_t i = 0; i < weeks.size(); ++i)
+        requireObject(weeks[i], weekName(i));
+    for (std::size_t i = 0; i < weeks.size(); ++i)
+        weeks[i]["week"] = qint64(i) + 1;
+}
+
+nlohmann::ordered_json projectPageDocument(const QString &displayName, const nlohmann::ordered_json &weeks,
+                                           const nlohmann::ordered_json &settings)
+{
+    nlohmann::ordered_json document = nlohmann::ordered_json::object();
+    document["projectName"] = toJsonString(displayName);
+    document["weeks"] = weeks;
+    document["settings"] = settings;
+    return document;
+}
+
+nlohmann::ordered_json projectPageDocument(const QString &displayName, const ProjectCopy &copy)
+{
+    return projectPageDocument(displayName, *copy.weeks, *copy.settings);
+}
+
+void replaceSettings(nlohmann::ordered_json &document, const nlohmann::ordered_json &settings)
+{
+    requireObject(document, documentName);
+    document["settings"] = settings;
+}
+
+WeekData::WeekData() : entries(nlohmann::ordered_json::array()) {}
+
+const nlohmann::ordered_json *findWeek(const nlohmann::ordered_json &document, qint64 number)
+{
+    const std::optional<std::size_t> position = findWeekPosition(document, number);
+    return position ? &document.at("weeks").at(*position) : nullptr;
+}
+
+WeekData readWeekData(const nlohmann::ordered_json &document, qint64 number)
+{
+    WeekData data;
+    const nlohmann::ordered_json *week = findWeek(document, number);
+    if (!week)
+        return data;
+    const QString where = QStringLiteral("Week %1").arg(number);
+    data.title = stringMember(*week, "title", QString(), where);
+    data.summary = stringMember(*week, "weekSummary", QString(), where);
+    if (const nlohmann::ordered_json *entries = arrayMember(*week, "entries", where))
+        *data.entries = *entries;
+    return data;
+}
+
+void storeWeekData(nlohmann::ordered_json &document, qint64 number, const WeekData &week)
+{
+    requireArray(*week.entries, QStringLiteral("The entry list"));
+    const std::optional<std::size_t> position = findWeekPosition(document, number);
+    if (!position)
+        throw QuillmarkError(QStringLiteral("The project document has no week %1").arg(number));
+    nlohmann::ordered_json &record = document.at("weeks").at(*position);
+    record["title"] = toJsonString(week.title);
+    record["weekSummary"] = toJsonString(week.summary);
+    record["entries"] = *week.entries;
+}
+
+} // namespace quillmark

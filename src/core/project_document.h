@@ -1,0 +1,100 @@
+#pragma once
+
+// The project document: one JSON object per project, {"projectName", "weeks", "settings"} as the
+// project page writes it ({"projectName", "entries": []} when just created). Kept as ordered_json
+// throughout, so that a read-modify-write keeps unknown keys and the file's key order.
+//
+// Readers take an absent or null member as its default. A member of another type than this
+// program writes (for instance "weeks" an object, "week" a string, "entries" a number) throws
+// QuillmarkError with a readable message.
+
+#include "core/json_value.h"
+
+#include <QString>
+#include <QtGlobal>
+#include <nlohmann/json_fwd.hpp>
+#include <vector>
+
+namespace quillmark {
+
+// A new project: exactly {"projectName": name, "entries": []}, the name as given (the caller trims).
+nlohmann::ordered_json newProjectDocument(const QString &name);
+
+// A new week: exactly {"week": number, "title": "", "weekSummary": "", "entries": []}.
+nlohmann::ordered_json newWeekRecord(qint64 number);
+
+// ---- The project page
+
+// The project page's copies of the weeks (an array) and the settings record (an object).
+// Initially no weeks and the default settings record.
+struct ProjectCopy
+{
+    ProjectCopy();
+    JsonValue weeks;
+    JsonValue settings;
+};
+
+// Takes "weeks" and "settings" from a stored document into `copy`; a member that is absent or null
+// leaves its copy as it was. Throws (changing nothing) when the document is not an object, "weeks"
+// is not a valid week list (see weekRows) or "settings" is not an object.
+void loadProjectCopy(const nlohmann::ordered_json &document, ProjectCopy &copy);
+
+// One row of the project page's week list.
+struct WeekRow
+{
+    qint64 number = 0;  // the week's "week"
+    int entryCount = 0; // the length of its "entries" (0 when absent or null)
+    bool operator==(const WeekRow &) const = default;
+};
+
+// The rows of a week list. Throws when `weeks` is not an array, a week is not an object, its
+// "week" is absent or not an integer, or its "entries" is not an array.
+std::vector<WeekRow> weekRows(const nlohmann::ordered_json &weeks);
+
+// Appends newWeekRecord(number of weeks before + 1).
+void appendWeek(nlohmann::ordered_json &weeks);
+
+// Removes the week at `position` (from 0) and renumbers the rest; titles, summaries and entries
+// are untouched. Throws when there is no such position.
+void removeWeek(nlohmann::ordered_json &weeks, int position);
+
+// Sets every week's "week" to its 1-based position; nothing else changes and the key keeps its
+// place in the record.
+void renumberWeeks(nlohmann::ordered_json &weeks);
+
+// The document the project page writes: exactly "projectName" (the display name), "weeks" and
+// "settings", in this order; any other top-level member of the stored document is dropped.
+nlohmann::ordered_json projectPageDocument(const QString &displayName, const nlohmann::ordered_json &weeks,
+                                           const nlohmann::ordered_json &settings);
+nlohmann::ordered_json projectPageDocument(const QString &displayName, const ProjectCopy &copy);
+
+// Sets the stored document's "settings" to `settings`: in its place when present, else appended
+// at the end. Every other member is kept as read. Throws when the document is not an object.
+void replaceSettings(nlohmann::ordered_json &document, const nlohmann::ordered_json &settings);
+
+// ---- The week page
+
+// The part of one week the week page holds. Initially an empty title, summary and entry list.
+struct WeekData
+{
+    WeekData();
+    QString title;
+    QString summary;
+    JsonValue entries; // an array of day entry records as read
+};
+
+// The first week in "weeks" whose "week" equals `number`, or nullptr when there is none (also when
+// "weeks" is absent or null). A week whose "week" is absent or null matches no number; a "week"
+// of another type than an integer throws.
+const nlohmann::ordered_json *findWeek(const nlohmann::ordered_json &document, qint64 number);
+
+// The title, summary and entries of week `number`: "" and no entries for whatever is absent or
+// null, and an empty week when the document has no such week.
+WeekData readWeekData(const nlohmann::ordered_json &document, qint64 number);
+
+// Sets "title", "weekSummary" and "entries" (in this order; a present key stays in its place, a
+// missing one is appended) of the first week whose "week" equals `number` in a freshly read
+// document. Everything else is kept as read. Throws, changing nothing, when there is no such week.
+void storeWeekData(nlohmann::ordered_json &document, qint64 number, const WeekData &week);
+
+} // namespace quillmark

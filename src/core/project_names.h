@@ -1,0 +1,35 @@
+#pragma once
+
+// A project has two names: the display name (shown, and passed between pages, e.g. "Site Visit")
+// and the file name of its project document in the projects folder (e.g. "Site_Visit.json").
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace quillmark {
+
+// Every blank (U+0020) becomes "_", then ".json" is appended. Nothing else changes: letter case is
+// kept and nothing is trimmed.
+QString projectFileName(const QString &displayName);
+
+// Every occurrence of ".json" is removed (not only the last one), then every "_" becomes a blank.
+// So "x.json.json" gives "x", and "site_visit.json" gives "site visit".
+QString displayNameFromFileName(const QString &fileName);
+
+// The names of the project documents in `folder`, in the order the listing returns them (no
+// sorting): files only, not folders, whose name ends with ".json" exactly (case-sensitive, so
+// "notes.JSON" is not a project). Hidden files are listed like any other file, since the name rule
+// makes no exception for them. A folder that cannot be listed gives an empty list.
+QStringList listProjectFileNames(const QString &folder);
+
+// listProjectFileNames mapped through displayNameFromFileName, in the same order.
+QStringList listProjectDisplayNames(const QString &folder);
+
+// Why a (trimmed) name typed into the New Project dialog must be refused, or nothing when it may be
+// used. A name holding "/", "\" or a control character is refused, so that the project document
+// always lies directly in the projects folder and its name stays printable. The empty name is not
+// judged here: the dialog ignores it.
+std::optional<QString> projectNameProblem(const QString &name);
+
+} // namespace quillmark

@@ -1,0 +1,96 @@
+#include "core/workspace.h"
+
+#include "core/errors.h"
+#include "core/project_names.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <filesystem>
+#include <system_error>
+
+namespace quillmark {
+
+namespace {
+
+QString folderUnder(const QString &relative, CreateMode mode)
+{
+    const QString path = documentsDirectory() + relative;
+    if (mode == CreateMode::CreateMissing)
+        ensureDirectory(path);
+    return path;
+}
+
+} // namespace
+
+QString documentsDirectory()
+{
+    const QString path = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // An empty answer, or a relative one (user-dirs.dirs may say so), would place the workspace
+    // relative to whatever the current directory happens to be.
+    if (path.isEmpty() || QDir::isRelativePath(path))
+        throw DocumentsFolderUnknownError();
+    return path;
+}
+
+QString workspaceDirectory(CreateMode mode)
+{
+    return folderUnder(QStringLiteral("/Quillmark"), mode);
+}
+
+QString projectsDirectory(CreateMode mode)
+{
+    return folderUnder(QStringLiteral("/Quillmark/projects"), mode);
+}
+
+QString systemDirectory(CreateMode mode)
+{
+    return folderUnder(QStringLiteral("/Quillmark/system"), mode);
+}
+
+QString exportsDirectory(CreateMode mode)
+{
+    return folderUnder(QStringLiteral("/Quillmark/exports"), mode);
+}
+
+QString projectFilePath(const QString &displayName, CreateMode mode)
+{
+    return projectsDirectory(mode) + QLatin1Char('/') + projectFileName(displayName);
+}
+
+QString streakFilePath(CreateMode mode)
+{
+    return systemDirectory(mode) + QStringLiteral("/streak.json");
+}
+
+QString settingsFilePath(CreateMode mode)
+{
+    return systemDirectory(mode) + QStringLiteral("/settings.json");
+}
+
+QString reportFilePath(const QString &displayName)
+{
+    return exportsDirectory(CreateMode::CreateMissing) + QLatin1Char('/') + displayName +
+           QStringLiteral("_Report.pdf");
+}
+
+QString defaultExportPathText()
+{
+    return exportsDirectory(CreateMode::DontCreate);
+}
+
+void ensureDirectory(const QString &path)
+{
+    if (QFileInfo(path).isDir())
+        return;
+    std::error_code error;
+    std::filesystem::create_directories(QFileInfo(path).filesystemFilePath(), error);
+    // Another process (or job) may have created it meanwhile; that is fine.
+    if (QFileInfo(path).isDir())
+        return;
+    const QString reason = error ? QString::fromLocal8Bit(error.message().c_str())
+                                 : QStringLiteral("a file with that name is in the way");
+    throw QuillmarkError(QStringLiteral("Cannot create folder %1: %2").arg(path, reason));
+}
+
+} // namespace quillmark

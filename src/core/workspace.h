@@ -1,0 +1,51 @@
+#pragma once
+
+// Where the workspace lives: the documents folder (asked of the system afresh by every call, never
+// cached) + "/Quillmark" with the folders "projects", "system" and "exports". Paths are formed by
+// appending "/"-joined parts to the documents folder's path text exactly as the system returns it.
+//
+// Every lookup takes a CreateMode: CreateMissing first asks whether the folder exists and, only when
+// it does not, creates it with all missing parents; a folder that came into being meanwhile is no
+// error. DontCreate never touches the file system.
+//
+// Failures throw: DocumentsFolderUnknownError when the documents folder cannot be determined (no
+// path, or a relative one), QuillmarkError when a folder cannot be created.
+
+#include <QString>
+
+namespace quillmark {
+
+enum class CreateMode { CreateMissing, DontCreate };
+
+// The documents folder's path text, as the system gives it.
+QString documentsDirectory();
+
+// D + "/Quillmark"
+QString workspaceDirectory(CreateMode mode);
+// D + "/Quillmark/projects"
+QString projectsDirectory(CreateMode mode);
+// D + "/Quillmark/system"
+QString systemDirectory(CreateMode mode);
+// D + "/Quillmark/exports"
+QString exportsDirectory(CreateMode mode);
+
+// The project document of a display name: projects folder + "/" + file name (blanks to "_",
+// ".json" appended). The mode applies to the projects folder; the document itself is never created.
+QString projectFilePath(const QString &displayName, CreateMode mode);
+
+// System folder + "/streak.json" and system folder + "/settings.json".
+QString streakFilePath(CreateMode mode);
+QString settingsFilePath(CreateMode mode);
+
+// The report file: exports folder + "/" + display name (blanks kept) + "_Report.pdf". Creates the
+// exports folder when it is missing.
+QString reportFilePath(const QString &displayName);
+
+// The exports folder's path text as shown for the default export target; creates nothing.
+QString defaultExportPathText();
+
+// Creates `path` with its missing parents unless it already is a folder. Throws QuillmarkError with
+// the reason when it cannot be created (for instance because a file stands in the way).
+void ensureDirectory(const QString &path);
+
+} // namespace quillmark

@@ -1,0 +1,268 @@
+// Day entry records: the hours rule, the record a save produces, adding with the seven-entry
+// limit, editing, deleting with renumbering, and what the dialog and the cards read.
+
+#include "core/day_entry.h"
+#include "core/errors.h"
+#include "core/json_file.h"
+
+#include <QTest>
+#include <nlohmann/json.hpp>
+
+using namespace quillmark;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+Json parse(const char *text)
+{
+    return Json::parse(text);
+}
+
+QByteArray compact(const Json &value)
+{
+    return QByteArray::fromStdString(value.dump());
+}
+
+DayEntryInput input(const QString &hours)
+{
+    return DayEntryInput{QStringLiteral("05-03-2024"), hours, QStringLiteral("Survey"),
+                         QStringLiteral("Rain"), QStringLiteral("Measured\nthe site")};
+}
+
+} // namespace
+
+class TestDayEntry : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void hours_data();
+    void hours();
+    void recordText();
+    void addAppendsWithNextDay();
+    void addRefusesAnEighthEntry();
+    void replaceKeepsDay_data();
+    void replaceKeepsDay();
+    void remove_data();
+    void remove();
+    void dialogTexts_data();
+    void dialogTexts();
+    void wrongTypes_data();
+    void wrongTypes();
+    void dayOfTheWrongType();
+};
+
+void TestDayEntry::hours_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("hours");
+
+    QTest::newRow("whole") << "8" << 8;
+    QTest::newRow("zero") << "0" << 0;
+    QTest::newRow("plus sign") << "+8" << 8;
+    QTest::newRow("negative") << "-2" << -2;
+    QTest::newRow("leading zeros") << "007" << 7;
+    QTest::newRow("empty") << "" << 0;
+    QTest::newRow("fraction") << "7.5" << 0;
+    QTest::newRow("letters") << "abc" << 0;
+    QTest::newRow("digits then letters") << "8h" << 0;
+    QTest::newRow("sign only") << "-" << 0;
+    QTest::newRow("two signs") << "--2" << 0;
+    QTest::newRow("blank before") << " 8" << 0;
+    QTest::newRow("blank after") << "8 " << 0;
+    QTest::newRow("hexadecimal") << "0x10" << 0;
+    QTest::newRow("exponent") << "1e2" << 0;
+    QTest::newRow("thousands separator") << "1,000" << 0;
+    QTest::newRow("Arabic-Indic digits") << QStringLiteral("\u0668") << 0;
+    QTest::newRow("full-width digit") << QStringLiteral("\uff18") << 0;
+    QTest::newRow("largest int") << "2147483647" << 2147483647;
+    QTest::newRow("smallest int") << "-2147483648" << int(-2147483647 - 1);
+    QTest::newRow("beyond int") << "2147483648" << 0;
+    QTest::newRow("below int") << "-2147483649" << 0;
+    QTest::newRow("far beyond") << "99999999999999999999999" << 0;
+}
+
+void TestDayEntry::hours()
+{
+    QFETCH(QString, text);
+    QFETCH(int, hours);
+    QCOMPARE(parseHours(text), hours);
+}
+
+void TestDayEntry::recordText()
+{
+    QCOMPARE(documentText(dayEntryRecord(3, input(QStringLiteral("7.5")))),
+             QByteArray("{\n"
+                        "  \"day\": 3,\n"
+                        "  \"date\": \"05-03-2024\",\n"
+                        "  \"hours\": 0,\n"
+                        "  \"title\": \"Survey\",\n"
+                        "  \"challenges\": \"Rain\",\n"
+                        "  \"description\": \"Measured\\nthe site\"\n"
+                        "}"));
+    // Nothing typed: next day number, empty texts, hours 0.
+    QCOMPARE(compact(dayEntryRecord(1, DayEntryInput())),
+             QByteArray(R"({"day":1,"date":"","hours":0,"title":"","challenges":"","description":""})"));
+}
+
+void TestDayEntry::addAppendsWithNextDay()
+{
+    // Days written by hand: the new entry is numbered by the count, not by the last day.
+    Json entries = parse(R"([{"day":4},{"day":9}])");
+    addDayEntry(entries, input(QStringLiteral("8")));
+    QCOMPARE(compact(entries[2]), QByteArray(R"({"day":3,"date":"05-03-2024","hours":8,"title":"Survey",)"
+                                             R"("challenges":"Rain","description":"Measured\nthe site"})"));
+    QVERIFY(entries[2]["hours"].is_number_integer());
+}
+
+void TestDayEntry::addRefusesAnEighthEntry()
+{
+    Json entries = Json::array();
+    for (int i = 0; i < maxDayEntries; ++i) {
+        QVERIFY(!weekIsFull(entries));
+        addDayEntry(entries, DayEntryInput());
+    }
+    QCOMPARE(entries.size(), std::size_t(7));
+    QVERIFY(weekIsFull(entries));
+    const Json before = entries;
+    QVERIFY_THROWS_EXCEPTION(QuillmarkError, addDayEntry(entries, DayEntryInput()));
+    QCOMPARE(compact(entries), compact(before));
+
+    // Editing an entry of a full week works.
+    replaceDayEntry(entries, 6, input(QStringLiteral("5")));
+    QCOMPARE(compact(entries[6]["hours"]), QByteArray("5"));
+    QCOMPARE(compact(entries[6]["day"]), QByteArray("7"));
+}
+
+void TestDayEntry::replaceKeepsDay_data()
+{
+    QTest::addColumn<QByteArray>("old");
+    QTest::addColumn<QByteArray>("day");
+
+    QTest::newRow("integer") << QByteArray(R"({"day":2,"hours":7.5,"mood":"x"})") << QByteArray("2");
+    QTest::newRow("written by hand") << QByteArray(R"({"title":"t","day":9})") << QByteArray("9");
+    QTest::newRow("fraction kept") << QByteArray(R"({"day":2.5})") << QByteArray("2.5");
+    QTest::newRow("absent") << QByteArray(R"({"title":"t"})") << QByteArray("null");
+}
+
+void TestDayEntry::replaceKeepsDay()
+{
+    QFETCH(QByteArray, old);
+    QFETCH(QByteArray, day);
+
+    Json entries = Json::array({parse(R"({"day":1})"), Json::parse(old.constData()), parse(R"({"day":3})")});
+    replaceDayEntry(entries, 1, input(QStringLiteral("-2")));
+    QCOMPARE(compact(entries[1]),
+             "{\"day\":" + day +
+                 R"(,"date":"05-03-2024","hours":-2,"title":"Survey","challenges":"Rain",)"
+                 R"("description":"Measured\nthe site"})");
+    QCOMPARE(compact(entries[0]), QByteArray(R"({"day":1})"));
+    QCOMPARE(compact(entries[2]), QByteArray(R"({"day":3})"));
+    QVERIFY_THROWS_EXCEPTION(QuillmarkError, replaceDayEntry(entries, 3, DayEntryInput()));
+}
+
+void TestDayEntry::remove_data()
+{
+    QTest::addColumn<QByteArray>("entries");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QByteArray>("expected");
+
+    QTest::newRow("second of three")
+        << QByteArray(
+               R"([{"day":1,"title":"a"},{"day":2,"title":"b"},{"day":3,"date":"03-01-2024","hours":7.5,"title":"c"}])")
+        << 1
+        << QByteArray(R"([{"day":1,"title":"a"},{"day":2,"date":"03-01-2024","hours":7.5,"title":"c"}])");
+    QTest::newRow("days written by hand")
+        << QByteArray(R"([{"day":4},{"day":7},{"day":9}])") << 0 << QByteArray(R"([{"day":1},{"day":2}])");
+    QTest::newRow("day key missing is appended")
+        << QByteArray(R"([{"day":1},{"title":"x"}])") << 0 << QByteArray(R"([{"title":"x","day":1}])");
+    QTest::newRow("only entry") << QByteArray(R"([{"day":1}])") << 0 << QByteArray("[]");
+}
+
+void TestDayEntry::remove()
+{
+    QFETCH(QByteArray, entries);
+    QFETCH(int, index);
+    QFETCH(QByteArray, expected);
+
+    Json list = Json::parse(entries.constData());
+    removeDayEntry(list, index);
+    QCOMPARE(compact(list), expected);
+}
+
+void TestDayEntry::dialogTexts_data()
+{
+    QTest::addColumn<QByteArray>("entry");
+    QTest::addColumn<QString>("day");
+    QTest::addColumn<QStringList>("fields"); // date, hours, title, challenges, description
+
+    QTest::newRow("complete")
+        << QByteArray(
+               R"({"day":2,"date":"05-03-2024","hours":8,"title":"T","challenges":"C","description":"D"})")
+        << "2" << QStringList{"05-03-2024", "8", "T", "C", "D"};
+    QTest::newRow("fractional hours")
+        << QByteArray(R"({"day":1,"hours":7.5})") << "1" << QStringList{"", "7.5", "", "", ""};
+    QTest::newRow("negative hours") << QByteArray(R"({"hours":-2})") << ""
+                                    << QStringList{"", "-2", "", "", ""};
+    QTest::newRow("all absent") << QByteArray("{}") << "" << QStringList{"", "", "", "", ""};
+    QTest::newRow("all null")
+        << QByteArray(
+               R"({"day":null,"date":null,"hours":null,"title":null,"challenges":null,"description":null})")
+        << "" << QStringList{"", "", "", "", ""};
+}
+
+void TestDayEntry::dialogTexts()
+{
+    QFETCH(QByteArray, entry);
+    QFETCH(QString, day);
+    QFETCH(QStringList, fields);
+
+    const Json record = Json::parse(entry.constData());
+    QCOMPARE(dayNumberText(record), day);
+    const DayEntryInput texts = readDayEntryInput(record);
+    QCOMPARE(QStringList({texts.date, texts.hours, texts.title, texts.challenges, texts.description}),
+             fields);
+}
+
+void TestDayEntry::wrongTypes_data()
+{
+    QTest::addColumn<QByteArray>("entry");
+
+    QTest::newRow("entry is a string") << QByteArray(R"("x")");
+    QTest::newRow("entry is an array") << QByteArray("[]");
+    QTest::newRow("date is a number") << QByteArray(R"({"date":5})");
+    QTest::newRow("hours is a string") << QByteArray(R"({"hours":"8"})");
+    QTest::newRow("hours is a boolean") << QByteArray(R"({"hours":true})");
+    QTest::newRow("title is an object") << QByteArray(R"({"title":{}})");
+    QTest::newRow("description is an array") << QByteArray(R"({"description":["a"]})");
+}
+
+void TestDayEntry::wrongTypes()
+{
+    QFETCH(QByteArray, entry);
+    const Json record = Json::parse(entry.constData());
+    QVERIFY_THROWS_EXCEPTION(QuillmarkError, readDayEntryInput(record));
+
+    // Renumbering a list holding such a record as an element that is not an object fails whole.
+    if (!record.is_object()) {
+        Json entries = Json::array({parse(R"({"day":5})"), record});
+        const Json before = entries;
+        QVERIFY_THROWS_EXCEPTION(QuillmarkError, renumberDayEntries(entries));
+        QCOMPARE(compact(entries), compact(before));
+        QVERIFY_THROWS_EXCEPTION(QuillmarkError, dayNumberText(record));
+    }
+}
+
+void TestDayEntry::dayOfTheWrongType()
+{
+    try {
+        dayNumberText(parse(R"({"day":"1"})"));
+        QFAIL("no error");
+    } catch (const QuillmarkError &error) {
+        QVERIFY2(error.message().contains(QStringLiteral("\"day\" is a string")),
+                 qPrintable(error.message()));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestDayEntry)
+#include "test_day_entry.moc"

@@ -1,0 +1,336 @@
+// JSON text files: the exact text form, decoding errors, absent files, crash-safe writes that
+// leave the old file when they fail, and deletion.
+
+#include "core/errors.h"
+#include "core/json_file.h"
+#include "support/temporary_home.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+#include <nlohmann/json.hpp>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
+using namespace quillmark;
+using quillmark::testing::TemporaryHome;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray("<unreadable>");
+    return file.readAll();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
+    file.write(bytes);
+}
+
+QString fixture(const char *name)
+{
+    return QStringLiteral(QUILLMARK_FIXTURES_DIR "/core/") + QLatin1String(name);
+}
+
+} // namespace
+
+class TestJsonFile : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void textForm_data();
+    void textForm();
+    void invalidUtf8CannotBeWritten();
+    void decodes_data();
+    void decodes();
+    void notJson_data();
+    void notJson();
+    void readWriteKeepsKeyOrderAndUnknownKeys();
+    void absentFile();
+    void writeCreatesAndReplaces();
+    void failedWriteKeepsTheOldFile_data();
+    void failedWriteKeepsTheOldFile();
+    void writeStoppedMidwayKeepsTheOldFile();
+    void writeIntoReadOnlyFolderKeepsTheOldFile();
+    void removeFile();
+};
+
+void TestJsonFile::textForm_data()
+{
+    QTest::addColumn<QByteArray>("input"); // compact JSON
+    QTest::addColumn<QByteArray>("text");
+
+    QTest::newRow("new project document")
+        << QByteArray(R"({"projectName":"Site Visit","entries":[]})")
+        << QByteArray("{\n  \"projectName\": \"Site Visit\",\n  \"entries\": []\n}");
+    QTest::newRow("empty object and array")
+        << QByteArray(R"({"a":{},"b":[],"c":[{}]})")
+        << QByteArray("{\n  \"a\": {},\n  \"b\": [],\n  \"c\": [\n    {}\n  ]\n}");
+    QTest::newRow("nesting") << QByteArray(R"({"weeks":[{"week":1,"entries":[{"day":1}]}]})")
+                             << QByteArray(
+                                    "{\n  \"weeks\": [\n    {\n      \"week\": 1,\n      \"entries\": [\n"
+                                    "        {\n          \"day\": 1\n        }\n      ]\n    }\n  ]\n}");
+    QTest::newRow("key order kept") << QByteArray(R"({"z":1,"a":2,"m":3})")
+                                    << QByteArray("{\n  \"z\": 1,\n  \"a\": 2,\n  \"m\": 3\n}");
+    QTest::newRow("non-ASCII unescaped")
+        << QByteArray("{\"projectName\":\"Caf\\u00e9 \\u5de5\\u7a0b \\ud83d\\ude80\"}")
+        << QByteArray("{\n  \"projectName\": \"Caf\xc3\xa9 \xe5\xb7\xa5\xe7\xa8\x8b \xf0\x9f\x9a\x80\"\n}");
+    QTest::newRow("escapes") << QByteArray(R"({"t":"say \"hi\" C:\\dir\n\ttab\u0001\u001f\r/"})")
+                             << QByteArray(R"({
+  "t": "say \"hi\" C:\\dir\n\ttab\u0001\u001f\r/"
+})");
+    QTest::newRow("numbers")
+        << QByteArray(R"({"hours":8,"half":7.5,"neg":-2,"whole float":8.0,"big":5000000000})")
+        << QByteArray("{\n  \"hours\": 8,\n  \"half\": 7.5,\n  \"neg\": -2,\n  \"whole float\": 8.0,\n"
+                      "  \"big\": 5000000000\n}");
+    QTest::newRow("literals") << QByteArray(R"({"n":null,"t":true,"f":false})")
+                              << QByteArray("{\n  \"n\": null,\n  \"t\": true,\n  \"f\": false\n}");
+    QTest::newRow("empty document") << QByteArray("{}") << QByteArray("{}");
+}
+
+void TestJsonFile::textForm()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QByteArray, text);
+
+    const Json document = parseJsonText(input);
+    QCOMPARE(documentText(document), text);
+
+    // Written to disk byte for byte, and read back to the same value.
+    TemporaryHome home;
+    const QString path = home.path() + QStringLiteral("/doc.json");
+    writeJsonFile(path, document);
+    QCOMPARE(readBytes(path), text);
+    QCOMPARE(documentText(readJsonFile(path)), documentText(document));
+}
+
+void TestJsonFile::invalidUtf8CannotBeWritten()
+{
+    Json document = Json::object();
+    document["name"] = std::string("bad \xff byte");
+    QVERIFY_THROWS_EXCEPTION(QuillmarkError, documentText(document));
+
+    TemporaryHome home;
+    const QString path = home.path() + QStringLiteral("/doc.json");
+    writeBytes(path, "{}");
+    QVERIFY_THROWS_EXCEPTION(QuillmarkError, writeJsonFile(path, document));
+    QCOMPARE(readBytes(path), QByteArray("{}"));
+}
+
+void TestJsonFile::decodes_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("compact");
+
+    QTest::newRow("UTF-8 letters") << QByteArray("{\"n\": \"\xc3\xa9t\xc3\xa9\"}")
+                                   << QByteArray("{\"n\":\"\xc3\xa9t\xc3\xa9\"}");
+    QTest::newRow("byte order mark") << QByteArray("\xef\xbb\xbf{\"a\": 1}") << QByteArray("{\"a\":1}");
+    QTest::newRow("white space and line ends")
+        << QByteArray("\r\n{ \"a\" :\t[ 1 , 2 ] }\r\n") << QByteArray("{\"a\":[1,2]}");
+    QTest::newRow("duplicate key: last wins")
+        << QByteArray("{\"a\": 1, \"a\": 2}") << QByteArray("{\"a\":2}");
+    QTest::newRow("top-level array") << QByteArray("[1]") << QByteArray("[1]");
+}
+
+void TestJsonFile::decodes()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, compact);
+    QCOMPARE(QByteArray::fromStdString(parseJsonText(bytes).dump()), compact);
+}
+
+void TestJsonFile::notJson_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("empty file") << QByteArray();
+    QTest::newRow("text") << QByteArray("not json");
+    QTest::newRow("cut off") << QByteArray("{\"weeks\": [");
+    QTest::newRow("trailing comma") << QByteArray("{\"a\": [1,]}");
+    QTest::newRow("trailing garbage") << QByteArray("{} x");
+    QTest::newRow("single quotes") << QByteArray("{'a': 1}");
+    QTest::newRow("invalid UTF-8 in a string") << QByteArray("{\"a\": \"\xff\"}");
+    QTest::newRow("Latin-1 letter") << QByteArray("{\"a\": \"caf\xe9\"}");
+    QTest::newRow("UTF-16") << QByteArray("\xff\xfe{\0}\0", 6);
+}
+
+void TestJsonFile::notJson()
+{
+    QFETCH(QByteArray, bytes);
+
+    TemporaryHome home;
+    const QString path = home.path() + QStringLiteral("/broken.json");
+    writeBytes(path, bytes);
+    try {
+        readJsonFile(path);
+        QFAIL("decoding did not fail");
+    } catch (const FileMissingError &) {
+        QFAIL("a present file was reported missing");
+    } catch (const QuillmarkError &error) {
+        QVERIFY2(error.message().startsWith(path + QStringLiteral(": Not a valid JSON document")),
+                 qPrintable(error.message()));
+    }
+    QVERIFY_THROWS_EXCEPTION(QuillmarkError, readJsonFileIfExists(path));
+}
+
+void TestJsonFile::readWriteKeepsKeyOrderAndUnknownKeys()
+{
+    const QByteArray original = readBytes(fixture("hand_written_project.json"));
+    Json document = readJsonFile(fixture("hand_written_project.json"));
+    QCOMPARE(documentText(document), original);
+
+    // A changed value stays in its place, a new key goes to the end.
+    document["weeks"][0]["title"] = "Changed";
+    document["added"] = 1;
+    QByteArray expected = original;
+    expected.replace("\"title\": \"Onboarding\"", "\"title\": \"Changed\"");
+    expected.replace("\"notes\": null\n}", "\"notes\": null,\n  \"added\": 1\n}");
+    QCOMPARE(documentText(document), expected);
+}
+
+void TestJsonFile::absentFile()
+{
+    TemporaryHome home;
+    const QString path = home.path() + QStringLiteral("/missing.json");
+    QVERIFY(!fileExists(path));
+    QVERIFY(!readJsonFileIfExists(path).has_value());
+    try {
+        readJsonFile(path);
+        QFAIL("reading did not fail");
+    } catch (const FileMissingError &error) {
+        QCOMPARE(error.path(), path);
+    }
+
+    // A folder with a document's name is not a document.
+    QVERIFY(QDir(home.path()).mkdir(QStringLiteral("folder.json")));
+    QVERIFY(!fileExists(home.path() + QStringLiteral("/folder.json")));
+    QVERIFY(!readJsonFileIfExists(home.path() + QStringLiteral("/folder.json")).has_value());
+}
+
+void TestJsonFile::writeCreatesAndReplaces()
+{
+    TemporaryHome home;
+    const QString path = home.path() + QStringLiteral("/file.bin");
+    writeFileAtomically(path, QByteArray("first, longer content"));
+    QCOMPARE(readBytes(path), QByteArray("first, longer content"));
+    writeFileAtomically(path, QByteArray("second"));
+    QCOMPARE(readBytes(path), QByteArray("second"));
+    writeFileAtomically(path, QByteArray());
+    QCOMPARE(readBytes(path), QByteArray());
+    QCOMPARE(QDir(home.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"file.bin"});
+}
+
+void TestJsonFile::failedWriteKeepsTheOldFile_data()
+{
+    QTest::addColumn<QString>("target"); // relative to the home folder
+
+    QTest::newRow("folder is a file") << "old.txt/new.json";
+    QTest::newRow("folder missing") << "missing/new.json";
+    QTest::newRow("target is a folder") << "folder";
+}
+
+void TestJsonFile::failedWriteKeepsTheOldFile()
+{
+    QFETCH(QString, target);
+
+    TemporaryHome home;
+    const QString old = home.path() + QStringLiteral("/old.txt");
+    writeBytes(old, "old");
+    QVERIFY(QDir(home.path()).mkdir(QStringLiteral("folder")));
+    const QStringList before =
+        QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+
+    try {
+        writeJsonFile(home.path() + QLatin1Char('/') + target, Json::object());
+        QFAIL("the write did not fail");
+    } catch (const QuillmarkError &error) {
+        QVERIFY2(error.message().contains(target), qPrintable(error.message()));
+    }
+    QCOMPARE(readBytes(old), QByteArray("old"));
+    QVERIFY(QFileInfo(home.path() + QStringLiteral("/folder")).isDir());
+    QCOMPARE(QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
+}
+
+void TestJsonFile::writeStoppedMidwayKeepsTheOldFile()
+{
+#ifdef Q_OS_UNIX
+    TemporaryHome home;
+    const QString path = home.path() + QStringLiteral("/Site_Visit.json");
+    writeBytes(path, "{\n  \"projectName\": \"old\"\n}");
+
+    // The file size limit makes the disk "full" after 16 KiB, in the middle of the write.
+    rlimit saved{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 16 * 1024;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+
+    Json document = Json::object();
+    document["projectName"] = std::string(256 * 1024, 'x');
+    bool failed = false;
+    QString message;
+    try {
+        writeJsonFile(path, document);
+    } catch (const QuillmarkError &error) {
+        failed = true;
+        message = error.message();
+    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    QVERIFY(failed);
+    QVERIFY2(message.startsWith(QStringLiteral("Cannot write ") + path), qPrintable(message));
+    QCOMPARE(readBytes(path), QByteArray("{\n  \"projectName\": \"old\"\n}"));
+    QCOMPARE(QDir(home.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Site_Visit.json"});
+#else
+    QSKIP("needs a file size limit");
+#endif
+}
+
+void TestJsonFile::writeIntoReadOnlyFolderKeepsTheOldFile()
+{
+#ifdef Q_OS_UNIX
+    if (geteuid() == 0)
+        QSKIP("folder permissions do not bind the superuser");
+#endif
+    TemporaryHome home;
+    const QString folder = home.path() + QStringLiteral("/locked");
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/doc.json");
+    writeBytes(path, "old");
+    QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    QVERIFY_THROWS_EXCEPTION(QuillmarkError, writeJsonFile(path, Json::object()));
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QCOMPARE(readBytes(path), QByteArray("old"));
+}
+
+void TestJsonFile::removeFile()
+{
+    TemporaryHome home;
+    const QString path = home.path() + QStringLiteral("/streak.json");
+    writeBytes(path, "{}");
+    QVERIFY(removeFileIfExists(path));
+    QVERIFY(!QFileInfo::exists(path));
+    QVERIFY(!removeFileIfExists(path));
+
+    const QString folder = home.path() + QStringLiteral("/folder.json");
+    QVERIFY(QDir().mkdir(folder));
+    QVERIFY(!removeFileIfExists(folder));
+    QVERIFY(QFileInfo(folder).isDir());
+}
+
+QTEST_GUILESS_MAIN(TestJsonFile)
+#include "test_json_file.moc"

@@ -1,0 +1,503 @@
+// The project document and its records: the exact text each writer produces, key order and
+// unknown keys through read-modify-write, renumbering, the readers' defaults and wrong types.
+
+#include "core/errors.h"
+#include "core/json_file.h"
+#include "core/project_document.h"
+#include "core/project_settings.h"
+
+#include <QFile>
+#include <QTest>
+#include <functional>
+#include <nlohmann/json.hpp>
+
+using namespace quillmark;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+Json parse(const QByteArray &text)
+{
+    return parseJsonText(text);
+}
+
+QByteArray text(const Json &document)
+{
+    return documentText(document);
+}
+
+QByteArray fixtureText()
+{
+    QFile file(QStringLiteral(QUILLMARK_FIXTURES_DIR "/core/hand_written_project.json"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+const QByteArray emptySettingsText = "  \"settings\": {\n"
+                                     "    \"companyName\": \"\",\n"
+                                     "    \"studentName\": \"\",\n"
+                                     "    \"collegeName\": \"\",\n"
+                                     "    \"internshipRole\": \"\",\n"
+                                     "    \"startDate\": \"\",\n"
+                                     "    \"endDate\": \"\",\n"
+                                     "    \"guideName\": \"\",\n"
+                                     "    \"title\": \"\"\n"
+                                     "  }\n";
+
+using Operation = std::function<void(const Json &)>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(Operation)
+
+class TestProjectDocument : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void newDocument_data();
+    void newDocument();
+    void firstWeekAdded();
+    void settingsSavedIntoDocumentWithoutWeeks();
+    void settingsReplacedInPlace();
+    void weekDataStoredInFirstMatchingWeek();
+    void weekDataStoredIntoWeekWithMissingKeys();
+    void storingIntoMissingWeekChangesNothing_data();
+    void storingIntoMissingWeekChangesNothing();
+    void removeWeek_data();
+    void removeWeek();
+    void readWeekData_data();
+    void readWeekData();
+    void loadProjectCopy();
+    void weekRows();
+    void wrongTypes_data();
+    void wrongTypes();
+    void settingsFields();
+    void readSettings();
+};
+
+void TestProjectDocument::newDocument_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("expected");
+
+    QTest::newRow("Site Visit") << "Site Visit"
+                                << QByteArray("{\n  \"projectName\": \"Site Visit\",\n  \"entries\": []\n}");
+    QTest::newRow("non-ASCII")
+        << QStringLiteral("\u00c9tude \u5de5\u7a0b")
+        << QByteArray(
+               "{\n  \"projectName\": \"\xc3\x89tude \xe5\xb7\xa5\xe7\xa8\x8b\",\n  \"entries\": []\n}");
+    QTest::newRow("quote and backslash")
+        << "A \"B\" C\\D"
+        << QByteArray("{\n  \"projectName\": \"A \\\"B\\\" C\\\\D\",\n  \"entries\": []\n}");
+}
+
+void TestProjectDocument::newDocument()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, expected);
+    QCOMPARE(text(newProjectDocument(name)), expected);
+    QCOMPARE(expected.count('\n'), 3);
+}
+
+void TestProjectDocument::firstWeekAdded()
+{
+    // The project page opens a new project, adds a week and writes the whole document.
+    ProjectCopy copy;
+    quillmark::loadProjectCopy(newProjectDocument(QStringLiteral("Site Visit")), copy);
+    QCOMPARE(text(*copy.weeks), text(Json::array()));
+    appendWeek(*copy.weeks);
+
+    const QByteArray expected = "{\n"
+                                "  \"projectName\": \"Site Visit\",\n"
+                                "  \"weeks\": [\n"
+                                "    {\n"
+                                "      \"week\": 1,\n"
+                                "      \"title\": \"\",\n"
+                                "      \"weekSummary\": \"\",\n"
+                                "      \"entries\": []\n"
+                                "    }\n"
+                                "  ],\n" +
+                                emptySettingsText + "}";
+    QCOMPARE(text(projectPageDocument(QStringLiteral("Site Visit"), copy)), expected);
+
+    appendWeek(*copy.weeks);
+    QCOMPARE(text((*copy.weeks)[1]), text(newWeekRecord(2)));
+}
+
+void TestProjectDocument::settingsSavedIntoDocumentWithoutWeeks()
+{
+    Json document = newProjectDocument(QStringLiteral("Site Visit"));
+    ProjectSettings settings;
+    settings.companyName = QStringLiteral("ACME");
+    settings.startDate = QStringLiteral("05-03-2024");
+    settings.title = QStringLiteral("Report  "); // stored as typed
+    replaceSettings(document, settingsRecord(settings));
+
+    QCOMPARE(text(document), QByteArray("{\n"
+                                        "  \"projectName\": \"Site Visit\",\n"
+                                        "  \"entries\": [],\n"
+                                        "  \"settings\": {\n"
+                                        "    \"companyName\": \"ACME\",\n"
+                                        "    \"studentName\": \"\",\n"
+                                        "    \"collegeName\": \"\",\n"
+                                        "    \"internshipRole\": \"\",\n"
+                                        "    \"startDate\": \"05-03-2024\",\n"
+                                        "    \"endDate\": \"\",\n"
+                                        "    \"guideName\": \"\",\n"
+                                        "    \"title\": \"Report  \"\n"
+                                        "  }\n"
+                                        "}"));
+}
+
+void TestProjectDocument::settingsReplacedInPlace()
+{
+    const QByteArray original = fixtureText();
+    Json document = parse(original);
+    replaceSettings(document, defaultSettingsRecord());
+
+    // Only the settings record changed; it kept its place before "notes".
+    const qsizetype start = original.indexOf("  \"settings\": {");
+    const qsizetype end = original.indexOf("  \"notes\"");
+    QVERIFY(start > 0 && end > start);
+    QByteArray emptyWithComma = emptySettingsText;
+    emptyWithComma.insert(emptyWithComma.size() - 1, ',');
+    const QByteArray expected = original.left(start) + emptyWithComma + original.mid(end);
+    QCOMPARE(text(document), expected);
+}
+
+void TestProjectDocument::weekDataStoredInFirstMatchingWeek()
+{
+    const QByteArray original = fixtureText();
+    Json document = parse(original);
+
+    WeekData week = quillmark::readWeekData(document, 2);
+    QCOMPARE(week.title, QStringLiteral("First"));
+    QCOMPARE(week.summary, QStringLiteral("kept"));
+    week.title = QStringLiteral("New title");
+    week.summary = QStringLiteral("Summary\nwith a line break");
+    week.entries->push_back(
+        Json::parse(R"({"day":1,"date":"","hours":0,"title":"","challenges":"","description":""})"));
+    storeWeekData(document, 2, week);
+
+    QByteArray expected = original;
+    expected.replace("      \"title\": \"First\",\n      \"weekSummary\": \"kept\",\n      \"entries\": []\n",
+                     "      \"title\": \"New title\",\n"
+                     "      \"weekSummary\": \"Summary\\nwith a line break\",\n"
+                     "      \"entries\": [\n"
+                     "        {\n"
+                     "          \"day\": 1,\n"
+                     "          \"date\": \"\",\n"
+                     "          \"hours\": 0,\n"
+                     "          \"title\": \"\",\n"
+                     "          \"challenges\": \"\",\n"
+                     "          \"description\": \"\"\n"
+                     "        }\n"
+                     "      ]\n");
+    QVERIFY(expected != original);
+    QCOMPARE(text(document), expected);
+}
+
+void TestProjectDocument::weekDataStoredIntoWeekWithMissingKeys()
+{
+    // Week 1 of the fixture has "entries" first and no "weekSummary".
+    Json document = parse(fixtureText());
+    WeekData week = quillmark::readWeekData(document, 1);
+    QCOMPARE(week.summary, QString());
+    QCOMPARE(week.entries->size(), std::size_t(1));
+    QCOMPARE(text((*week.entries)[0]["hours"]), text(Json(7.5)));
+    week.summary = QStringLiteral("Added");
+    storeWeekData(document, 1, week);
+
+    QCOMPARE(text(document["weeks"][0]), QByteArray("{\n"
+                                                    "  \"entries\": [\n"
+                                                    "    {\n"
+                                                    "      \"day\": 4,\n"
+                                                    "      \"date\": \"02-01-2024\",\n"
+                                                    "      \"hours\": 7.5,\n"
+                                                    "      \"title\": \"Survey\",\n"
+                                                    "      \"challenges\": \"\",\n"
+                                                    "      \"description\": \"Line one\\nLine two\",\n"
+                                                    "      \"mood\": \"good\"\n"
+                                                    "    }\n"
+                                                    "  ],\n"
+                                                    "  \"week\": 1,\n"
+                                                    "  \"colour\": \"blue\",\n"
+                                                    "  \"title\": \"Onboarding\",\n"
+                                                    "  \"weekSummary\": \"Added\"\n"
+                                                    "}"));
+}
+
+void TestProjectDocument::storingIntoMissingWeekChangesNothing_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    QTest::newRow("no weeks key") << QByteArray(R"({"projectName":"a","entries":[]})");
+    QTest::newRow("null weeks") << QByteArray(R"({"weeks":null})");
+    QTest::newRow("week deleted meanwhile") << QByteArray(R"({"weeks":[{"week":1,"title":"t"}]})");
+    QTest::newRow("week without number") << QByteArray(R"({"weeks":[{"title":"t"}]})");
+}
+
+void TestProjectDocument::storingIntoMissingWeekChangesNothing()
+{
+    QFETCH(QByteArray, document);
+    Json stored = parse(document);
+    WeekData week;
+    week.title = QStringLiteral("x");
+    QVERIFY_THROWS_EXCEPTION(QuillmarkError, storeWeekData(stored, 2, week));
+    QCOMPARE(text(stored), text(parse(document)));
+}
+
+void TestProjectDocument::removeWeek_data()
+{
+    QTest::addColumn<QByteArray>("weeks");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QByteArray>("expected");
+
+    QTest::newRow("middle of three")
+        << QByteArray(
+               R"([{"week":1,"title":"a"},{"week":2,"title":"b"},{"week":3,"title":"c","entries":[{"day":1}]}])")
+        << 1 << QByteArray(R"([{"week":1,"title":"a"},{"week":2,"title":"c","entries":[{"day":1}]}])");
+    QTest::newRow("first, numbers written by hand")
+        << QByteArray(R"([{"week":5},{"title":"x","week":5},{"week":9,"z":0}])") << 0
+        << QByteArray(R"([{"title":"x","week":1},{"week":2,"z":0}])");
+    QTest::newRow("only week") << QByteArray(R"([{"week":1}])") << 0 << QByteArray("[]");
+    QTest::newRow("number missing") << QByteArray(R"([{"week":1},{"title":"x"}])") << 0
+                                    << QByteArray(R"([{"title":"x","week":1}])");
+}
+
+void TestProjectDocument::removeWeek()
+{
+    QFETCH(QByteArray, weeks);
+    QFETCH(int, position);
+    QFETCH(QByteArray, expected);
+
+    Json list = parse(weeks);
+    quillmark::removeWeek(list, position);
+    QCOMPARE(QByteArray::fromStdString(list.dump()), expected);
+
+    Json unchanged = parse(weeks);
+    QVERIFY_THROWS_EXCEPTION(QuillmarkError, quillmark::removeWeek(unchanged, int(unchanged.size())));
+    QVERIFY_THROWS_EXCEPTION(QuillmarkError, quillmark::removeWeek(unchanged, -1));
+    QCOMPARE(text(unchanged), text(parse(weeks)));
+}
+
+void TestProjectDocument::readWeekData_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<int>("week");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("summary");
+    QTest::addColumn<QByteArray>("entries");
+
+    QTest::newRow("complete")
+        << QByteArray(R"({"weeks":[{"week":3,"title":"T","weekSummary":"S","entries":[{"day":1}]}]})") << 3
+        << "T"
+        << "S" << QByteArray(R"([{"day":1}])");
+    QTest::newRow("no weeks key") << QByteArray(R"({"projectName":"p","entries":[]})") << 1 << ""
+                                  << "" << QByteArray("[]");
+    QTest::newRow("null weeks") << QByteArray(R"({"weeks":null})") << 1 << ""
+                                << "" << QByteArray("[]");
+    QTest::newRow("no such week") << QByteArray(R"({"weeks":[{"week":1,"title":"T"}]})") << 2 << ""
+                                  << "" << QByteArray("[]");
+    QTest::newRow("keys absent") << QByteArray(R"({"weeks":[{"week":1}]})") << 1 << ""
+                                 << "" << QByteArray("[]");
+    QTest::newRow("keys null")
+        << QByteArray(R"({"weeks":[{"week":1,"title":null,"weekSummary":null,"entries":null}]})") << 1 << ""
+        << "" << QByteArray("[]");
+    QTest::newRow("first of two with the number")
+        << QByteArray(R"({"weeks":[{"week":2,"title":"first"},{"week":2,"title":"second"}]})") << 2 << "first"
+        << "" << QByteArray("[]");
+    QTest::newRow("week without number is skipped")
+        << QByteArray(R"({"weeks":[{"title":"no number"},{"week":null},{"week":1,"title":"one"}]})") << 1
+        << "one"
+        << "" << QByteArray("[]");
+    QTest::newRow("entries kept as read")
+        << QByteArray(R"({"weeks":[{"week":1,"entries":[{"hours":7.5,"x":[1]},{"day":"odd"}]}]})") << 1 << ""
+        << "" << QByteArray(R"([{"hours":7.5,"x":[1]},{"day":"odd"}])");
+}
+
+void TestProjectDocument::readWeekData()
+{
+    QFETCH(QByteArray, document);
+    QFETCH(int, week);
+    QFETCH(QString, title);
+    QFETCH(QString, summary);
+    QFETCH(QByteArray, entries);
+
+    const WeekData data = quillmark::readWeekData(parse(document), week);
+    QCOMPARE(data.title, title);
+    QCOMPARE(data.summary, summary);
+    QCOMPARE(QByteArray::fromStdString(data.entries->dump()), entries);
+}
+
+void TestProjectDocument::loadProjectCopy()
+{
+    // A missing member leaves the copy as it was.
+    ProjectCopy copy;
+    quillmark::loadProjectCopy(parse(R"({"projectName":"p","weeks":null})"), copy);
+    QCOMPARE(text(*copy.weeks), text(Json::array()));
+    QCOMPARE(text(*copy.settings), text(defaultSettingsRecord()));
+
+    // Present members are copied whole, in the document's key order.
+    const Json stored = parse(fixtureText());
+    quillmark::loadProjectCopy(stored, copy);
+    QCOMPARE(text(*copy.weeks), text(stored["weeks"]));
+    QCOMPARE(text(*copy.settings), text(stored["settings"]));
+
+    // The page then writes exactly three members; "version" and "notes" are dropped.
+    const Json written = projectPageDocument(QStringLiteral("Caf\u00e9 R\u00e9sum\u00e9"), copy);
+    QStringList keys;
+    for (const auto &item : written.items())
+        keys.append(QString::fromStdString(item.key()));
+    QCOMPARE(keys, QStringList({"projectName", "weeks", "settings"}));
+
+    // A document that fails leaves the copy as it was, even where its other member was fine.
+    ProjectCopy untouched;
+    QVERIFY_THROWS_EXCEPTION(
+        QuillmarkError,
+        quillmark::loadProjectCopy(parse(R"({"weeks":[{"week":1}],"settings":"x"})"), untouched));
+    QCOMPARE(text(*untouched.weeks), text(Json::array()));
+    QVERIFY_THROWS_EXCEPTION(
+        QuillmarkError,
+        quillmark::loadProjectCopy(parse(R"({"weeks":[{"week":"1"}],"settings":{}})"), untouched));
+    QCOMPARE(text(*untouched.settings), text(defaultSettingsRecord()));
+}
+
+void TestProjectDocument::weekRows()
+{
+    const std::vector<WeekRow> rows = quillmark::weekRows(parse(fixtureText())["weeks"]);
+    QCOMPARE(rows, (std::vector<WeekRow>{{1, 1}, {2, 0}, {2, 0}}));
+    QCOMPARE(quillmark::weekRows(parse(R"([{"week":1,"entries":null},{"week":2}])")),
+             (std::vector<WeekRow>{{1, 0}, {2, 0}}));
+    QVERIFY(quillmark::weekRows(Json::array()).empty());
+}
+
+void TestProjectDocument::wrongTypes_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<Operation>("operation");
+    QTest::addColumn<QString>("message");
+
+    const Operation load = [](const Json &d) {
+        ProjectCopy copy;
+        quillmark::loadProjectCopy(d, copy);
+    };
+    const Operation readWeek1 = [](const Json &d) {
+        quillmark::readWeekData(d, 1);
+    };
+    const Operation storeWeek1 = [](const Json &d) {
+        Json copy = d;
+        storeWeekData(copy, 1, WeekData());
+    };
+    const Operation rows = [](const Json &d) {
+        quillmark::weekRows(d.at("weeks"));
+    };
+    const Operation settings = [](const Json &d) {
+        readProjectSettings(d.at("settings"));
+    };
+    const Operation replace = [](const Json &d) {
+        Json copy = d;
+        replaceSettings(copy, defaultSettingsRecord());
+    };
+
+    QTest::newRow("document is an array, load")
+        << QByteArray("[]") << load << "The project document is an array";
+    QTest::newRow("document is a string, week")
+        << QByteArray("\"x\"") << readWeek1 << "The project document is a string";
+    QTest::newRow("document is an array, settings")
+        << QByteArray("[1]") << replace << "The project document is an array";
+    QTest::newRow("weeks is an object, load")
+        << QByteArray(R"({"weeks":{}})") << load << "\"weeks\" is an object";
+    QTest::newRow("weeks is an object, week")
+        << QByteArray(R"({"weeks":{"week":1}})") << readWeek1 << "\"weeks\" is an object";
+    QTest::newRow("weeks is a string, store")
+        << QByteArray(R"({"weeks":"1"})") << storeWeek1 << "\"weeks\" is a string";
+    QTest::newRow("week record is a number")
+        << QByteArray(R"({"weeks":[1]})") << readWeek1 << "Week record 1 is an integer";
+    QTest::newRow("week is a string, week page")
+        << QByteArray(R"({"weeks":[{"week":"1"}]})") << readWeek1 << "\"week\" is a string";
+    QTest::newRow("week is a string, store")
+        << QByteArray(R"({"weeks":[{"week":"1"}]})") << storeWeek1 << "\"week\" is a string";
+    QTest::newRow("week is a fraction, rows")
+        << QByteArray(R"({"weeks":[{"week":1.5}]})") << rows << "\"week\" is a number with a fraction";
+    QTest::newRow("week is absent, rows")
+        << QByteArray(R"({"weeks":[{"title":"x"}]})") << rows << "has no \"week\"";
+    QTest::newRow("entries is a number, rows")
+        << QByteArray(R"({"weeks":[{"week":1,"entries":3}]})") << rows << "\"entries\" is an integer";
+    QTest::newRow("entries is a number, week") << QByteArray(R"({"weeks":[{"week":1,"entries":3}]})")
+                                               << readWeek1 << "Week 1: \"entries\" is an integer";
+    QTest::newRow("title is a number") << QByteArray(R"({"weeks":[{"week":1,"title":3}]})") << readWeek1
+                                       << "Week 1: \"title\" is an integer, expected a string";
+    QTest::newRow("summary is an array") << QByteArray(R"({"weeks":[{"week":1,"weekSummary":[]}]})")
+                                         << readWeek1 << "\"weekSummary\" is an array";
+    QTest::newRow("settings is a string, load")
+        << QByteArray(R"({"settings":"x"})") << load << "\"settings\" is a string";
+    QTest::newRow("settings is an array")
+        << QByteArray(R"({"settings":[]})") << settings << "The project settings is an array";
+    QTest::newRow("settings value is a number")
+        << QByteArray(R"({"settings":{"companyName":1}})") << settings << "\"companyName\" is an integer";
+    QTest::newRow("settings value is a boolean")
+        << QByteArray(R"({"settings":{"title":true}})") << settings << "\"title\" is a boolean";
+}
+
+void TestProjectDocument::wrongTypes()
+{
+    QFETCH(QByteArray, document);
+    QFETCH(Operation, operation);
+    QFETCH(QString, message);
+
+    try {
+        operation(parse(document));
+        QFAIL("no error");
+    } catch (const QuillmarkError &error) {
+        QVERIFY2(error.message().contains(message), qPrintable(error.message()));
+    }
+}
+
+void TestProjectDocument::settingsFields()
+{
+    QStringList keys;
+    QStringList labels;
+    for (const ProjectSettingsField &field : projectSettingsFields()) {
+        keys.append(QLatin1String(field.key));
+        labels.append(QLatin1String(field.label));
+    }
+    QCOMPARE(keys, QStringList({"companyName", "studentName", "collegeName", "internshipRole", "startDate",
+                                "endDate", "guideName", "title"}));
+    QCOMPARE(labels, QStringList({"Company Name", "Student Name", "College Name", "Internship Role",
+                                  "Start Date", "End Date", "Guide Name", "Report Title"}));
+    QCOMPARE(text(defaultSettingsRecord()), QByteArray("{\n"
+                                                       "  \"companyName\": \"\",\n"
+                                                       "  \"studentName\": \"\",\n"
+                                                       "  \"collegeName\": \"\",\n"
+                                                       "  \"internshipRole\": \"\",\n"
+                                                       "  \"startDate\": \"\",\n"
+                                                       "  \"endDate\": \"\",\n"
+                                                       "  \"guideName\": \"\",\n"
+                                                       "  \"title\": \"\"\n"
+                                                       "}"));
+}
+
+void TestProjectDocument::readSettings()
+{
+    const ProjectSettings settings =
+        readProjectSettings(parse(R"({"title":"Report","companyName":"ACME","extra":{},
+                                                                  "startDate":"05-03-2024","guideName":null})"));
+    QCOMPARE(settings.title, QStringLiteral("Report"));
+    QCOMPARE(settings.companyName, QStringLiteral("ACME"));
+    QCOMPARE(settings.startDate, QStringLiteral("05-03-2024"));
+    QCOMPARE(settings.guideName, QString());
+    QCOMPARE(settings.studentName, QString());
+    QCOMPARE(settings.value(QStringLiteral("title")), QStringLiteral("Report"));
+    QCOMPARE(readProjectSettings(Json()), ProjectSettings());
+
+    // Written back in the fixed order, unknown keys not carried.
+    ProjectSettings changed = settings;
+    changed.setValue(QStringLiteral("endDate"), QStringLiteral("31-12-2025"));
+    QCOMPARE(
+        QByteArray::fromStdString(settingsRecord(changed).dump()),
+        QByteArray(R"({"companyName":"ACME","studentName":"","collegeName":"","internshipRole":"",)"
+                   R"("startDate":"05-03-2024","endDate":"31-12-2025","guideName":"","title":"Report"})"));
+}
+
+QTEST_GUILESS_MAIN(TestProjectDocument)
+#include "test_project_document.moc"
