@@ -1,0 +1,95 @@
+#include "report/layout/card_box.h"
+
+#include <algorithm>
+
+namespace quillmark::layout {
+
+CardBox::CardBox(std::vector<BlockPtr> parts, CardStyle style) : m_parts(std::move(parts)), m_style(style) {}
+
+double CardBox::boxHeight(double width, const FontMetrics &metrics) const
+{
+    const double inner = width - 2 * m_style.padding;
+    double content = 0;
+    for (const BlockPtr &part : m_parts)
+        content += part->measure(inner, metrics);
+    return std::max(m_style.minHeight, content + 2 * m_style.padding);
+}
+
+double CardBox::measure(double width, const FontMetrics &metrics) const
+{
+    return boxHeight(width, metrics) + m_style.spaceBelow;
+}
+
+SplitResult CardBox::split(double width, double heightLeft, double fullHeight,
+                           const FontMetrics &metrics) const
+{
+    if (measure(width, metrics) <= heightLeft + kLayoutEpsilon)
+        return SplitResult::all();
+    const double inner = width - 2 * m_style.padding;
+    const double frame = 2 * m_style.padding + m_style.spaceBelow;
+    const double room = heightLeft - frame;     // for parts in a box on this page
+    const double fullRoom = fullHeight - frame; // for parts in a box on an empty page
+
+    std::vector<BlockPtr> head;
+    std::vector<BlockPtr> tail;
+    double used = 0;
+    std::size_t i = 0;
+    for (; i < m_parts.size(); ++i) {
+        const BlockPtr &part = m_parts[i];
+        const double height = part->measure(inner, metrics);
+        if (used + height <= room + kLayoutEpsilon) {
+            head.push_back(part);
+            used += height;
+            continue;
+        }
+        if (part->isSpace()) {
+            ++i; // a gap that does not fit ends the piece
+            break;
+        }
+        // A part that fits an empty box moves whole into the next box; only a part that could never
+        // fit one is split between its lines.
+        if (height > fullRoom + kLayoutEpsilon) {
+            const SplitResult result = part->split(inner, room - used, fullRoom, metrics);
+            if (result.kind == SplitResult::Kind::Parts) {
+                head.push_back(result.head);
+                tail.push_back(result.tail);
+                ++i;
+            } else if (result.kind == SplitResult::Kind::All) {
+                head.push_back(part);
+                ++i;
+            }
+        }
+        break;
+    }
+    while (!head.empty() && head.back()->isSpace())
+        head.pop_back();
+    if (head.empty())
+        return SplitResult::nothing();
+    for (; i < m_parts.size(); ++i) {
+        if (tail.empty() && m_parts[i]->isSpace())
+            continue; // a new box starts with content, not with a gap
+        tail.push_back(m_parts[i]);
+    }
+
+    CardStyle headStyle = m_style;
+    headStyle.minHeight = std::clamp(heightLeft - m_style.spaceBelow, 0.0, m_style.minHeight);
+    auto headBox = std::make_shared<CardBox>(std::move(head), headStyle);
+    if (tail.empty())
+        return SplitResult::parts(std::move(headBox), {});
+    return SplitResult::parts(std::move(headBox), std::make_shared<CardBox>(std::move(tail), m_style));
+}
+
+void CardBox::draw(double x, double y, double width, const FontMetrics &metrics,
+                   std::vector<PageItem> &out) const
+{
+    out.push_back(BoxItem{x, y, width, boxHeight(width, metrics), m_style.radius, m_style.fill,
+                          m_style.border, m_style.borderWidth});
+    const double inner = width - 2 * m_style.padding;
+    double top = y + m_style.padding;
+    for (const BlockPtr &part : m_parts) {
+        part->draw(x + m_style.padding, top, inner, metrics, out);
+        top += part->measure(inner, metrics);
+    }
+}
+
+} // namespace quillmark::layout

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "report/layout/block.h"
+
+#include <vector>
+
+namespace quillmark::layout {
+
+struct CardStyle
+{
+    double padding = 12;
+    double minHeight = 120;
+    double spaceBelow = 12; // free space kept under the box, before the next block
+    double radius = 8;
+    double borderWidth = 0.5;
+    Color fill;
+    Color border;
+};
+
+// A rounded, filled and bordered box holding parts stacked top to bottom: the day card. When it
+// does not fit, the parts that fit stay on this page in a box of their own and the card goes on
+// with the next part in a new box; a part that could never fit an empty box is itself split.
+class CardBox final : public Block
+{
+public:
+    CardBox(std::vector<BlockPtr> parts, CardStyle style);
+
+    double measure(double width, const FontMetrics &metrics) const override;
+    SplitResult split(double width, double heightLeft, double fullHeight,
+                      const FontMetrics &metrics) const override;
+    void draw(double x, double y, double width, const FontMetrics &metrics,
+              std::vector<PageItem> &out) const override;
+    bool breaksAcrossPages() const override { return true; }
+
+    const std::vector<BlockPtr> &parts() const { return m_parts; }
+
+private:
+    double boxHeight(double width, const FontMetrics &metrics) const;
+
+    std::vector<BlockPtr> m_parts;
+    CardStyle m_style;
+};
+
+} // namespace quillmark::layout

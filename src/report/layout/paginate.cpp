@@ -1,0 +1,60 @@
+#include "report/layout/paginate.h"
+
+namespace quillmark::layout {
+
+std::vector<Page> paginate(const std::vector<BlockPtr> &blocks, const PageGeometry &geometry,
+                           const FontMetrics &metrics)
+{
+    const double width = geometry.contentWidth();
+    const double fullHeight = geometry.contentHeight();
+    std::vector<Page> pages(1);
+    double used = 0;       // height filled on the current page
+    bool pageEmpty = true; // nothing placed yet on the current page
+
+    auto place = [&](const Block &block, double height) {
+        block.draw(geometry.margin, geometry.margin + used, width, metrics, pages.back().items);
+        used += height;
+        pageEmpty = false;
+    };
+    auto newPage = [&] {
+        pages.emplace_back();
+        used = 0;
+        pageEmpty = true;
+    };
+
+    for (const BlockPtr &block : blocks) {
+        BlockPtr current = block;
+        while (current) {
+            const double left = fullHeight - used;
+            const double height = current->measure(width, metrics);
+            if (height <= left + kLayoutEpsilon) {
+                place(*current, height);
+                break;
+            }
+            if (current->breaksAcrossPages() || height > fullHeight + kLayoutEpsilon) {
+                const SplitResult result = current->split(width, left, fullHeight, metrics);
+                if (result.kind == SplitResult::Kind::All) {
+                    place(*current, height);
+                    break;
+                }
+                if (result.kind == SplitResult::Kind::Parts) {
+                    place(*result.head, result.head->measure(width, metrics));
+                    current = result.tail;
+                    if (current)
+                        newPage();
+                    continue;
+                }
+            }
+            if (!pageEmpty) {
+                newPage();
+                continue;
+            }
+            // Neither placed nor split on an empty page: place it and let the page cut it.
+            place(*current, height);
+            break;
+        }
+    }
+    return pages;
+}
+
+} // namespace quillmark::layout

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "report/layout/block.h"
+
+#include <vector>
+
+namespace quillmark::layout {
+
+// Places the blocks top to bottom on as many pages as they need, each block at the left edge of
+// the printable area directly below the one before:
+// - a block that fits into the space left on the page is placed there;
+// - a block that breaks across pages (a day card) puts what fits on this page and goes on at the
+//   top of the next;
+// - any other block moves whole to the next page, unless it is taller than a whole page: then it
+//   is split between its lines as well;
+// - a block that can be neither placed nor split on an empty page is placed there anyway and cut
+//   by the page, so that laying out always ends.
+// There is always at least one page.
+std::vector<Page> paginate(const std::vector<BlockPtr> &blocks, const PageGeometry &geometry,
+                           const FontMetrics &metrics);
+
+} // namespace quillmark::layout

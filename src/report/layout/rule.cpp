@@ -1,0 +1,11 @@
+#include "report/layout/rule.h"
+
+namespace quillmark::layout {
+
+void Rule::draw(double x, double y, double width, const FontMetrics &, std::vector<PageItem> &out) const
+{
+    const double middle = y + m_bandHeight / 2;
+    out.push_back(LineItem{x, middle, x + width, middle, m_thickness, m_color});
+}
+
+} // namespace quillmark::layout

@@ -1,0 +1,31 @@
+#pragma once
+
+// How each Unicode code point of a report text is drawn with the standard PDF fonts, which take
+// single-byte WinAnsi text: code points up to U+00FF become their byte, a few wide white-space
+// characters act as spaces, and everything else above U+00FF is drawn as a placeholder box.
+
+#include <cstdint>
+
+namespace quillmark::layout {
+
+enum class GlyphKind : std::uint8_t {
+    Char,        // a visible byte of the font
+    Space,       // a break opportunity, drawn as the byte 0x20
+    Placeholder, // a code point the font cannot show: drawn as a crossed box
+    LineBreak,   // "\n": starts a new line
+    None,        // a control character: not drawn and takes no room
+};
+
+struct EncodedCodePoint
+{
+    GlyphKind kind = GlyphKind::None;
+    unsigned char byte = 0; // the WinAnsi byte for Char and Space
+};
+
+EncodedCodePoint encodeCodePoint(char32_t codePoint);
+
+// The WinAnsi byte that draws `codePoint`, or 0 when it has no glyph of its own in the standard
+// fonts (control characters and everything above U+00FF).
+unsigned char winAnsiByte(char32_t codePoint);
+
+} // namespace quillmark::layout

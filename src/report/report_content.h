@@ -1,0 +1,70 @@
+#pragma once
+
+// The texts a project's report shows, read from its project document with every default resolved.
+// Both the PDF and the on-screen preview are drawn from this.
+
+#include <QString>
+#include <nlohmann/json_fwd.hpp>
+
+#include <vector>
+
+namespace quillmark {
+
+// The report's header data (the project settings record): each value exactly as stored, "" when
+// absent. Values of another type than text are shown in their JSON text form.
+struct ReportHeader
+{
+    QString title;
+    QString studentName;
+    QString companyName;
+    QString internshipRole;
+    QString startDate;
+    QString endDate;
+    QString collegeName;
+    QString guideName;
+
+    // "Daily Work Report - " followed by the title.
+    QString titleLine() const;
+};
+
+// One day card.
+struct ReportDay
+{
+    QString dayNumber;   // "day" in text form (its position in the week when absent)
+    QString date;        // "date" as stored, "-" when absent
+    QString weekDay;     // getWeekDay of the stored date, "" when the date is absent
+    QString hours;       // "hours" in text form, "-" when absent
+    QString taskTitle;   // "title": "-" when absent, "" when empty
+    QString challenges;  // "-" when absent or empty
+    QString description; // "-" when absent or empty
+
+    // "Day 2 | Tuesday , 05-03-2024"
+    QString dayText() const;
+    // "8 hrs"
+    QString hoursBadge() const;
+};
+
+// One week block.
+struct ReportWeek
+{
+    QString number;  // "week" in text form (its position in the list when absent)
+    QString title;   // "" when absent
+    QString summary; // "" when absent
+    std::vector<ReportDay> days;
+
+    // "Week 2", or "Week 2  -  Task: " + title when the title is not empty.
+    QString heading() const;
+};
+
+struct ReportContent
+{
+    ReportHeader header;
+    std::vector<ReportWeek> weeks; // in stored order
+
+    // Reads a project document. Never fails: a missing key, a null, or a record of the wrong kind
+    // (a list where the settings belong, a number where a week belongs) gives the defaults, and a
+    // number, boolean, list or object where a text belongs is shown in its JSON text form.
+    static ReportContent fromDocument(const nlohmann::ordered_json &document);
+};
+
+} // namespace quillmark

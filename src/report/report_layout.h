@@ -1,0 +1,21 @@
+#pragma once
+
+// The report's content as a flow of layout blocks (header block, then week blocks with their day
+// cards) and that flow laid out on A4 pages.
+
+#include "report/layout/block.h"
+#include "report/report_content.h"
+
+#include <vector>
+
+namespace quillmark {
+
+// The top-level elements of the report in order: the fourteen header elements, then for each week
+// its heading, a gap, its day cards, "Week Summary : ", the summary, and gap, rule, gap.
+std::vector<layout::BlockPtr> reportBlocks(const ReportContent &content);
+
+// The report laid out on pages (A4 with 2.0 cm margins unless told otherwise).
+std::vector<layout::Page> layoutReport(const ReportContent &content, const layout::FontMetrics &metrics,
+                                       const layout::PageGeometry &geometry = layout::PageGeometry::a4());
+
+} // namespace quillmark

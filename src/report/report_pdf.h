@@ -1,0 +1,30 @@
+#pragma once
+
+// The report as PDF bytes: an A4 document in Helvetica and Helvetica-Bold (not embedded), with
+// compressed content streams and no document information. Uses no GUI class, so it may run on a
+// worker thread; writing the bytes to a file is the caller's business.
+
+#include "report/report_content.h"
+
+#include <QByteArray>
+#include <QString>
+#include <nlohmann/json_fwd.hpp>
+
+#include <stdexcept>
+
+namespace quillmark {
+
+// The PDF library failed (for instance it ran out of memory). Laying out never fails.
+class ReportError : public std::runtime_error
+{
+public:
+    explicit ReportError(const QString &message) : std::runtime_error(message.toStdString()) {}
+    QString message() const { return QString::fromStdString(what()); }
+};
+
+// Lays out the report and encodes it. Throws ReportError when the PDF library fails.
+QByteArray buildReportPdf(const ReportContent &content);
+// The same, from a project document.
+QByteArray buildReportPdf(const nlohmann::ordered_json &document);
+
+} // namespace quillmark

@@ -1,0 +1,123 @@
+#pragma once
+
+// Runs the poppler and qpdf command-line tools on a PDF written to a temporary folder, so tests
+// see the report the way a real PDF reader does.
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+namespace quillmark::testing {
+
+struct ToolRun
+{
+    int exitCode = -1;
+    QByteArray output;
+    QByteArray errors;
+};
+
+inline ToolRun runTool(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    ToolRun run;
+    if (!process.waitForStarted(30000) || !process.waitForFinished(240000))
+        return run;
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.output = process.readAllStandardOutput();
+    run.errors = process.readAllStandardError();
+    return run;
+}
+
+class PdfFile
+{
+public:
+    explicit PdfFile(const QByteArray &bytes) : m_path(m_dir.filePath(QStringLiteral("report.pdf")))
+    {
+        QFile file(m_path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(bytes);
+    }
+
+    QString path() const { return m_path; }
+    QString folder() const { return m_dir.path(); }
+
+    // The text of each page in content order, one entry per text line, blanks collapsed.
+    QList<QStringList> pageLines() const
+    {
+        const ToolRun run =
+            runTool(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), QStringLiteral("-enc"),
+                                                  QStringLiteral("UTF-8"), m_path, QStringLiteral("-")});
+        QList<QStringList> pages;
+        QStringList texts = QString::fromUtf8(run.output).split(QLatin1Char('\f'));
+        if (!texts.isEmpty() && texts.last().trimmed().isEmpty())
+            texts.removeLast();
+        for (const QString &text : texts) {
+            QStringList lines;
+            for (const QString &line : text.split(QLatin1Char('\n'))) {
+                const QString simple = line.simplified();
+                if (!simple.isEmpty())
+                    lines << simple;
+            }
+            pages << lines;
+        }
+        return pages;
+    }
+
+    // The word boxes of pdftotext -bbox for one page (1-based): word -> (xMin, yMin, xMax, yMax).
+    struct Word
+    {
+        QString text;
+        double xMin, yMin, xMax, yMax;
+    };
+    QList<Word> words(int page) const
+    {
+        const ToolRun run =
+            runTool(QStringLiteral("pdftotext"),
+                    {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
+                     QStringLiteral("-l"), QString::number(page), m_path, QStringLiteral("-")});
+        static const QRegularExpression pattern(QStringLiteral(
+            R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+        QList<Word> result;
+        auto it = pattern.globalMatch(QString::fromUtf8(run.output));
+        while (it.hasNext()) {
+            const auto m = it.next();
+            result.push_back({m.captured(5), m.captured(1).toDouble(), m.captured(2).toDouble(),
+                              m.captured(3).toDouble(), m.captured(4).toDouble()});
+        }
+        return result;
+    }
+
+    // "Key: value" lines of pdfinfo.
+    QString info() const { return QString::fromUtf8(runTool(QStringLiteral("pdfinfo"), {m_path}).output); }
+
+    int pageCount() const
+    {
+        static const QRegularExpression pages(QStringLiteral(R"(^Pages:\s+(\d+)$)"),
+                                              QRegularExpression::MultilineOption);
+        const auto match = pages.match(info());
+        return match.hasMatch() ? match.captured(1).toInt() : -1;
+    }
+
+    // The file rewritten by qpdf with every stream decompressed, for reading content streams.
+    QByteArray uncompressed() const
+    {
+        const QString out = m_dir.filePath(QStringLiteral("qdf.pdf"));
+        runTool(QStringLiteral("qpdf"),
+                {QStringLiteral("--qdf"), QStringLiteral("--object-streams=disable"), m_path, out});
+        QFile file(out);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+};
+
+} // namespace quillmark::testing

@@ -1,0 +1,444 @@
+#include "layout_test_support.h"
+#include "pdf_reader.h"
+#include "report/pdf/haru_font_metrics.h"
+#include "report/report_layout.h"
+#include "report/report_pdf.h"
+
+#include <QFile>
+#include <QSet>
+#include <QtConcurrent>
+#include <QtTest>
+#include <nlohmann/json.hpp>
+
+using namespace quillmark;
+using quillmark::testing::PdfFile;
+using quillmark::testing::runTool;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+Json fixture(const char *name)
+{
+    QFile file(QStringLiteral(QUILLMARK_FIXTURES_DIR "/report/") + QLatin1String(name));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("missing fixture %s", name);
+    return Json::parse(file.readAll().toStdString());
+}
+
+std::string numberedLines(int count, const char *prefix)
+{
+    std::string text;
+    for (int i = 1; i <= count; ++i) {
+        if (i > 1)
+            text += '\n';
+        text += prefix + QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')).toStdString();
+    }
+    return text;
+}
+
+Json entry(int day, const std::string &description = "Routine work.")
+{
+    return {{"day", day},         {"date", "05-03-2024"},        {"hours", 8},
+            {"title", "Testing"}, {"challenges", "Nothing new"}, {"description", description}};
+}
+
+Json week(int number, Json entries, const std::string &summary = "Summary.", const std::string &title = "")
+{
+    return {{"week", number}, {"title", title}, {"weekSummary", summary}, {"entries", std::move(entries)}};
+}
+
+Json settings()
+{
+    return {{"companyName", "Northwind"}, {"studentName", "Asha"},     {"collegeName", "City Poly"},
+            {"internshipRole", "Intern"}, {"startDate", "04-03-2024"}, {"endDate", "29-03-2024"},
+            {"guideName", "R. Iyer"},     {"title", "Upgrade"}};
+}
+
+Json project(Json weeks)
+{
+    return {{"projectName", "P"}, {"weeks", std::move(weeks)}, {"settings", settings()}};
+}
+
+// True when `expected` occur in this order in the text of `lines`.
+bool inOrder(const QStringList &lines, const QStringList &expected, QString *missing)
+{
+    const QString text = lines.join(QLatin1Char('\n'));
+    qsizetype at = 0;
+    for (const QString &part : expected) {
+        const qsizetype found = text.indexOf(part, at);
+        if (found < 0) {
+            *missing = part;
+            return false;
+        }
+        at = found + part.size();
+    }
+    return true;
+}
+
+#define VERIFY_IN_ORDER(lines, ...)                                                                          \
+    do {                                                                                                     \
+        QString missing;                                                                                     \
+        QVERIFY2(inOrder(lines, __VA_ARGS__, &missing),                                                      \
+                 qPrintable(                                                                                 \
+                     QStringLiteral("not found in order: \"%1\" in\n%2").arg(missing, (lines).join('\n')))); \
+    } while (false)
+
+QSet<QString> colours(const QByteArray &content, const char *op)
+{
+    const QRegularExpression pattern(QStringLiteral(R"((\S+) (\S+) (\S+) %1\n)").arg(QLatin1String(op)));
+    QSet<QString> result;
+    auto it = pattern.globalMatch(QString::fromLatin1(content));
+    while (it.hasNext()) {
+        const auto m = it.next();
+        result << QStringLiteral("%1,%2,%3")
+                      .arg(qRound(m.captured(1).toDouble() * 255))
+                      .arg(qRound(m.captured(2).toDouble() * 255))
+                      .arg(qRound(m.captured(3).toDouble() * 255));
+    }
+    return result;
+}
+
+} // namespace
+
+class TestReportPdf : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void textsInOrder();
+    void fontsAreStandardAndNotEmbedded();
+    void fileStructure();
+    void coloursAndSizes();
+    void pageGeometry();
+    void projectWithoutWeeksIsOnePage();
+    void cardSplitAcrossPages();
+    void descriptionTallerThanPageContinues();
+    void headingMovedWhole();
+    void headerValueTallerThanPage();
+    void placeholderForCharactersOutsideTheFonts();
+    void everyUnicodePlane();
+    void manyEntries();
+    void sameBytesOnWorkerThreads();
+};
+
+void TestReportPdf::initTestCase()
+{
+    for (const char *tool : {"pdftotext", "pdffonts", "pdfinfo", "qpdf"})
+        QVERIFY2(
+            !QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty(),
+            qPrintable(QStringLiteral("%1 is missing: run scripts/install-deps").arg(QLatin1String(tool))));
+}
+
+void TestReportPdf::textsInOrder()
+{
+    const PdfFile pdf(buildReportPdf(fixture("weeks_out_of_order.json")));
+    const QList<QStringList> pages = pdf.pageLines();
+    QCOMPARE(pages.size(), 2);
+    const QStringList lines = pages[0] + pages[1];
+    VERIFY_IN_ORDER(
+        lines, {"Daily Work Report - Substation Upgrade", "Student Name", "Asha Verma", "Company Name",
+                "Northwind Electrical", "Role", "Site Engineer Intern", "Duration", "04-03-2024 - 29-03-2024",
+                "College Name", "City Polytechnic", "Guide Name", "R. Iyer", "Quillmark",
+                // weeks in stored order: 3, 1, 2
+                "Week 3 - Task: Commissioning", "Day 1 | Monday , 18-03-2024", "6 hrs", "Task: Load test",
+                "Challenges", "-", "Description", "Ran the panel at full load for two hours.",
+                "Week Summary :", "Handed over the panel.", "Week 1", "Day 1 | Monday , 04-03-2024", "8 hrs",
+                "Task: Safety induction", "Many rules to learn", "Site tour and safety briefing.",
+                "Day 2 | Tuesday , 05-03-2024", "0 hrs", "Task:", "None", "Description", "-",
+                "Week Summary :", "Induction week.",
+                // a week without entries: heading, summary label, (empty) summary
+                "Week 2 - Task: Cable routing", "Week Summary :"});
+    QVERIFY(!lines.join('\n').contains(QLatin1String("Week 1 - Task")));
+}
+
+void TestReportPdf::fontsAreStandardAndNotEmbedded()
+{
+    const PdfFile pdf(buildReportPdf(fixture("weeks_out_of_order.json")));
+    const auto run = runTool(QStringLiteral("pdffonts"), {pdf.path()});
+    QCOMPARE(run.exitCode, 0);
+    QStringList lines = QString::fromUtf8(run.output).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY(lines.size() >= 2);
+    lines = lines.mid(2); // column titles and the dashed line
+    QStringList names;
+    for (const QString &line : lines) {
+        const QStringList columns = line.simplified().split(QLatin1Char(' '));
+        // name, "Type", "1", encoding, emb, sub, uni, object, generation
+        QCOMPARE(columns.size(), 9);
+        QCOMPARE(columns[1] + ' ' + columns[2], QStringLiteral("Type 1"));
+        QCOMPARE(columns[3], QStringLiteral("WinAnsi"));
+        QCOMPARE(columns[4], QStringLiteral("no"));
+        names << columns[0];
+    }
+    names.sort();
+    QCOMPARE(names, QStringList({"Helvetica", "Helvetica-Bold"}));
+}
+
+void TestReportPdf::fileStructure()
+{
+    const QByteArray bytes = buildReportPdf(fixture("weeks_out_of_order.json"));
+    QVERIFY(bytes.startsWith("%PDF-1."));
+    const PdfFile pdf(bytes);
+    const auto check = runTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), pdf.path()});
+    QVERIFY2(check.exitCode == 0, check.output + check.errors);
+
+    // No document information: no title, author, subject, keywords, creator or producer.
+    const QString info = pdf.info();
+    for (const char *key :
+         {"Title:", "Author:", "Subject:", "Keywords:", "Creator:", "Producer:", "CreationDate:"})
+        QVERIFY2(!info.contains(QLatin1String(key)), qPrintable(info));
+
+    // Content streams are compressed: no text of the report stands in the file in clear.
+    QVERIFY(bytes.contains("/FlateDecode"));
+    QVERIFY(!bytes.contains("Quillmark"));
+    QVERIFY(!bytes.contains("Week Summary"));
+}
+
+void TestReportPdf::coloursAndSizes()
+{
+    const PdfFile pdf(buildReportPdf(fixture("weeks_out_of_order.json")));
+    const QByteArray content = pdf.uncompressed();
+    QVERIFY(!content.isEmpty());
+    const QSet<QString> fills = colours(content, "rg");
+    const QSet<QString> strokes = colours(content, "RG");
+    QCOMPARE(fills, QSet<QString>({"33,150,243",  // title, week headings, "Week Summary : "
+                                   "158,158,158", // header labels, the " - " between the dates
+                                   "0,0,0",       // values and card texts (black is the default)
+                                   "245,245,245", // card fill
+                                   "227,242,253", // badge fill
+                                   "21,101,192"}) // badge text
+                        - QSet<QString>({"0,0,0"}) +
+                        (fills.contains("0,0,0") ? QSet<QString>{"0,0,0"} : QSet<QString>{}));
+    QVERIFY(strokes.contains("189,189,189")); // card border
+    QVERIFY(strokes.contains("33,150,243"));  // the rule under the title
+    QVERIFY(content.contains("0.5 w\n"));     // card border width
+
+    QSet<QString> sizes;
+    const QRegularExpression fontSize(QStringLiteral(R"(/F\d+ (\S+) Tf)"));
+    auto it = fontSize.globalMatch(QString::fromLatin1(content));
+    while (it.hasNext())
+        sizes << it.next().captured(1);
+    QCOMPARE(sizes, QSet<QString>({"22", "12", "13", "14", "8"}));
+}
+
+void TestReportPdf::pageGeometry()
+{
+    const PdfFile pdf(buildReportPdf(fixture("weeks_out_of_order.json")));
+    static const QRegularExpression size(QStringLiteral(R"(Page size:\s+([\d.]+) x ([\d.]+) pts \(A4\))"));
+    const auto match = size.match(pdf.info());
+    QVERIFY2(match.hasMatch(), qPrintable(pdf.info()));
+    QVERIFY(qAbs(match.captured(1).toDouble() - 595.28) < 0.01);
+    QVERIFY(qAbs(match.captured(2).toDouble() - 841.89) < 0.01);
+    const auto words = pdf.words(1);
+    QVERIFY(!words.isEmpty());
+    // The title is centred on the page; the rest starts at the 2.0 cm margin.
+    double titleLeft = 1e9, titleRight = 0, left = 1e9, top = 1e9;
+    for (const auto &word : words) {
+        if (word.yMax < words.front().yMax + 1) { // the title line
+            titleLeft = std::min(titleLeft, word.xMin);
+            titleRight = std::max(titleRight, word.xMax);
+        } else {
+            left = std::min(left, word.xMin);
+        }
+        top = std::min(top, word.yMin);
+    }
+    QVERIFY2(qAbs((titleLeft + titleRight) / 2 - 595.28 / 2) < 1.0, qPrintable(QString::number(titleLeft)));
+    QVERIFY2(qAbs(left - 56.69) < 0.5, qPrintable(QString::number(left)));
+    QVERIFY2(top >= 56.69 && top < 56.69 + 10, qPrintable(QString::number(top)));
+}
+
+void TestReportPdf::projectWithoutWeeksIsOnePage()
+{
+    const PdfFile pdf(buildReportPdf(Json::parse(R"({"projectName": "Site Visit", "entries": []})")));
+    QCOMPARE(pdf.pageCount(), 1);
+    const QStringList lines = pdf.pageLines().value(0);
+    VERIFY_IN_ORDER(lines, {"Daily Work Report -", "Student Name", "Company Name", "Role", "Duration", "-",
+                            "College Name", "Guide Name", "Quillmark"});
+    QVERIFY(!lines.join('\n').contains(QLatin1String("Week")));
+}
+
+void TestReportPdf::cardSplitAcrossPages()
+{
+    // The description (60 lines) fits an empty card but not the rest of the first page: the card
+    // keeps its parts up to "Description" on page 1 and goes on in a new box on page 2.
+    const Json document = project({week(1, {entry(1, numberedLines(60, "D"))})});
+    const PdfFile pdf(buildReportPdf(document));
+    const QList<QStringList> pages = pdf.pageLines();
+    QCOMPARE(pages.size(), 2);
+    VERIFY_IN_ORDER(pages[0], {"Week 1", "Day 1 | Tuesday , 05-03-2024", "8 hrs", "Task: Testing",
+                               "Challenges", "Nothing new", "Description"});
+    QVERIFY(!pages[0].join('\n').contains(QLatin1String("D001")));
+    QCOMPARE(pages[1].first(), QStringLiteral("D001"));
+    VERIFY_IN_ORDER(pages[1], {"D001", "D060", "Week Summary :", "Summary."});
+
+    // The continuation is a card box of its own at the top of the printable area.
+    const auto laidOut = layoutReport(ReportContent::fromDocument(document), pdf::helveticaMetrics());
+    QCOMPARE(laidOut.size(), std::size_t(2));
+    const auto boxes = quillmark::testing::itemsOf<layout::BoxItem>(laidOut[1].items);
+    QVERIFY(!boxes.empty());
+    QCOMPARE(boxes.front().y, layout::PageGeometry::a4().margin);
+    QCOMPARE(boxes.front().radius, 8.0);
+    const auto firstPageBoxes = quillmark::testing::itemsOf<layout::BoxItem>(laidOut[0].items);
+    QVERIFY(firstPageBoxes.front().y + firstPageBoxes.front().height <=
+            layout::PageGeometry::a4().height - layout::PageGeometry::a4().margin);
+}
+
+void TestReportPdf::descriptionTallerThanPageContinues()
+{
+    // 150 lines of 8 pt do not fit any page: the text is split between its lines.
+    const PdfFile pdf(
+        buildReportPdf(project({week(1, {entry(1, numberedLines(150, "D"))}, numberedLines(120, "S"))})));
+    const QList<QStringList> pages = pdf.pageLines();
+    QVERIFY(pages.size() >= 3);
+    QStringList all;
+    for (const QStringList &page : pages)
+        all << page;
+    QStringList expected;
+    for (int i = 1; i <= 150; ++i)
+        expected << QStringLiteral("D%1").arg(i, 3, 10, QLatin1Char('0'));
+    for (int i = 1; i <= 120; ++i)
+        expected << QStringLiteral("S%1").arg(i, 3, 10, QLatin1Char('0'));
+    QStringList found;
+    for (const QString &line : all)
+        if (line.size() == 4 && (line.startsWith('D') || line.startsWith('S')) && line.mid(1).toInt() > 0)
+            found << line;
+    QCOMPARE(found, expected); // every line once, in order, nothing lost at the breaks
+    QVERIFY(pages[0].contains(QStringLiteral("D001"))); // the description starts on page 1
+    QVERIFY(pages[0].join('\n').contains(QLatin1String("Day 1 |")));
+    QVERIFY(!pages[1].join('\n').contains(QLatin1String("Day 1 |"))); // the day line is not repeated
+}
+
+void TestReportPdf::headingMovedWhole()
+{
+    // Lengthen week 1's summary line by line until week 2's heading no longer fits on page 1.
+    const auto &metrics = pdf::helveticaMetrics();
+    auto documentWith = [](int summaryLines) {
+        return project({week(1, Json::array(), numberedLines(summaryLines, "S")),
+                        week(2, {entry(1)}, "Second.", "Cabling")});
+    };
+    auto headingPage = [&](int summaryLines) {
+        const auto pages = layoutReport(ReportContent::fromDocument(documentWith(summaryLines)), metrics);
+        for (std::size_t p = 0; p < pages.size(); ++p)
+            for (const QString &line : quillmark::testing::textLines(pages[p].items))
+                if (line.startsWith(QLatin1String("Week 2")))
+                    return int(p);
+        return -1;
+    };
+    int lines = 1;
+    while (lines < 100 && headingPage(lines) == 0)
+        ++lines;
+    QVERIFY(lines > 1 && lines < 100);
+
+    // Moved: the heading starts page 2, page 1 ends with the summary of week 1.
+    const PdfFile moved(buildReportPdf(documentWith(lines)));
+    const QList<QStringList> pages = moved.pageLines();
+    QCOMPARE(pages.size(), 2);
+    QCOMPARE(pages[0].last(), QString::fromStdString(numberedLines(lines, "S")).section('\n', -1));
+    QCOMPARE(pages[1].first(), QStringLiteral("Week 2 - Task: Cabling"));
+    VERIFY_IN_ORDER(pages[1],
+                    {"Week 2 - Task: Cabling", "Day 1 | Tuesday , 05-03-2024", "Week Summary :", "Second."});
+
+    // One line less: the heading stands at the foot of page 1 and its card begins on page 2.
+    const PdfFile atFoot(buildReportPdf(documentWith(lines - 1)));
+    const QList<QStringList> footPages = atFoot.pageLines();
+    QCOMPARE(footPages.size(), 2);
+    QCOMPARE(footPages[0].last(), QStringLiteral("Week 2 - Task: Cabling"));
+    QVERIFY2(footPages[1].first().startsWith(QLatin1String("Day 1 | Tuesday , 05-03-2024")),
+             qPrintable(footPages[1].first()));
+}
+
+void TestReportPdf::headerValueTallerThanPage()
+{
+    // A report title of several thousand words cannot be placed on one page; it continues.
+    Json document = project(Json::array());
+    std::string title;
+    for (int i = 0; i < 3000; ++i)
+        title += "word" + std::to_string(i) + ' ';
+    document["settings"]["title"] = title + "LAST";
+    const PdfFile pdf(buildReportPdf(document));
+    const QList<QStringList> pages = pdf.pageLines();
+    QVERIFY(pages.size() >= 2);
+    QVERIFY(pages[0].first().startsWith(QLatin1String("Daily Work Report - word0 word1")));
+    QStringList all;
+    for (const QStringList &page : pages)
+        all << page;
+    VERIFY_IN_ORDER(all, {"word0 ", "word1 ", "word2999", "LAST", "Student Name", "Quillmark"});
+    QCOMPARE(all.join(' ').count(QLatin1String("word")), 3000);
+    QCOMPARE(runTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), pdf.path()}).exitCode, 0);
+}
+
+void TestReportPdf::placeholderForCharactersOutsideTheFonts()
+{
+    Json document = project(Json::array());
+    document["settings"]["title"] = "Fee \u20B9500 paid \U0001F600 ok";
+    document["settings"]["studentName"] = "Zo\u00EB\u2003M\u00FCller"; // an em space between the names
+    const PdfFile pdf(buildReportPdf(document));
+    const QStringList lines = pdf.pageLines().value(0);
+    // The rest of the text is unchanged; the two characters are boxes, not text.
+    QVERIFY2(lines.first().startsWith(QStringLiteral("Daily Work Report - Fee")), qPrintable(lines.first()));
+    QVERIFY(lines.first().contains(QLatin1String("500 paid")));
+    QVERIFY(lines.first().endsWith(QLatin1String("ok")));
+    QVERIFY(!lines.first().contains(QChar(0x20B9)));
+    QVERIFY(!lines.first().contains(QLatin1Char('?')));
+    QVERIFY(lines.contains(QStringLiteral("Zo\u00EB M\u00FCller")));
+
+    // Each box is a stroked rectangle with its diagonals, in the title's blue.
+    const QByteArray content = pdf.uncompressed();
+    QCOMPARE(content.count(" re\n"), 2);
+    const qsizetype box = content.indexOf(" re\n");
+    const qsizetype stroke = content.lastIndexOf(" RG\n", box);
+    QVERIFY(stroke > 0);
+    const QByteArray colour = content.mid(content.lastIndexOf('\n', stroke - 1) + 1,
+                                          stroke - content.lastIndexOf('\n', stroke - 1) - 1);
+    QCOMPARE(colours(colour + " RG\n", "RG"), QSet<QString>({"33,150,243"}));
+}
+
+void TestReportPdf::everyUnicodePlane()
+{
+    const std::string text =
+        "A\u0100\u4E2D\U00010000\U0001F600\U00020000\U000E0001\U000FFFFD\U0010FFFD\u0007\u0085Z";
+    Json day = entry(1, text);
+    day["title"] = text;
+    day["challenges"] = text;
+    Json document = project({week(1, {day}, text, text)});
+    document["settings"]["title"] = text;
+    const PdfFile pdf(buildReportPdf(document));
+    QCOMPARE(runTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), pdf.path()}).exitCode, 0);
+    QCOMPARE(pdf.pageCount(), 1);
+    QVERIFY(pdf.pageLines().value(0).first().endsWith(QLatin1String("A Z")));
+}
+
+void TestReportPdf::manyEntries()
+{
+    // 10,000 entries with words far longer than a line: produced, valid, every card present.
+    Json weeks = Json::array();
+    for (int w = 1; w <= 1429; ++w) {
+        Json entries = Json::array();
+        for (int d = 1; d <= 7; ++d)
+            entries.push_back(entry(d, std::string(300, 'x')));
+        weeks.push_back(week(w, std::move(entries)));
+    }
+    const PdfFile pdf(buildReportPdf(project(std::move(weeks))));
+    QCOMPARE(runTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), pdf.path()}).exitCode, 0);
+    const QList<QStringList> pages = pdf.pageLines();
+    QVERIFY(pages.size() > 1000);
+    int cards = 0;
+    for (const QStringList &page : pages)
+        for (const QString &line : page)
+            cards += line.startsWith(QLatin1String("Day "));
+    QCOMPARE(cards, 1429 * 7);
+}
+
+void TestReportPdf::sameBytesOnWorkerThreads()
+{
+    const ReportContent content = ReportContent::fromDocument(fixture("weeks_out_of_order.json"));
+    const QByteArray expected = buildReportPdf(content);
+    QList<QFuture<QByteArray>> runs;
+    for (int i = 0; i < 4; ++i)
+        runs << QtConcurrent::run([content] { return buildReportPdf(content); });
+    for (auto &run : runs)
+        QCOMPARE(run.result(), expected); // nothing in the file depends on time or on the thread
+}
+
+QTEST_GUILESS_MAIN(TestReportPdf)
+#include "test_report_pdf.moc"
