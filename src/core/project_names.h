@@ -28,8 +28,9 @@ QStringList listProjectDisplayNames(const QString &folder);
 
 // Why a (trimmed) name typed into the New Project dialog must be refused, or nothing when it may be
 // used. A name holding "/", "\" or a control character is refused, so that the project document
-// always lies directly in the projects folder and its name stays printable. The empty name is not
-// judged here: the dialog ignores it.
+// always lies directly in the projects folder and its name stays printable. "." and ".." are
+// accepted: their documents "..json" and "...json" lie in the projects folder like any other. The
+// empty name is not judged here: the dialog ignores it.
 std::optional<QString> projectNameProblem(const QString &name);
 
 } // namespace quillmark

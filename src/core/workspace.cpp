@@ -21,6 +21,22 @@ QString folderUnder(const QString &relative, CreateMode mode)
     return path;
 }
 
+// The nearest existing part of `path` tells the usual reason: a file standing where a folder
+// should be. Otherwise the system's own reason.
+QString creationFailureReason(const QString &path, const std::error_code &error)
+{
+    for (QFileInfo part(path); !part.filePath().isEmpty(); part = QFileInfo(part.path())) {
+        if (part.exists()) {
+            if (!part.isDir())
+                return QStringLiteral("%1 is a file, not a folder").arg(part.filePath());
+            break;
+        }
+        if (part.path() == part.filePath())
+            break;
+    }
+    return error ? QString::fromLocal8Bit(error.message().c_str()) : QStringLiteral("unknown reason");
+}
+
 } // namespace
 
 QString documentsDirectory()
@@ -88,9 +104,8 @@ void ensureDirectory(const QString &path)
     // Another process (or job) may have created it meanwhile; that is fine.
     if (QFileInfo(path).isDir())
         return;
-    const QString reason = error ? QString::fromLocal8Bit(error.message().c_str())
-                                 : QStringLiteral("a file with that name is in the way");
-    throw QuillmarkError(QStringLiteral("Cannot create folder %1: %2").arg(path, reason));
+    throw QuillmarkError(
+        QStringLiteral("Cannot create folder %1: %2").arg(path, creationFailureReason(path, error)));
 }
 
 } // namespace quillmark

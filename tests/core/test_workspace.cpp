@@ -262,8 +262,12 @@ void TestWorkspace::folderCannotBeCreated()
         lookup();
         QFAIL("the lookup did not fail");
     } catch (const QuillmarkError &error) {
-        QVERIFY2(error.message().contains(documents + QStringLiteral("/Quillmark")),
-                 qPrintable(error.message()));
+        const QString message = error.message();
+        QVERIFY2(message.startsWith(QStringLiteral("Cannot create folder ") + documents +
+                                    QStringLiteral("/Quillmark")),
+                 qPrintable(message));
+        QVERIFY2(message.endsWith(documents + fileInTheWay + QStringLiteral(" is a file, not a folder")),
+                 qPrintable(message));
     }
     QVERIFY(QFileInfo(documents + fileInTheWay).isFile());
 }
