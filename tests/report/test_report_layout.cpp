@@ -84,6 +84,7 @@ private Q_SLOTS:
     void paginationContinuesCardOnNextPage();
     void paginationAlwaysEnds();
     void emptyFlowGivesOnePage();
+    void layoutWorkGrowsLinearly();
 };
 
 void TestReportLayout::encoding_data()
@@ -422,6 +423,38 @@ void TestReportLayout::emptyFlowGivesOnePage()
     QCOMPARE(qRound(a4.margin * 100), 5669);
     QCOMPARE(qRound(a4.contentWidth() * 100), 48189);
     QCOMPARE(qRound(a4.contentHeight() * 100), 72850);
+}
+
+void TestReportLayout::layoutWorkGrowsLinearly()
+{
+    // Counts width look-ups: a text four times as long over four times as many pages must cost
+    // about four times as much, not sixteen (as it would if every page measured all that is left).
+    class CountingMetrics final : public FontMetrics
+    {
+    public:
+        double advance(FontWeight, unsigned char) const override
+        {
+            ++calls;
+            return 500;
+        }
+        mutable std::size_t calls = 0;
+    };
+    auto cost = [](int lines) {
+        const CountingMetrics metrics;
+        const std::vector<BlockPtr> blocks{
+            para(numberedLines(lines)),
+            std::make_shared<CardBox>(
+                std::vector<BlockPtr>{para(QStringLiteral("Day 1"), 12), para(numberedLines(lines), 8)},
+                cardStyle()),
+            std::make_shared<TwoColumnRow>(para(numberedLines(lines)), para(numberedLines(lines)))};
+        const std::size_t pages = paginate(blocks, geometry(300, 120), metrics).size();
+        if (pages < std::size_t(lines / 5))
+            qFatal("expected the blocks to run over many pages");
+        return double(metrics.calls);
+    };
+    const double small = cost(400);
+    const double large = cost(1600);
+    QVERIFY2(large < small * 4 * 1.5, qPrintable(QStringLiteral("%1 -> %2").arg(small).arg(large)));
 }
 
 QTEST_GUILESS_MAIN(TestReportLayout)

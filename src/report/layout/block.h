@@ -41,6 +41,15 @@ public:
     // Height taken at `width`, including any space the block keeps free below itself.
     virtual double measure(double width, const FontMetrics &metrics) const = 0;
 
+    // The height as measure() gives it when that is at most `limit`; otherwise any height above
+    // `limit`. Lets the layout ask whether a long block fits without measuring all of it, so that
+    // a block running over many pages costs time in proportion to its length, not its square.
+    virtual double measureUpTo(double width, double limit, const FontMetrics &metrics) const
+    {
+        (void)limit;
+        return measure(width, metrics);
+    }
+
     // Splits the block so that the head fits into `heightLeft`. `fullHeight` is the height of an
     // empty page, so that a block can tell a part that fits the next page from one that never
     // fits any page. A head is never empty; given a whole empty page (`heightLeft` equal to

@@ -1,29 +1,40 @@
 #include "report/layout/card_box.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace quillmark::layout {
 
 CardBox::CardBox(std::vector<BlockPtr> parts, CardStyle style) : m_parts(std::move(parts)), m_style(style) {}
 
-double CardBox::boxHeight(double width, const FontMetrics &metrics) const
+// The box's height, or any height above `limit` when the box is taller than that.
+double CardBox::boxHeight(double width, double limit, const FontMetrics &metrics) const
 {
     const double inner = width - 2 * m_style.padding;
+    const double contentLimit = limit - 2 * m_style.padding;
     double content = 0;
-    for (const BlockPtr &part : m_parts)
-        content += part->measure(inner, metrics);
+    for (const BlockPtr &part : m_parts) {
+        content += part->measureUpTo(inner, contentLimit - content, metrics);
+        if (content > contentLimit)
+            break;
+    }
     return std::max(m_style.minHeight, content + 2 * m_style.padding);
 }
 
 double CardBox::measure(double width, const FontMetrics &metrics) const
 {
-    return boxHeight(width, metrics) + m_style.spaceBelow;
+    return measureUpTo(width, std::numeric_limits<double>::infinity(), metrics);
+}
+
+double CardBox::measureUpTo(double width, double limit, const FontMetrics &metrics) const
+{
+    return boxHeight(width, limit - m_style.spaceBelow, metrics) + m_style.spaceBelow;
 }
 
 SplitResult CardBox::split(double width, double heightLeft, double fullHeight,
                            const FontMetrics &metrics) const
 {
-    if (measure(width, metrics) <= heightLeft + kLayoutEpsilon)
+    if (measureUpTo(width, heightLeft + kLayoutEpsilon, metrics) <= heightLeft + kLayoutEpsilon)
         return SplitResult::all();
     const double inner = width - 2 * m_style.padding;
     const double frame = 2 * m_style.padding + m_style.spaceBelow;
@@ -36,7 +47,8 @@ SplitResult CardBox::split(double width, double heightLeft, double fullHeight,
     std::size_t i = 0;
     for (; i < m_parts.size(); ++i) {
         const BlockPtr &part = m_parts[i];
-        const double height = part->measure(inner, metrics);
+        // Measured only as far as it takes to tell whether the part fits here or any box at all.
+        const double height = part->measureUpTo(inner, std::max(room - used, fullRoom) + 1, metrics);
         if (used + height <= room + kLayoutEpsilon) {
             head.push_back(part);
             used += height;
@@ -82,8 +94,8 @@ SplitResult CardBox::split(double width, double heightLeft, double fullHeight,
 void CardBox::draw(double x, double y, double width, const FontMetrics &metrics,
                    std::vector<PageItem> &out) const
 {
-    out.push_back(BoxItem{x, y, width, boxHeight(width, metrics), m_style.radius, m_style.fill,
-                          m_style.border, m_style.borderWidth});
+    out.push_back(BoxItem{x, y, width, boxHeight(width, std::numeric_limits<double>::infinity(), metrics),
+                          m_style.radius, m_style.fill, m_style.border, m_style.borderWidth});
     const double inner = width - 2 * m_style.padding;
     double top = y + m_style.padding;
     for (const BlockPtr &part : m_parts) {

@@ -26,6 +26,7 @@ public:
     CardBox(std::vector<BlockPtr> parts, CardStyle style);
 
     double measure(double width, const FontMetrics &metrics) const override;
+    double measureUpTo(double width, double limit, const FontMetrics &metrics) const override;
     SplitResult split(double width, double heightLeft, double fullHeight,
                       const FontMetrics &metrics) const override;
     void draw(double x, double y, double width, const FontMetrics &metrics,
@@ -35,7 +36,7 @@ public:
     const std::vector<BlockPtr> &parts() const { return m_parts; }
 
 private:
-    double boxHeight(double width, const FontMetrics &metrics) const;
+    double boxHeight(double width, double limit, const FontMetrics &metrics) const;
 
     std::vector<BlockPtr> m_parts;
     CardStyle m_style;

@@ -3,6 +3,7 @@
 #include "report/layout/two_column_row.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace quillmark::layout {
 
@@ -33,16 +34,22 @@ double CardHeaderLine::textWidth(double width, const FontMetrics &metrics) const
 
 double CardHeaderLine::measure(double width, const FontMetrics &metrics) const
 {
-    const double text = m_text ? m_text->measure(textWidth(width, metrics), metrics) : 0;
+    return measureUpTo(width, std::numeric_limits<double>::infinity(), metrics);
+}
+
+double CardHeaderLine::measureUpTo(double width, double limit, const FontMetrics &metrics) const
+{
+    const double padY = 2 * m_style.paddingY;
+    const double text = m_text ? m_text->measureUpTo(textWidth(width, metrics), limit, metrics) : 0;
     const double badgeInner = badgeWidth(width, metrics) - 2 * m_style.paddingX;
-    const double badge = m_badge ? m_badge->measure(badgeInner, metrics) + 2 * m_style.paddingY : 0;
+    const double badge = m_badge ? m_badge->measureUpTo(badgeInner, limit - padY, metrics) + padY : 0;
     return std::max(text, badge);
 }
 
 SplitResult CardHeaderLine::split(double width, double heightLeft, double fullHeight,
                                   const FontMetrics &metrics) const
 {
-    if (measure(width, metrics) <= heightLeft + kLayoutEpsilon)
+    if (measureUpTo(width, heightLeft + kLayoutEpsilon, metrics) <= heightLeft + kLayoutEpsilon)
         return SplitResult::all();
     const double badge = badgeWidth(width, metrics);
     const double padY = 2 * m_style.paddingY;

@@ -22,6 +22,7 @@ public:
     CardHeaderLine(BlockPtr text, std::shared_ptr<const Paragraph> badge, BadgeStyle style);
 
     double measure(double width, const FontMetrics &metrics) const override;
+    double measureUpTo(double width, double limit, const FontMetrics &metrics) const override;
     SplitResult split(double width, double heightLeft, double fullHeight,
                       const FontMetrics &metrics) const override;
     void draw(double x, double y, double width, const FontMetrics &metrics,

@@ -1,5 +1,7 @@
 #include "report/layout/paginate.h"
 
+#include <algorithm>
+
 namespace quillmark::layout {
 
 std::vector<Page> paginate(const std::vector<BlockPtr> &blocks, const PageGeometry &geometry,
@@ -26,7 +28,8 @@ std::vector<Page> paginate(const std::vector<BlockPtr> &blocks, const PageGeomet
         BlockPtr current = block;
         while (current) {
             const double left = fullHeight - used;
-            const double height = current->measure(width, metrics);
+            // Measured only as far as it takes to tell whether it fits here and whether it fits a page.
+            const double height = current->measureUpTo(width, std::max(left, fullHeight) + 1, metrics);
             if (height <= left + kLayoutEpsilon) {
                 place(*current, height);
                 break;

@@ -84,12 +84,17 @@ double Paragraph::lineFontSize(std::size_t begin, std::size_t end) const
     return size;
 }
 
-std::vector<Paragraph::Line> Paragraph::lines(double width, const FontMetrics &metrics) const
+std::vector<Paragraph::Line> Paragraph::lines(double width, const FontMetrics &metrics,
+                                              double maxHeight) const
 {
     const auto &glyphs = m_text->glyphs;
     std::vector<Line> result;
+    double total = 0;
+    // Adds a line; true once the lines are taller than asked for.
     auto finish = [&](std::size_t begin, std::size_t end, std::size_t next, double lineWidth) {
         result.push_back({begin, end, next, lineWidth, lineFontSize(begin, end)});
+        total += result.back().height();
+        return total > maxHeight;
     };
 
     std::size_t pos = m_begin;
@@ -100,17 +105,10 @@ std::vector<Paragraph::Line> Paragraph::lines(double width, const FontMetrics &m
         std::size_t breakEnd = 0;
         double breakWidth = 0;
         std::size_t i = pos;
-        bool lineDone = false;
-        while (i < m_end) {
+        for (; i < m_end; ++i) {
             const Glyph &g = glyphs[i];
-            if (g.kind == GlyphKind::LineBreak) {
-                finish(pos, i, i + 1, contentWidth);
-                pos = i + 1;
-                lineDone = true;
-                if (pos == m_end) // text ending in "\n" ends with an empty line
-                    finish(pos, pos, pos, 0);
+            if (g.kind == GlyphKind::LineBreak)
                 break;
-            }
             const double w = glyphWidth(g, metrics);
             if (g.kind == GlyphKind::Space) {
                 if (i > pos && glyphs[i - 1].kind != GlyphKind::Space) {
@@ -119,42 +117,54 @@ std::vector<Paragraph::Line> Paragraph::lines(double width, const FontMetrics &m
                     breakWidth = contentWidth;
                 }
                 widthWithBlanks += w;
-                ++i;
                 continue;
             }
-            if (i > pos && widthWithBlanks + w > width + kLayoutEpsilon) {
-                if (haveBreak) {
-                    std::size_t next = breakEnd;
-                    while (next < m_end && glyphs[next].kind == GlyphKind::Space)
-                        ++next;
-                    finish(pos, breakEnd, next, breakWidth);
-                    pos = next;
-                } else {
-                    // One word wider than the line: break it before the glyph that overflows.
-                    finish(pos, i, i, contentWidth);
-                    pos = i;
-                }
-                lineDone = true;
+            if (i > pos && widthWithBlanks + w > width + kLayoutEpsilon)
                 break;
-            }
             widthWithBlanks += w;
             contentWidth = widthWithBlanks;
-            ++i;
         }
-        if (!lineDone) {
+
+        if (i == m_end) { // the last line
             finish(pos, m_end, m_end, contentWidth);
-            break;
+            return result;
         }
-        if (pos >= m_end && glyphs[pos - 1].kind == GlyphKind::LineBreak)
-            break; // the empty last line was added above
+        if (glyphs[i].kind == GlyphKind::LineBreak) {
+            if (finish(pos, i, i + 1, contentWidth))
+                return result;
+            pos = i + 1;
+            if (pos == m_end) { // text ending in "\n" ends with an empty line
+                finish(pos, pos, pos, 0);
+                return result;
+            }
+            continue;
+        }
+        // The glyph at i does not fit on the line any more.
+        if (haveBreak) {
+            std::size_t next = breakEnd;
+            while (next < m_end && glyphs[next].kind == GlyphKind::Space)
+                ++next;
+            if (finish(pos, breakEnd, next, breakWidth))
+                return result;
+            pos = next;
+        } else {
+            // One word wider than the line: break it before the glyph that overflows.
+            if (finish(pos, i, i, contentWidth))
+                return result;
+            pos = i;
+        }
     }
-    return result;
 }
 
 double Paragraph::measure(double width, const FontMetrics &metrics) const
 {
+    return measureUpTo(width, std::numeric_limits<double>::infinity(), metrics);
+}
+
+double Paragraph::measureUpTo(double width, double limit, const FontMetrics &metrics) const
+{
     double height = 0;
-    for (const Line &line : lines(width, metrics))
+    for (const Line &line : lines(width, metrics, limit))
         height += line.height();
     return height;
 }
@@ -170,25 +180,29 @@ double Paragraph::naturalWidth(const FontMetrics &metrics) const
 SplitResult Paragraph::split(double width, double heightLeft, double fullHeight,
                              const FontMetrics &metrics) const
 {
-    const std::vector<Line> all = lines(width, metrics);
+    // Wrapped only as far as the space left (plus the line that does not fit).
+    std::vector<Line> wrapped = lines(width, metrics, heightLeft + kLayoutEpsilon);
     std::size_t count = 0;
     double height = 0;
-    while (count < all.size() && height + all[count].height() <= heightLeft + kLayoutEpsilon) {
-        height += all[count].height();
+    while (count < wrapped.size() && height + wrapped[count].height() <= heightLeft + kLayoutEpsilon) {
+        height += wrapped[count].height();
         ++count;
     }
-    if (count == all.size())
+    if (count == wrapped.size())
         return SplitResult::all();
     if (count == 0) {
         if (heightLeft + kLayoutEpsilon < fullHeight)
             return SplitResult::nothing();
-        count = 1; // a line taller than a whole page: place it anyway and let the page cut it
-        if (all.size() == 1)
+        // A line taller than a whole page: place it anyway and let the page cut it.
+        wrapped = lines(width, metrics, wrapped.front().height());
+        if (wrapped.size() == 1)
             return SplitResult::all();
+        count = 1;
     }
     auto head =
-        std::shared_ptr<const Paragraph>(new Paragraph(m_text, m_begin, all[count - 1].end, m_alignment));
-    auto tail = std::shared_ptr<const Paragraph>(new Paragraph(m_text, all[count].begin, m_end, m_alignment));
+        std::shared_ptr<const Paragraph>(new Paragraph(m_text, m_begin, wrapped[count - 1].end, m_alignment));
+    auto tail =
+        std::shared_ptr<const Paragraph>(new Paragraph(m_text, wrapped[count].begin, m_end, m_alignment));
     return SplitResult::parts(std::move(head), std::move(tail));
 }
 

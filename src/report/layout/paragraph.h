@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <cstddef>
+#include <limits>
 #include <vector>
 
 namespace quillmark::layout {
@@ -41,13 +42,16 @@ public:
     explicit Paragraph(std::vector<TextRun> runs, Alignment alignment = Alignment::Left);
 
     double measure(double width, const FontMetrics &metrics) const override;
+    double measureUpTo(double width, double limit, const FontMetrics &metrics) const override;
     SplitResult split(double width, double heightLeft, double fullHeight,
                       const FontMetrics &metrics) const override;
     void draw(double x, double y, double width, const FontMetrics &metrics,
               std::vector<PageItem> &out) const override;
 
-    // The lines of the paragraph wrapped at `width`.
-    std::vector<Line> lines(double width, const FontMetrics &metrics) const;
+    // The lines of the paragraph wrapped at `width`; when `maxHeight` is given, only as many as
+    // it takes to exceed that height.
+    std::vector<Line> lines(double width, const FontMetrics &metrics,
+                            double maxHeight = std::numeric_limits<double>::infinity()) const;
     // Width of the widest line when nothing but "\n" breaks lines.
     double naturalWidth(const FontMetrics &metrics) const;
 

@@ -1,6 +1,7 @@
 #include "report/layout/two_column_row.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace quillmark::layout {
 
@@ -28,15 +29,20 @@ TwoColumnRow::TwoColumnRow(BlockPtr left, BlockPtr right, bool centred)
 
 double TwoColumnRow::measure(double width, const FontMetrics &metrics) const
 {
+    return measureUpTo(width, std::numeric_limits<double>::infinity(), metrics);
+}
+
+double TwoColumnRow::measureUpTo(double width, double limit, const FontMetrics &metrics) const
+{
     const double cell = width / 2;
-    return std::max(m_left ? m_left->measure(cell, metrics) : 0.0,
-                    m_right ? m_right->measure(cell, metrics) : 0.0);
+    return std::max(m_left ? m_left->measureUpTo(cell, limit, metrics) : 0.0,
+                    m_right ? m_right->measureUpTo(cell, limit, metrics) : 0.0);
 }
 
 SplitResult TwoColumnRow::split(double width, double heightLeft, double fullHeight,
                                 const FontMetrics &metrics) const
 {
-    if (measure(width, metrics) <= heightLeft + kLayoutEpsilon)
+    if (measureUpTo(width, heightLeft + kLayoutEpsilon, metrics) <= heightLeft + kLayoutEpsilon)
         return SplitResult::all();
     const double cell = width / 2;
     CellSplit left = splitCell(m_left, cell, heightLeft, fullHeight, metrics);

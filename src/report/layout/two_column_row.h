@@ -12,6 +12,7 @@ public:
     TwoColumnRow(BlockPtr left, BlockPtr right, bool centred = true);
 
     double measure(double width, const FontMetrics &metrics) const override;
+    double measureUpTo(double width, double limit, const FontMetrics &metrics) const override;
     SplitResult split(double width, double heightLeft, double fullHeight,
                       const FontMetrics &metrics) const override;
     void draw(double x, double y, double width, const FontMetrics &metrics,
