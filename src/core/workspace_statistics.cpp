@@ -1,0 +1,271 @@
+#include "core/workspace_statistics.h"
+
+#include "core/diagnostics.h"
+#include "core/errors.h"
+#include "core/json_file.h"
+#include "core/json_read.h"
+#include "core/workspace.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <algorithm>
+#include <filesystem>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <system_error>
+#include <vector>
+
+namespace quillmark {
+
+namespace {
+
+const QString unnamedProject = QStringLiteral("Unnamed Asset");
+const QString untitledTask = QStringLiteral("Untitled Task");
+const QString noDate = QStringLiteral("No Date");
+
+const nlohmann::ordered_json &emptyList()
+{
+    static const nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    return list;
+}
+
+// Dates further than this from 1 January 1970 have no representable date-time in the program's
+// date model; such a text reads like any unusable date.
+constexpr qint64 maximumDaysFromEpoch = 100'000'000;
+
+// Totals are 64-bit and wrap around on overflow instead of being undefined; only hand-edited
+// documents with absurd hours can get there.
+qint64 wrappingAdd(qint64 a, qint64 b)
+{
+    return qint64(quint64(a) + quint64(b));
+}
+
+// A decimal integer with optional blanks around it and an optional leading "+".
+std::optional<qint64> parseDatePart(const QString &part)
+{
+    QStringView digits = QStringView(part).trimmed();
+    if (digits.startsWith(QLatin1Char('+')))
+        digits = digits.mid(1);
+    if (digits.isEmpty())
+        return std::nullopt;
+    qint64 value = 0;
+    for (const QChar c : digits) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+        const int digit = c.unicode() - '0';
+        if (value > (std::numeric_limits<qint64>::max() - digit) / 10)
+            return std::nullopt;
+        value = value * 10 + digit;
+    }
+    return value;
+}
+
+QDateTime unusableDate()
+{
+    return QDateTime::fromMSecsSinceEpoch(0);
+}
+
+// The calendar date of day `day` of month `month` of year `year`, carrying values beyond a month's
+// or a year's range over into the next ones. Years count astronomically (year 0 is 1 BC, which
+// QDate calls year -1).
+std::optional<QDate> carriedDate(qint64 day, qint64 month, qint64 year)
+{
+    constexpr qint64 limit = 1'000'000'000;
+    if (year > limit || month > limit || day > limit)
+        return std::nullopt;
+    const qint64 months = year * 12 + (month - 1);
+    const qint64 normalYear = months >= 0 ? months / 12 : -((-months + 11) / 12);
+    const int normalMonth = int(months - normalYear * 12) + 1;
+    if (normalYear > 300'000 || normalYear < -300'000)
+        return std::nullopt;
+    const int qtYear = normalYear <= 0 ? int(normalYear) - 1 : int(normalYear);
+    const QDate first(qtYear, normalMonth, 1);
+    const QDate epoch(1970, 1, 1);
+    const qint64 offset = epoch.daysTo(first) + (day - 1);
+    if (offset > maximumDaysFromEpoch || offset < -maximumDaysFromEpoch)
+        return std::nullopt;
+    return first.addDays(day - 1);
+}
+
+// What a scan gathers; shared by all files so that a faulty file keeps its contributions.
+struct Accumulators
+{
+    WorkspaceStatistics statistics;
+    // The instant of each activity entry's date, for sorting: turning a local date-time into an
+    // instant asks the time zone rules, so it is done once per distinct date text.
+    std::vector<qint64> instants;
+    QHash<QString, std::pair<QDateTime, qint64>> parsedDates;
+
+    void addActivity(ActivityEntry entry, const QString &dateText)
+    {
+        auto it = parsedDates.constFind(dateText);
+        if (it == parsedDates.constEnd()) {
+            const QDateTime date = parseDate(dateText);
+            it = parsedDates.insert(dateText, {date, date.toMSecsSinceEpoch()});
+        }
+        entry.dateObj = it->first;
+        instants.push_back(it->second);
+        statistics.recentActivity.append(std::move(entry));
+    }
+};
+
+// Runs `step`; a fault in it is reported with `place` ("Week 2, entry 3") in front. The place is
+// formed only then, so that the scan of a well-formed document formats no text.
+template <class Step, class Place> void at(Place place, Step step)
+{
+    try {
+        step();
+    } catch (const std::exception &error) {
+        throw QuillmarkError(QStringLiteral("%1: %2").arg(place(), errorMessage(error)));
+    }
+}
+
+// A task title is taken over as it is; a value that is not text (only in a hand-edited file) is
+// shown as its JSON text.
+QString taskTitleOf(const nlohmann::ordered_json &entry)
+{
+    const auto it = entry.find("title");
+    if (it == entry.end() || it->is_null())
+        return untitledTask;
+    if (it->is_string())
+        return fromJsonString(it->get_ref<const std::string &>());
+    return QString::fromStdString(it->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+// Adds one project document to the accumulators, in the order the figures are defined: the tasks
+// of a week all at once, then entry by entry its hours, its activity entry and the project's sum.
+// Throws at the first value of a wrong type; what was added before stays.
+void scanDocument(const nlohmann::ordered_json &document, Accumulators &into)
+{
+    WorkspaceStatistics &statistics = into.statistics;
+    requireObject(document, QStringLiteral("The project document"));
+    const QString projectName = stringMember(document, "projectName", unnamedProject);
+    qint64 projectHours = 0;
+    const nlohmann::ordered_json *weeks = arrayMember(document, "weeks");
+    if (!weeks)
+        weeks = &emptyList();
+    for (size_t w = 0; w < weeks->size(); ++w) {
+        const nlohmann::ordered_json &week = (*weeks)[w];
+        const auto weekPlace = [w] {
+            return QStringLiteral("Week %1").arg(w + 1);
+        };
+        const nlohmann::ordered_json *entries = nullptr;
+        at(weekPlace, [&] {
+            requireObject(week, QStringLiteral("The week"));
+            entries = arrayMember(week, "entries");
+        });
+        if (!entries)
+            continue;
+        statistics.totalTasks = wrappingAdd(statistics.totalTasks, qint64(entries->size()));
+        for (size_t e = 0; e < entries->size(); ++e) {
+            const nlohmann::ordered_json &entry = (*entries)[e];
+            at([&] { return QStringLiteral("%1, entry %2").arg(weekPlace()).arg(e + 1); },
+               [&] {
+                   requireObject(entry, QStringLiteral("The entry"));
+                   const qint64 hours = integerMember(entry, "hours", 0);
+                   statistics.totalHours = wrappingAdd(statistics.totalHours, hours);
+                   const std::optional<QString> date = optionalStringMember(entry, "date");
+                   into.addActivity(
+                       ActivityEntry{projectName, taskTitleOf(entry), date.value_or(noDate), {}, hours},
+                       date.value_or(QString()));
+                   projectHours = wrappingAdd(projectHours, hours);
+               });
+        }
+    }
+    if (projectHours > 0)
+        statistics.hoursDistribution.append(DistributionEntry{projectName, double(projectHours)});
+}
+
+void scanFile(const QString &path, Accumulators &into)
+{
+    try {
+        // Read errors already name the file.
+        const nlohmann::ordered_json document = readJsonFile(path);
+        try {
+            scanDocument(document, into);
+        } catch (const std::exception &error) {
+            throw QuillmarkError(QStringLiteral("%1: %2").arg(path, errorMessage(error)));
+        }
+    } catch (const std::exception &error) {
+        diagnostic(QStringLiteral("Skipping corrupted node: ") + errorMessage(error));
+    }
+}
+
+// The project documents in `folder` in listing order: files (or links to files) whose name ends
+// with ".json" exactly.
+QStringList listDocuments(const QString &folder)
+{
+    std::error_code error;
+    std::filesystem::directory_iterator it(QFileInfo(folder).filesystemFilePath(), error);
+    QStringList paths;
+    for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+        std::error_code typeError;
+        if (!it->is_regular_file(typeError))
+            continue;
+        const QString name = QFileInfo(it->path()).fileName();
+        if (name.endsWith(QStringLiteral(".json"), Qt::CaseSensitive))
+            paths.append(folder + QLatin1Char('/') + name);
+    }
+    if (error) {
+        throw QuillmarkError(QStringLiteral("Cannot list %1: %2")
+                                 .arg(folder, QString::fromLocal8Bit(error.message().c_str())));
+    }
+    return paths;
+}
+
+} // namespace
+
+QDateTime parseDate(const QString &text)
+{
+    const QStringList parts = text.split(QLatin1Char('-'));
+    if (parts.size() != 3)
+        return unusableDate();
+    const std::optional<qint64> day = parseDatePart(parts.at(0));
+    const std::optional<qint64> month = parseDatePart(parts.at(1));
+    const std::optional<qint64> year = parseDatePart(parts.at(2));
+    if (!day || !month || !year)
+        return unusableDate();
+    const std::optional<QDate> date = carriedDate(*day, *month, *year);
+    if (!date)
+        return unusableDate();
+    return QDateTime(*date, QTime(0, 0));
+}
+
+WorkspaceStatistics scanProjectsFolder(const QString &folder, const std::atomic_bool *stop)
+{
+    Accumulators accumulators;
+    WorkspaceStatistics &statistics = accumulators.statistics;
+    for (const QString &path : listDocuments(folder)) {
+        if (stop && stop->load())
+            break;
+        // A file counts as a project before it is read, so an unreadable one counts too.
+        ++statistics.totalProjects;
+        scanFile(path, accumulators);
+    }
+
+    // Newest first; entries of the same date keep the order in which they were read.
+    QList<ActivityEntry> &activity = statistics.recentActivity;
+    std::vector<qsizetype> order(size_t(activity.size()));
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = qsizetype(i);
+    const std::vector<qint64> &instants = accumulators.instants;
+    std::stable_sort(order.begin(), order.end(), [&instants](qsizetype a, qsizetype b) {
+        return instants[size_t(a)] > instants[size_t(b)];
+    });
+    QList<ActivityEntry> sorted;
+    sorted.reserve(activity.size());
+    for (const qsizetype index : order)
+        sorted.append(std::move(activity[index]));
+    activity = std::move(sorted);
+    return std::move(statistics);
+}
+
+std::optional<WorkspaceStatistics> compileWorkspaceStatistics(const std::atomic_bool *stop)
+{
+    const QString folder = projectsDirectory(CreateMode::DontCreate);
+    if (!QFileInfo(folder).isDir())
+        return std::nullopt;
+    return scanProjectsFolder(folder, stop);
+}
+
+} // namespace quillmark

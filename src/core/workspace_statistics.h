@@ -1,0 +1,74 @@
+#pragma once
+
+// The figures the dashboard shows over all project documents: how many projects, hours and day
+// entries there are, how the hours divide among the projects, and every day entry newest first.
+// They are computed afresh by one scan of the projects folder, which runs entirely on the file
+// queue (listing, reading, decoding, summing, sorting); the page only shows the result.
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+#include <atomic>
+#include <optional>
+
+namespace quillmark {
+
+// One project's share of the hours.
+struct DistributionEntry
+{
+    QString label; // the "projectName" inside the document
+    double value = 0;
+
+    friend bool operator==(const DistributionEntry &, const DistributionEntry &) = default;
+};
+
+// One day entry as the timeline shows it.
+struct ActivityEntry
+{
+    QString projectName;
+    QString taskTitle; // "Untitled Task" when the entry has no "title"
+    QString dateStr;   // the "date" as stored; "No Date" when the entry has none
+    QDateTime dateObj; // parseDate of the "date" ("" when it has none)
+    qint64 hours = 0;
+
+    friend bool operator==(const ActivityEntry &, const ActivityEntry &) = default;
+};
+
+struct WorkspaceStatistics
+{
+    // Files ending in ".json" in the projects folder, readable or not.
+    qint64 totalProjects = 0;
+    // The hours of every day entry read; negative hours are added as they are.
+    qint64 totalHours = 0;
+    // Day entries in every week read.
+    qint64 totalTasks = 0;
+    // One entry per project whose hours add up to more than 0, in listing order.
+    QList<DistributionEntry> hoursDistribution;
+    // One entry per day entry read, newest date first.
+    QList<ActivityEntry> recentActivity;
+
+    friend bool operator==(const WorkspaceStatistics &, const WorkspaceStatistics &) = default;
+};
+
+// Reads a day entry's date text DD-MM-YYYY (the page's `_parseDate`): split at every "-"; with
+// exactly three parts, each a decimal integer (blanks around it ignored, a leading "+" accepted),
+// the result is local midnight of that day, with values beyond a month's or a year's range carried
+// over (31-02-2024 is 2 March 2024, 01-13-2024 is 1 January 2025, 00-03-2024 is 29 February
+// 2024). Anything else, and a date beyond the calendar's range, gives the instant 1970-01-01
+// 00:00:00 UTC in local time. Never fails.
+QDateTime parseDate(const QString &text);
+
+// Scans the project documents in `folder`. Every file whose name ends with ".json" counts as a
+// project before it is read; a file that cannot be read or decoded, or holds a value of the wrong
+// type, writes one diagnostic line "Skipping corrupted node: " with the reason, keeps what it
+// contributed up to the fault, gets no distribution entry, and the scan goes on with the next
+// file. When `stop` becomes true the scan ends early at the next file (its result is then partial
+// and meant to be dropped). Throws QuillmarkError when the folder cannot be listed.
+WorkspaceStatistics scanProjectsFolder(const QString &folder, const std::atomic_bool *stop = nullptr);
+
+// The statistics of the user's projects folder, or nothing when that folder does not exist (it is
+// not created). Throws when the documents folder is unknown or the folder cannot be listed.
+std::optional<WorkspaceStatistics> compileWorkspaceStatistics(const std::atomic_bool *stop = nullptr);
+
+} // namespace quillmark
