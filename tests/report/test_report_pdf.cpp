@@ -1,6 +1,7 @@
 #include "layout_test_support.h"
 #include "pdf_reader.h"
 #include "report/pdf/haru_font_metrics.h"
+#include "report/pdf/pdf_writer.h"
 #include "report/report_layout.h"
 #include "report/report_pdf.h"
 
@@ -120,6 +121,7 @@ private Q_SLOTS:
     void everyUnicodePlane();
     void manyEntries();
     void sameBytesOnWorkerThreads();
+    void libraryErrorsBecomeExceptions();
 };
 
 void TestReportPdf::initTestCase()
@@ -203,12 +205,11 @@ void TestReportPdf::coloursAndSizes()
     const QSet<QString> strokes = colours(content, "RG");
     QCOMPARE(fills, QSet<QString>({"33,150,243",  // title, week headings, "Week Summary : "
                                    "158,158,158", // header labels, the " - " between the dates
-                                   "0,0,0",       // values and card texts (black is the default)
+                                   "0,0,0",       // values and card texts
                                    "245,245,245", // card fill
                                    "227,242,253", // badge fill
                                    "21,101,192"}) // badge text
-                        - QSet<QString>({"0,0,0"}) +
-                        (fills.contains("0,0,0") ? QSet<QString>{"0,0,0"} : QSet<QString>{}));
+    );
     QVERIFY(strokes.contains("189,189,189")); // card border
     QVERIFY(strokes.contains("33,150,243"));  // the rule under the title
     QVERIFY(content.contains("0.5 w\n"));     // card border width
@@ -371,7 +372,8 @@ void TestReportPdf::placeholderForCharactersOutsideTheFonts()
 {
     Json document = project(Json::array());
     document["settings"]["title"] = "Fee \u20B9500 paid \U0001F600 ok";
-    document["settings"]["studentName"] = "Zo\u00EB\u2003M\u00FCller"; // an em space between the names
+    document["settings"]["studentName"] = "Zo\u00EB\u2003M\u00FCller";  // an em space between the names
+    document["settings"]["companyName"] = "Smith (Pvt) \\ Sons \u00A9"; // bytes PDF strings escape
     const PdfFile pdf(buildReportPdf(document));
     const QStringList lines = pdf.pageLines().value(0);
     // The rest of the text is unchanged; the two characters are boxes, not text.
@@ -381,6 +383,7 @@ void TestReportPdf::placeholderForCharactersOutsideTheFonts()
     QVERIFY(!lines.first().contains(QChar(0x20B9)));
     QVERIFY(!lines.first().contains(QLatin1Char('?')));
     QVERIFY(lines.contains(QStringLiteral("Zo\u00EB M\u00FCller")));
+    QVERIFY(lines.contains(QStringLiteral("Smith (Pvt) \\ Sons \u00A9")));
 
     // Each box is a stroked rectangle with its diagonals, in the title's blue.
     const QByteArray content = pdf.uncompressed();
@@ -438,6 +441,18 @@ void TestReportPdf::sameBytesOnWorkerThreads()
         runs << QtConcurrent::run([content] { return buildReportPdf(content); });
     for (auto &run : runs)
         QCOMPARE(run.result(), expected); // nothing in the file depends on time or on the thread
+}
+
+void TestReportPdf::libraryErrorsBecomeExceptions()
+{
+    // libharu refuses a page 1 pt wide (it takes 3 to 14,400 pt): its error reaches the caller as
+    // an exception with a readable message, and nothing is left behind.
+    try {
+        pdf::writePdf({layout::Page{}}, layout::PageGeometry{1, 1, 0});
+        QFAIL("expected an error");
+    } catch (const ReportError &error) {
+        QVERIFY2(error.message().contains(QLatin1String("adding a page")), qPrintable(error.message()));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestReportPdf)
