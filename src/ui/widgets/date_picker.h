@@ -1,0 +1,79 @@
+#pragma once
+
+// The calendar date picker, in an in-window dialog: pick a day with the mouse or the arrow keys
+// (Enter chooses, Esc cancels), or type it as DD-MM-YYYY. It reports a date or nothing.
+
+#include "ui/widgets/modal_overlay.h"
+
+#include <QDate>
+#include <functional>
+#include <optional>
+
+class QCalendarWidget;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace quillmark {
+
+class ModernField;
+
+class DatePicker : public ModalOverlay
+{
+    Q_OBJECT
+
+public:
+    using Callback = std::function<void(std::optional<QDate>)>;
+
+    // The range offered by the date fields of the application.
+    static QDate firstSelectableDate() { return {2020, 1, 1}; }
+    static QDate lastSelectableDate() { return {2100, 1, 1}; }
+
+    // Opens the picker over the window of `over` on `initial` (brought into [first, last]) and
+    // returns at once. `done` is called exactly once, after the picker has closed: with the chosen
+    // date, or with nothing when the picker was cancelled or dismissed.
+    static DatePicker *pick(QWidget *over, const QDate &initial, const QDate &first, const QDate &last,
+                            Callback done);
+    // The application's date picker: on today, from 1 January 2020 to 1 January 2100.
+    static DatePicker *pickCalendarDate(QWidget *over, Callback done);
+
+    // The open picker in the window of `anyWidgetInWindow`, or null.
+    static DatePicker *current(const QWidget *anyWidgetInWindow);
+
+    QDate selectedDate() const;
+    QDate minimumDate() const;
+    QDate maximumDate() const;
+    QCalendarWidget *calendar() const { return m_calendar; }
+    QLineEdit *dateEdit() const { return m_edit; }
+    QPushButton *okButton() const { return m_ok; }
+    QPushButton *cancelButton() const { return m_cancel; }
+    // The message under the typed date when it is not a date in range; empty otherwise.
+    QString errorText() const;
+
+    // Parses DD-MM-YYYY (day and month may have one digit); an invalid date when it is not one.
+    static QDate parseDate(const QString &text);
+
+private:
+    DatePicker(QWidget *over, const QDate &initial, const QDate &first, const QDate &last, Callback done);
+    void choose(const QDate &date);
+    void confirm();
+    void typed(const QString &text);
+    void showSelection(const QDate &date);
+    void deliver(std::optional<QDate> date);
+
+    QCalendarWidget *m_calendar = nullptr;
+    QLineEdit *m_edit = nullptr;
+    QLabel *m_error = nullptr;
+    QLabel *m_headline = nullptr;
+    QPushButton *m_ok = nullptr;
+    QPushButton *m_cancel = nullptr;
+    std::optional<QDate> m_chosen;
+    Callback m_done;
+};
+
+// A read-only labelled field with a calendar icon whose click (or Enter, Space) opens the
+// application's date picker; a chosen date replaces its text as DD-MM-YYYY, a cancelled pick
+// leaves the text as it was.
+ModernField *dateField(const QString &text, const QString &hint, QWidget *parent = nullptr);
+
+} // namespace quillmark

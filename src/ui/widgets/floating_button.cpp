@@ -1,0 +1,134 @@
+#include "ui/widgets/floating_button.h"
+
+#include "ui/theme/app_theme.h"
+
+#include <QEvent>
+#include <QGraphicsDropShadowEffect>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace quillmark {
+
+namespace {
+constexpr int glyphSize = 24;
+constexpr int labelGap = 12;
+constexpr int sidePadding = 20;
+} // namespace
+
+FloatingButton::FloatingButton(Glyph glyph, const QString &accessibleName, QWidget *parent,
+                               const QString &label)
+    : QAbstractButton(parent), m_glyph(glyph), m_background(colors::primary), m_foreground(colors::onPrimary)
+{
+    Q_ASSERT_X(!accessibleName.isEmpty(), "FloatingButton", "a floating button needs an accessible name");
+    setAccessibleName(accessibleName);
+    setToolTip(accessibleName);
+    setText(label);
+    setFont(AppTheme::font(15, QFont::DemiBold));
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_Hover);
+
+    auto *shadow = new QGraphicsDropShadowEffect(this);
+    shadow->setBlurRadius(18);
+    shadow->setOffset(0, 4);
+    shadow->setColor(QColor(0, 0, 0, 90));
+    setGraphicsEffect(shadow);
+    resize(sizeHint());
+}
+
+void FloatingButton::setColors(const QColor &background, const QColor &foreground)
+{
+    m_background = background;
+    m_foreground = foreground;
+    update();
+}
+
+QSize FloatingButton::sizeHint() const
+{
+    if (text().isEmpty())
+        return {diameter, diameter};
+    const int textWidth = fontMetrics().horizontalAdvance(text());
+    return {sidePadding + glyphSize + labelGap + textWidth + sidePadding + 4, extendedHeight};
+}
+
+void FloatingButton::placeAtBottomRight(int margin)
+{
+    m_margin = margin;
+    if (parentWidget())
+        parentWidget()->installEventFilter(this);
+    reposition();
+    raise();
+}
+
+void FloatingButton::reposition()
+{
+    if (m_margin < 0 || !parentWidget())
+        return;
+    const QSize size = sizeHint();
+    const QWidget *parent = parentWidget();
+    setGeometry(parent->width() - m_margin - size.width(), parent->height() - m_margin - size.height(),
+                size.width(), size.height());
+}
+
+bool FloatingButton::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget() &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
+        reposition();
+    return QAbstractButton::eventFilter(watched, event);
+}
+
+void FloatingButton::enterEvent(QEnterEvent *event)
+{
+    m_hovered = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void FloatingButton::leaveEvent(QEvent *event)
+{
+    m_hovered = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+void FloatingButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF area = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const qreal radius = area.height() / 2;
+
+    QColor fill = isEnabled() ? m_background : QColor(0xC5, 0xC8, 0xCE);
+    if (isDown())
+        fill = fill.darker(125);
+    else if (m_hovered)
+        fill = fill.lighter(115);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawRoundedRect(area, radius, radius);
+
+    if (hasFocus()) {
+        // A white ring inside the edge shows the keyboard focus on any background colour.
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(QColor(255, 255, 255, 200), 2));
+        painter.drawRoundedRect(area.adjusted(3, 3, -3, -3), radius - 3, radius - 3);
+    }
+
+    const QColor foreground = isEnabled() ? m_foreground : QColor(0xF2, 0xF3, 0xF5);
+    if (text().isEmpty()) {
+        const QRectF iconRect((width() - glyphSize) / 2.0, (height() - glyphSize) / 2.0, glyphSize,
+                              glyphSize);
+        Icons::paint(&painter, iconRect, m_glyph, foreground);
+        return;
+    }
+    const QRectF iconRect(sidePadding, (height() - glyphSize) / 2.0, glyphSize, glyphSize);
+    Icons::paint(&painter, iconRect, m_glyph, foreground);
+    painter.setPen(foreground);
+    painter.setFont(font());
+    const QRectF textRect(iconRect.right() + labelGap, 0, width() - iconRect.right() - labelGap - sidePadding,
+                          height());
+    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, text());
+}
+
+} // namespace quillmark

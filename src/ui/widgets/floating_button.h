@@ -1,0 +1,51 @@
+#pragma once
+
+// The round floating action button, with an icon and optionally a label beside it (the extended
+// form, "Save PDF"), floating over the bottom right corner of its parent.
+
+#include "ui/theme/icons.h"
+
+#include <QAbstractButton>
+#include <QColor>
+
+namespace quillmark {
+
+class FloatingButton : public QAbstractButton
+{
+    Q_OBJECT
+
+public:
+    static constexpr int diameter = 56;       // the round form
+    static constexpr int extendedHeight = 48; // the labelled form
+
+    // `accessibleName` says what the button does ("Add project"); with a label, the label is shown.
+    FloatingButton(Glyph glyph, const QString &accessibleName, QWidget *parent = nullptr,
+                   const QString &label = {});
+
+    QString label() const { return text(); }
+    Glyph glyph() const { return m_glyph; }
+    void setColors(const QColor &background, const QColor &foreground);
+    QColor backgroundColor() const { return m_background; }
+
+    // Keeps the button `margin` from the bottom right corner of its parent, above its siblings.
+    void placeAtBottomRight(int margin = 24);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private:
+    void reposition();
+
+    Glyph m_glyph;
+    QColor m_background;
+    QColor m_foreground;
+    int m_margin = -1;
+    bool m_hovered = false;
+};
+
+} // namespace quillmark

@@ -1,0 +1,78 @@
+#pragma once
+
+// An in-window modal dialog: a translucent barrier over the whole window with a white card in its
+// centre. No nested event loop: the overlay opens, returns at once and reports its end by signals.
+
+#include <QPointer>
+#include <QWidget>
+
+namespace quillmark {
+
+class ModalOverlay : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // An overlay over the top-level window of `anyWidgetInWindow`. `accessibleName` names the
+    // dialog for assistive tools (normally its title). The overlay deletes itself once closed.
+    ModalOverlay(QWidget *anyWidgetInWindow, const QString &accessibleName);
+    ~ModalOverlay() override;
+
+    // The card's content; the overlay takes ownership. The card takes the content's fixed size,
+    // or its preferred size, within the window.
+    void setContent(QWidget *content);
+    QWidget *content() const { return m_content; }
+    QWidget *card() const;
+
+    void setCardRadius(int radius);
+    int cardRadius() const { return m_radius; }
+
+    // The widget that gets the keyboard focus on opening; without one the card itself holds it,
+    // so no field takes the focus by itself.
+    void setInitialFocus(QWidget *widget) { m_initialFocus = widget; }
+
+    // Shows the overlay on top of everything in the window except notices.
+    void open();
+    bool isOpen() const { return m_open; }
+
+    // The open overlay on top in the window of `anyWidgetInWindow`, or null.
+    static ModalOverlay *topmost(const QWidget *anyWidgetInWindow);
+
+public Q_SLOTS:
+    // Closes with accepted() (the dialog did what it is for).
+    void accept();
+    // Closes with dismissed(), as a click on the barrier or Esc does.
+    void dismiss();
+
+Q_SIGNALS:
+    void accepted();
+    void dismissed();
+    // After either of the above.
+    void closed();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void finish(bool accepted);
+    void layoutCard();
+    QList<QWidget *> focusableInCard() const;
+    void keepFocusInside(QWidget *now);
+
+    QWidget *m_window;
+    QWidget *m_card;
+    QWidget *m_content = nullptr;
+    QPointer<QWidget> m_initialFocus;
+    QPointer<QWidget> m_previousFocus;
+    int m_radius = 20;
+    bool m_open = false;
+    bool m_finished = false;
+};
+
+} // namespace quillmark

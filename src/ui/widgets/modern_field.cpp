@@ -1,0 +1,168 @@
+#include "ui/widgets/modern_field.h"
+
+#include "ui/theme/app_theme.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace quillmark {
+
+namespace {
+
+void paintFieldBackground(QPainter &painter, const QRectF &rect, bool focused)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(colors::fieldFill);
+    constexpr qreal outline = 1.5;
+    if (focused)
+        painter.setPen(QPen(colors::accent, outline));
+    else
+        painter.setPen(Qt::NoPen);
+    const qreal inset = outline / 2;
+    painter.drawRoundedRect(rect.adjusted(inset, inset, -inset, -inset), ModernField::radius - inset,
+                            ModernField::radius - inset);
+}
+
+} // namespace
+
+ModernField::ModernField(const QString &hint, Glyph icon, QWidget *parent) : QLineEdit(parent), m_icon(icon)
+{
+    setFrame(false);
+    setEchoMode(QLineEdit::Normal);
+    setPlaceholderText(hint);
+    setAccessibleName(hint); // assistive tools read a placeholder only as a description
+    setAttribute(Qt::WA_MacShowFocusRect, false);
+    setFont(AppTheme::font(16));
+
+    // The field paints its own fill; the line edit's panel stays transparent over it.
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Base, Qt::transparent);
+    palette.setColor(QPalette::Text, colors::text);
+    palette.setColor(QPalette::PlaceholderText, colors::hint);
+    setPalette(palette);
+    // Under an application style sheet the panel would be painted opaque over the fill; this rule
+    // keeps it transparent.
+    setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; padding: 0; }"));
+    updateMargins();
+}
+
+void ModernField::setUnit(const QString &unit)
+{
+    m_unit = unit;
+    setAccessibleDescription(unit);
+    updateMargins();
+    update();
+}
+
+void ModernField::setOnTap(std::function<void()> action)
+{
+    m_onTap = std::move(action);
+    setCursor(m_onTap && isReadOnly() ? Qt::PointingHandCursor : Qt::IBeamCursor);
+}
+
+void ModernField::setPadding(const QMargins &padding)
+{
+    m_padding = padding;
+    updateMargins();
+    update();
+}
+
+void ModernField::updateMargins()
+{
+    int right = m_padding.right();
+    if (!m_unit.isEmpty())
+        right += fontMetrics().horizontalAdvance(m_unit) + iconGap;
+    setTextMargins(m_padding.left() + iconSize + iconGap, m_padding.top(), right, m_padding.bottom());
+}
+
+void ModernField::paintEvent(QPaintEvent *event)
+{
+    {
+        QPainter painter(this);
+        paintFieldBackground(painter, QRectF(rect()), hasFocus());
+        const QColor iconColor = isEnabled() ? colors::accent : colors::hint;
+        const QRectF iconRect(m_padding.left(), (height() - iconSize) / 2.0, iconSize, iconSize);
+        Icons::paint(&painter, iconRect, m_icon, iconColor);
+        if (!m_unit.isEmpty()) {
+            painter.setPen(colors::secondaryText);
+            painter.setFont(font());
+            const QRect unitRect = rect().adjusted(0, 0, -m_padding.right(), 0);
+            painter.drawText(unitRect, Qt::AlignRight | Qt::AlignVCenter, m_unit);
+        }
+    }
+    QLineEdit::paintEvent(event);
+}
+
+void ModernField::mousePressEvent(QMouseEvent *event)
+{
+    m_pressedInside = event->button() == Qt::LeftButton;
+    QLineEdit::mousePressEvent(event);
+}
+
+void ModernField::mouseReleaseEvent(QMouseEvent *event)
+{
+    QLineEdit::mouseReleaseEvent(event);
+    const bool tap =
+        m_pressedInside && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    m_pressedInside = false;
+    if (tap)
+        runTap();
+}
+
+void ModernField::keyPressEvent(QKeyEvent *event)
+{
+    // A read-only field with an action is a control like a button: Enter and Space open it.
+    const bool activates =
+        event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space;
+    if (isReadOnly() && m_onTap && activates && !event->isAutoRepeat() &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        event->accept();
+        runTap();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void ModernField::changeEvent(QEvent *event)
+{
+    QLineEdit::changeEvent(event);
+    if (event->type() == QEvent::ReadOnlyChange)
+        setCursor(m_onTap && isReadOnly() ? Qt::PointingHandCursor : Qt::IBeamCursor);
+    else if (event->type() == QEvent::FontChange)
+        updateMargins();
+}
+
+void ModernField::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    update();
+}
+
+void ModernField::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);
+    update();
+}
+
+void ModernField::runTap()
+{
+    Q_EMIT tapped();
+    if (m_onTap)
+        m_onTap();
+}
+
+ModernField *modernField(const QString &text, const QString &hint, Glyph icon, ModernFieldOptions options,
+                         QWidget *parent)
+{
+    auto *field = new ModernField(hint, icon, parent);
+    field->setText(text);
+    field->setReadOnly(options.readOnly);
+    if (!options.unit.isEmpty())
+        field->setUnit(options.unit);
+    if (options.onTap)
+        field->setOnTap(std::move(options.onTap));
+    return field;
+}
+
+} // namespace quillmark
