@@ -2,10 +2,15 @@
 // HOME whose documents folder holds a sample workspace (scripts/screenshots prepares one).
 
 #include "ui/pages/home_page.h"
+#include "ui/pages/project_detail_page.h"
+#include "ui/pages/projects_page.h"
 #include "ui/quillmark_app.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/page_stack.h"
 #include "ui/shell/stacked_page.h"
+#include "ui/widgets/date_picker.h"
+#include "ui/widgets/modal_overlay.h"
+#include "ui/widgets/notice_bar.h"
 
 #include <QApplication>
 #include <QDir>
@@ -59,14 +64,51 @@ int main(int argc, char *argv[])
             w.homePage()->setSelectedIndex(index);
         };
     };
+    const auto openProject = [](MainWindow &w) {
+        auto *page = new ProjectDetailPage(QStringLiteral("Site Visit"));
+        w.pageStack()->push(page);
+        settle();
+        return page;
+    };
     const QList<Shot> shots = {
         {QStringLiteral("01-dashboard"), select(HomePage::Dashboard)},
         {QStringLiteral("02-projects"), select(HomePage::Projects)},
         {QStringLiteral("03-settings"), select(HomePage::Settings)},
-        {QStringLiteral("04-stacked-page"),
+        {QStringLiteral("04-new-project-dialog"),
          [](MainWindow &w) {
              w.homePage()->setSelectedIndex(HomePage::Projects);
-             w.pageStack()->push(new StackedPage(QStringLiteral("Site Visit Project")));
+             settle();
+             qobject_cast<ProjectsPage *>(w.homePage()->currentPage())->addProject();
+         }},
+        {QStringLiteral("05-delete-project-dialog"),
+         [](MainWindow &w) {
+             w.homePage()->setSelectedIndex(HomePage::Projects);
+             settle();
+             qobject_cast<ProjectsPage *>(w.homePage()->currentPage())
+                 ->confirmDeleteProject(QStringLiteral("Site Visit"));
+         }},
+        {QStringLiteral("06-project-page"), openProject},
+        {QStringLiteral("07-project-settings-dialog"),
+         [&openProject](MainWindow &w) {
+             openProject(w)->showSettingsDialog();
+         }},
+        {QStringLiteral("08-delete-week-dialog"),
+         [&openProject](MainWindow &w) {
+             openProject(w)->confirmDeleteWeek(1);
+         }},
+        {QStringLiteral("09-date-picker"),
+         [&openProject](MainWindow &w) {
+             ProjectDetailPage *page = openProject(w);
+             page->showSettingsDialog();
+             settle();
+             DatePicker::pickCalendarDate(page, [](std::optional<QDate>) {});
+         }},
+        {QStringLiteral("10-notice"),
+         [](MainWindow &w) {
+             w.homePage()->setSelectedIndex(HomePage::Projects);
+             showNotice(&w,
+                        QStringLiteral(
+                            "PDF Saved:\n/home/student/Documents/Quillmark/exports/Site Visit_Report.pdf"));
          }},
     };
 
@@ -79,8 +121,15 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "could not write %s\n", qPrintable(file));
             ++failures;
         }
+        // Close what the shot opened: dialogs first, then stacked pages.
+        while (ModalOverlay *overlay = ModalOverlay::topmost(&window)) {
+            overlay->dismiss();
+            settle(50);
+        }
         while (window.pageStack()->depth() > 0)
             window.pageStack()->pop();
+        if (NoticeBar *notice = NoticeBar::current(&window))
+            delete notice;
         settle(50);
     }
     return failures == 0 ? 0 : 1;

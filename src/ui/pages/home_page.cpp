@@ -6,6 +6,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
 
+#include <QFocusEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -57,6 +58,15 @@ void NavigationEntry::setSelected(bool selected)
     update();
 }
 
+void NavigationEntry::focusInEvent(QFocusEvent *event)
+{
+    // The focus ring is for keyboard users; a focus given by a click or at start shows none.
+    const Qt::FocusReason reason = event->reason();
+    m_keyboardFocus =
+        reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
+    QAbstractButton::focusInEvent(event);
+}
+
 QSize NavigationEntry::sizeHint() const
 {
     return {panelWidth - 24, entryHeight};
@@ -72,7 +82,7 @@ void NavigationEntry::paintEvent(QPaintEvent *)
         path.addRoundedRect(box, 10, 10);
         painter.fillPath(path, m_selected ? selectedEntryBackground : hoveredEntryBackground);
     }
-    if (hasFocus()) {
+    if (hasFocus() && m_keyboardFocus) {
         painter.setPen(QPen(colors::onPrimary, 1.5, Qt::DashLine));
         painter.drawRoundedRect(box.adjusted(1, 1, -1, -1), 9, 9);
     }
@@ -127,7 +137,6 @@ HomePage::HomePage(QWidget *parent) : QWidget(parent)
     auto *footerLayout = new QVBoxLayout(footer);
     footerLayout->setContentsMargins(0, 0, 0, 0);
     footerLayout->setSpacing(0);
-    footerLayout->addStretch(1);
     auto *divider = new QFrame(footer);
     divider->setFixedHeight(3);
     divider->setAutoFillBackground(true);
@@ -149,6 +158,7 @@ HomePage::HomePage(QWidget *parent) : QWidget(parent)
     versionRow->addStretch(1);
     footerLayout->addLayout(versionRow);
     footerLayout->addSpacing(10);
+    footerLayout->addStretch(1);
     panelLayout->addWidget(footer, 1);
     layout->addWidget(panel);
 

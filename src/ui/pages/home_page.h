@@ -27,10 +27,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
 
 private:
     Glyph m_icon;
     bool m_selected = false;
+    bool m_keyboardFocus = false;
 };
 
 class HomePage : public QWidget

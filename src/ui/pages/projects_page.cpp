@@ -1,19 +1,227 @@
 #include "ui/pages/projects_page.h"
 
+#include "core/diagnostics.h"
+#include "core/file_queue.h"
+#include "core/json_file.h"
+#include "core/project_document.h"
+#include "core/project_names.h"
+#include "core/workspace.h"
+#include "ui/pages/new_project_dialog.h"
 #include "ui/pages/page_heading.h"
+#include "ui/pages/project_detail_page.h"
+#include "ui/shell/page_stack.h"
+#include "ui/theme/app_theme.h"
+#include "ui/widgets/buttons.h"
+#include "ui/widgets/card_frame.h"
+#include "ui/widgets/confirm_dialog.h"
+#include "ui/widgets/floating_button.h"
+#include "ui/widgets/modern_field.h"
+#include "ui/widgets/notice_bar.h"
 
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QToolButton>
 #include <QVBoxLayout>
+#include <nlohmann/json.hpp>
 
 namespace quillmark {
+
+namespace {
+
+enum class CreateResult { Created, AlreadyExists };
+
+QWidget *projectRow(const QString &name, ProjectsPage *page, QWidget *parent)
+{
+    auto *row = new CardFrame(parent, CardFrame::Style::Row);
+    row->setClickable(true, ProjectsPage::tr("Open project %1").arg(name));
+    row->setMinimumHeight(64);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(20, 8, 8, 8);
+    auto *title = new QLabel(name, row);
+    title->setTextFormat(Qt::PlainText);
+    title->setFont(AppTheme::font(16, QFont::DemiBold));
+    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    title->setToolTip(name);
+    layout->addWidget(title, 1);
+    auto *remove = deleteIconButton(ProjectsPage::tr("Delete project %1").arg(name), row);
+    layout->addWidget(remove);
+    QObject::connect(row, &CardFrame::clicked, page, [page, name] { page->openProject(name); });
+    QObject::connect(remove, &QToolButton::clicked, page, [page, name] { page->confirmDeleteProject(name); });
+    return row;
+}
+
+} // namespace
 
 ProjectsPage::ProjectsPage(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("projectsPage"));
-    m_layout = new QVBoxLayout(this);
-    m_layout->setContentsMargins(32, 32, 32, 32);
-    m_layout->setSpacing(24);
-    m_layout->addWidget(createPageHeading(tr("Projects"), this));
-    m_layout->addStretch(1);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+
+    // The whole page scrolls as one piece.
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    outer->addWidget(scroll);
+    auto *content = new QWidget;
+    auto *layout = new QVBoxLayout(content);
+    layout->setContentsMargins(32, 32, 32, 96);
+    layout->setSpacing(24);
+    layout->addWidget(createPageHeading(tr("Projects"), content));
+
+    auto *area = new CardFrame(content, CardFrame::Style::Area);
+    area->setObjectName(QStringLiteral("projectsArea"));
+    area->setMinimumHeight(600);
+    auto *areaLayout = new QVBoxLayout(area);
+    areaLayout->setContentsMargins(20, 20, 20, 20);
+    m_emptyText = new QLabel(tr("No Projects Found"), area);
+    m_emptyText->setObjectName(QStringLiteral("emptyText"));
+    m_emptyText->setAlignment(Qt::AlignCenter);
+    m_emptyText->setFont(AppTheme::font(16));
+    m_emptyText->setForegroundRole(QPalette::PlaceholderText);
+    areaLayout->addWidget(m_emptyText, 1);
+    m_rows = new QVBoxLayout;
+    m_rows->setSpacing(12);
+    areaLayout->addLayout(m_rows);
+    areaLayout->addStretch(0);
+    layout->addWidget(area);
+    layout->addStretch(1);
+    scroll->setWidget(content);
+
+    m_addButton = new FloatingButton(Glyph::Add, tr("Add project"), this);
+    m_addButton->setToolTip(tr("New project (Ctrl+N)"));
+    m_addButton->placeAtBottomRight();
+    connect(m_addButton, &FloatingButton::clicked, this, &ProjectsPage::addProject);
+    auto *shortcut = new QShortcut(QKeySequence::New, this);
+    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(shortcut, &QShortcut::activated, this, &ProjectsPage::addProject);
+
+    rebuildRows();
+    loadProjects();
+}
+
+void ProjectsPage::loadProjects()
+{
+    FileQueue::instance().post(
+        this, [] { return listProjectDisplayNames(projectsDirectory(CreateMode::CreateMissing)); },
+        [this](Outcome<QStringList> outcome) {
+            // A folder that cannot be determined or created leaves the list as it was.
+            if (outcome) {
+                m_projects = outcome.value();
+                rebuildRows();
+            }
+            Q_EMIT projectsLoaded();
+        });
+}
+
+void ProjectsPage::rebuildRows()
+{
+    while (QLayoutItem *item = m_rows->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    m_emptyText->setVisible(m_projects.isEmpty());
+    QWidget *previous = nullptr;
+    for (const QString &name : std::as_const(m_projects)) {
+        QWidget *row = projectRow(name, this, m_emptyText->parentWidget());
+        m_rows->addWidget(row);
+        if (previous)
+            setTabOrder(previous, row);
+        previous = row;
+    }
+}
+
+void ProjectsPage::addProject()
+{
+    if (m_dialog)
+        return;
+    m_dialog = new NewProjectDialog(this);
+    connect(m_dialog, &NewProjectDialog::createRequested, this, &ProjectsPage::createProject);
+    m_dialog->open();
+}
+
+void ProjectsPage::createProject(const QString &typedName)
+{
+    const QString name = typedName.trimmed();
+    if (name.isEmpty())
+        return;
+    if (const auto problem = projectNameProblem(name)) {
+        showNotice(this, *problem);
+        return;
+    }
+    if (m_projects.contains(name)) {
+        showNotice(this, tr("Project already exists"));
+        return;
+    }
+    createProjectFile(name);
+}
+
+void ProjectsPage::createProjectFile(const QString &name)
+{
+    m_dialog->setBusy(true);
+    FileQueue::instance().post(
+        this,
+        [name] {
+            const QString path = projectFilePath(name, CreateMode::CreateMissing);
+            // An existing document is never replaced, also when it only differs in letter case on
+            // a file system that ignores case.
+            if (fileExists(path))
+                return CreateResult::AlreadyExists;
+            writeJsonFile(path, newProjectDocument(name));
+            diagnostic(QStringLiteral("Project Created: ") + path);
+            return CreateResult::Created;
+        },
+        [this](Outcome<CreateResult> outcome) {
+            if (m_dialog)
+                m_dialog->setBusy(false);
+            if (!outcome) {
+                showNotice(this, tr("Could not create the project: %1").arg(outcome.error()));
+                return;
+            }
+            if (outcome.value() == CreateResult::AlreadyExists) {
+                showNotice(this, tr("Project already exists"));
+                return;
+            }
+            if (m_dialog)
+                m_dialog->setBusy(true);
+            // The dialog closes last, once the list shows the new project.
+            auto connection = std::make_shared<QMetaObject::Connection>();
+            *connection = connect(this, &ProjectsPage::projectsLoaded, this, [this, connection] {
+                disconnect(*connection);
+                if (m_dialog)
+                    m_dialog->accept();
+            });
+            loadProjects();
+        });
+}
+
+void ProjectsPage::confirmDeleteProject(const QString &displayName)
+{
+    QPointer<ProjectsPage> self(this);
+    ConfirmDialog::ask(this, tr("Delete Project"), tr("Are you sure you want to delete "),
+                       QStringLiteral("\"%1\"").arg(displayName), [self, displayName](bool yes) {
+                           if (yes && self)
+                               self->deleteProject(displayName);
+                       });
+}
+
+void ProjectsPage::deleteProject(const QString &displayName)
+{
+    FileQueue::instance().post(
+        this, [displayName] { removeFileIfExists(projectFilePath(displayName, CreateMode::CreateMissing)); },
+        [this](Outcome<void> outcome) {
+            if (!outcome)
+                showNotice(this, tr("Could not delete the project: %1").arg(outcome.error()));
+            loadProjects();
+        });
+}
+
+void ProjectsPage::openProject(const QString &displayName)
+{
+    if (PageStack *stack = PageStack::of(this))
+        stack->push(new ProjectDetailPage(displayName));
 }
 
 } // namespace quillmark

@@ -1,0 +1,47 @@
+#pragma once
+
+// Small helpers shared by the page tests: a window to put pages in, file access and waiting for
+// the background file queue.
+
+#include "core/file_queue.h"
+#include "ui/widgets/notice_bar.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+#include <QTest>
+
+namespace quillmark::testing {
+
+// Runs every queued file job and delivers its result.
+inline void drainFileQueue()
+{
+    FileQueue::instance().waitForIdleForTesting();
+    QCoreApplication::processEvents();
+    FileQueue::instance().waitForIdleForTesting();
+}
+
+inline QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+inline bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+// The text of the notice on view in the window of `widget`, or an empty text.
+inline QString noticeText(const QWidget *widget)
+{
+    NoticeBar *notice = NoticeBar::current(widget);
+    return notice ? notice->text() : QString();
+}
+
+} // namespace quillmark::testing

@@ -1,0 +1,321 @@
+// The project page and its settings dialog: weeks added and deleted with renumbering, the stored
+// document's exact form, and the settings saved into the stored document.
+
+#include "core/clock.h"
+#include "core/diagnostics.h"
+#include "page_test_support.h"
+#include "support/temporary_home.h"
+#include "ui/pages/project_detail_page.h"
+#include "ui/pages/project_settings_dialog.h"
+#include "ui/shell/main_window.h"
+#include "ui/shell/page_stack.h"
+#include "ui/theme/app_theme.h"
+#include "ui/widgets/card_frame.h"
+#include "ui/widgets/confirm_dialog.h"
+#include "ui/widgets/date_picker.h"
+#include "ui/widgets/modern_field.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+
+using namespace quillmark;
+using namespace quillmark::testing;
+
+namespace {
+
+const QByteArray emptySettings = "  \"settings\": {\n"
+                                 "    \"companyName\": \"\",\n"
+                                 "    \"studentName\": \"\",\n"
+                                 "    \"collegeName\": \"\",\n"
+                                 "    \"internshipRole\": \"\",\n"
+                                 "    \"startDate\": \"\",\n"
+                                 "    \"endDate\": \"\",\n"
+                                 "    \"guideName\": \"\",\n"
+                                 "    \"title\": \"\"\n"
+                                 "  }\n";
+
+QByteArray week(int number, const QByteArray &title, const QByteArray &entries, bool last)
+{
+    return "    {\n      \"week\": " + QByteArray::number(number) + ",\n      \"title\": \"" + title +
+           "\",\n      \"weekSummary\": \"\",\n      \"entries\": " + entries + "\n    }" +
+           (last ? "\n" : ",\n");
+}
+
+// A document with three weeks: week 2 holds one entry, week 3 two entries.
+QByteArray threeWeeks()
+{
+    const QByteArray entry = "[\n        {\n          \"day\": 1\n        }\n      ]";
+    const QByteArray twoEntries =
+        "[\n        {\n          \"day\": 1\n        },\n        {\n          \"day\": 2\n"
+        "        }\n      ]";
+    return "{\n  \"projectName\": \"Alpha\",\n  \"weeks\": [\n" + week(1, "One", "[]", false) +
+           week(2, "Two", entry, false) + week(3, "Three", twoEntries, true) + "  ],\n" + emptySettings + "}";
+}
+
+} // namespace
+
+class TestProjectDetailPage : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { AppTheme::lightTheme().apply(*qApp); }
+
+    void init()
+    {
+        m_home = std::make_unique<TemporaryHome>();
+        m_lines.clear();
+        setDiagnosticSink([this](const QString &line) { m_lines.append(line); });
+        m_window = std::make_unique<MainWindow>();
+        m_window->show();
+        drainFileQueue();
+    }
+
+    void cleanup()
+    {
+        m_window.reset();
+        drainFileQueue();
+        setDiagnosticSink({});
+        m_home.reset();
+    }
+
+    void newProjectGetsItsFirstWeek()
+    {
+        const QString path = m_home->projects() + "/Site_Visit.json";
+        writeBytes(path, "{\n  \"projectName\": \"Site Visit\",\n  \"entries\": []\n}");
+        ProjectDetailPage *page = open(QStringLiteral("Site Visit"));
+        QCOMPARE(page->title(), QStringLiteral("Site Visit Project"));
+        QVERIFY(emptyText(page)->isVisible());
+        QCOMPARE(emptyText(page)->text(), QStringLiteral("No Weeks Created"));
+
+        clickByName(page, QStringLiteral("Add week"));
+        drainFileQueue();
+
+        QCOMPARE(readBytes(path), "{\n  \"projectName\": \"Site Visit\",\n  \"weeks\": [\n" +
+                                      week(1, "", "[]", true) + "  ],\n" + emptySettings + "}");
+        QCOMPARE(rowTexts(page), QStringList{QStringLiteral("Week 1|0 Entries")});
+        QVERIFY(!emptyText(page)->isVisible());
+        QVERIFY(m_lines.isEmpty());
+    }
+
+    void missingDocumentIsCreatedByTheFirstWeek()
+    {
+        ProjectDetailPage *page = open(QStringLiteral("Ghost"));
+        QVERIFY(!QFileInfo::exists(m_home->projects() + "/Ghost.json"));
+        QVERIFY(QFileInfo(m_home->projects()).isDir());
+        page->addWeek();
+        drainFileQueue();
+        QVERIFY(readBytes(m_home->projects() + "/Ghost.json")
+                    .startsWith("{\n  \"projectName\": \"Ghost\",\n  \"weeks\""));
+    }
+
+    void deletingAWeekRenumbers_data()
+    {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QStringList>("titles");
+        QTest::newRow("middle") << 1 << QStringList{"Week 1|0 Entries", "Week 2|2 Entries"}
+                                << QStringList{"One", "Three"};
+        QTest::newRow("first") << 0 << QStringList{"Week 1|1 Entries", "Week 2|2 Entries"}
+                               << QStringList{"Two", "Three"};
+        QTest::newRow("last") << 2 << QStringList{"Week 1|0 Entries", "Week 2|1 Entries"}
+                              << QStringList{"One", "Two"};
+    }
+
+    void deletingAWeekRenumbers()
+    {
+        QFETCH(int, position);
+        QFETCH(QStringList, rows);
+        QFETCH(QStringList, titles);
+        const QString path = m_home->projects() + "/Alpha.json";
+        writeBytes(path, threeWeeks());
+        ProjectDetailPage *page = open(QStringLiteral("Alpha"));
+        QCOMPARE(rowTexts(page).size(), 3);
+
+        clickByName(page, QStringLiteral("Delete week %1").arg(position + 1));
+        ConfirmDialog *confirm = ConfirmDialog::current(page);
+        QVERIFY(confirm);
+        QCOMPARE(confirm->title(), QStringLiteral("Delete Week"));
+        QCOMPARE(confirm->message(),
+                 QStringLiteral("Are you sure you want to delete Week %1?").arg(position + 1));
+        QTest::mouseClick(confirm->deleteButton(), Qt::LeftButton);
+        drainFileQueue();
+
+        QCOMPARE(rowTexts(page), rows);
+        const QByteArray stored = readBytes(path);
+        QVERIFY(stored.contains("\"week\": 1,\n      \"title\": \"" + titles[0].toUtf8() + "\""));
+        QVERIFY(stored.contains("\"week\": 2,\n      \"title\": \"" + titles[1].toUtf8() + "\""));
+        QVERIFY(!stored.contains("\"week\": 3"));
+    }
+
+    void cancellingTheDeleteKeepsEverything()
+    {
+        const QString path = m_home->projects() + "/Alpha.json";
+        writeBytes(path, threeWeeks());
+        ProjectDetailPage *page = open(QStringLiteral("Alpha"));
+        clickByName(page, QStringLiteral("Delete week 2"));
+        QTest::mouseClick(ConfirmDialog::current(page)->cancelButton(), Qt::LeftButton);
+        drainFileQueue();
+        QCOMPARE(readBytes(path), threeWeeks());
+        QCOMPARE(rowTexts(page).size(), 3);
+    }
+
+    void deletingTheOnlyWeekLeavesAnEmptyList()
+    {
+        const QString path = m_home->projects() + "/Solo.json";
+        writeBytes(path,
+                   "{\n  \"projectName\": \"Solo\",\n  \"weeks\": [\n" + week(1, "", "[]", true) + "  ]\n}");
+        ProjectDetailPage *page = open(QStringLiteral("Solo"));
+        page->deleteWeek(0);
+        drainFileQueue();
+        QCOMPARE(readBytes(path),
+                 "{\n  \"projectName\": \"Solo\",\n  \"weeks\": [],\n" + emptySettings + "}");
+        QVERIFY(emptyText(page)->isVisible());
+    }
+
+    void addingAWeekKeepsWhatOthersStoredMeanwhile()
+    {
+        const QString path = m_home->projects() + "/Alpha.json";
+        writeBytes(path, threeWeeks());
+        ProjectDetailPage *page = open(QStringLiteral("Alpha"));
+        // Another writer (the week page) stores a new title after this page read the document.
+        QByteArray changed = threeWeeks();
+        changed.replace("\"title\": \"One\"", "\"title\": \"Renamed\"");
+        writeBytes(path, changed);
+
+        page->addWeek();
+        drainFileQueue();
+        const QByteArray stored = readBytes(path);
+        QVERIFY(stored.contains("\"title\": \"Renamed\""));
+        QVERIFY(stored.contains("\"week\": 4"));
+    }
+
+    void anUnreadableDocumentIsNeverOverwritten()
+    {
+        const QString path = m_home->projects() + "/Broken.json";
+        writeBytes(path, "{ not json");
+        ProjectDetailPage *page = open(QStringLiteral("Broken"));
+        QVERIFY(emptyText(page)->isVisible());
+        page->addWeek();
+        drainFileQueue();
+        QCOMPARE(readBytes(path), QByteArray("{ not json"));
+        QVERIFY(noticeText(page).startsWith(QStringLiteral("Could not save the project")));
+    }
+
+    void settingsAreStoredIntoTheDocument()
+    {
+        ScopedClock clock(QDateTime(QDate(2024, 3, 5), QTime(10, 0)));
+        const QString path = m_home->projects() + "/Site_Visit.json";
+        writeBytes(path, "{\n  \"projectName\": \"Site Visit\",\n  \"entries\": []\n}");
+        ProjectDetailPage *page = open(QStringLiteral("Site Visit"));
+        clickByName(page, QStringLiteral("Project settings"));
+        ProjectSettingsDialog *dialog = page->settingsDialog();
+        QVERIFY(dialog);
+        for (const char *key : {"companyName", "title", "studentName", "collegeName", "internshipRole",
+                                "guideName", "startDate", "endDate"}) {
+            QVERIFY2(dialog->field(QLatin1String(key)), key);
+            QVERIFY(dialog->field(QLatin1String(key))->text().isEmpty());
+        }
+        QCOMPARE(dialog->field(QStringLiteral("startDate"))->hint(), QStringLiteral("Start Date"));
+
+        QTest::keyClicks(dialog->field(QStringLiteral("title")), QStringLiteral("Report  "));
+        QTest::keyClicks(dialog->field(QStringLiteral("startDate")), QStringLiteral("typed"));
+        QVERIFY2(dialog->field(QStringLiteral("startDate"))->text().isEmpty(), "date fields take no typing");
+        QTest::mouseClick(dialog->field(QStringLiteral("startDate")), Qt::LeftButton);
+        DatePicker *picker = DatePicker::current(page);
+        QVERIFY(picker);
+        QCOMPARE(picker->selectedDate(), QDate(2024, 3, 5));
+        QTest::mouseClick(picker->okButton(), Qt::LeftButton);
+        QCOMPARE(dialog->field(QStringLiteral("startDate"))->text(), QStringLiteral("05-03-2024"));
+
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        drainFileQueue();
+        QTRY_VERIFY(!page->settingsDialog());
+        QCOMPARE(readBytes(path), QByteArray("{\n  \"projectName\": \"Site Visit\",\n  \"entries\": [],\n"
+                                             "  \"settings\": {\n"
+                                             "    \"companyName\": \"\",\n"
+                                             "    \"studentName\": \"\",\n"
+                                             "    \"collegeName\": \"\",\n"
+                                             "    \"internshipRole\": \"\",\n"
+                                             "    \"startDate\": \"05-03-2024\",\n"
+                                             "    \"endDate\": \"\",\n"
+                                             "    \"guideName\": \"\",\n"
+                                             "    \"title\": \"Report  \"\n"
+                                             "  }\n}"));
+        QCOMPARE(m_lines, QStringList{QStringLiteral("saved setting")});
+
+        // Reopening shows the saved values; an outside click discards what was typed.
+        clickByName(page, QStringLiteral("Project settings"));
+        dialog = page->settingsDialog();
+        QCOMPARE(dialog->field(QStringLiteral("startDate"))->text(), QStringLiteral("05-03-2024"));
+        dialog->field(QStringLiteral("companyName"))->setText(QStringLiteral("Discarded"));
+        QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(3, 3));
+        QTRY_VERIFY(!page->settingsDialog());
+        drainFileQueue();
+        QVERIFY(!readBytes(path).contains("Discarded"));
+    }
+
+    void settingsOfAMissingDocumentStayInThePage()
+    {
+        ProjectDetailPage *page = open(QStringLiteral("Ghost"));
+        clickByName(page, QStringLiteral("Project settings"));
+        page->settingsDialog()->field(QStringLiteral("companyName"))->setText(QStringLiteral("Acme"));
+        QTest::mouseClick(page->settingsDialog()->saveButton(), Qt::LeftButton);
+        drainFileQueue();
+        QTRY_VERIFY(!page->settingsDialog());
+        QVERIFY(!QFileInfo::exists(m_home->projects() + "/Ghost.json"));
+        QVERIFY(m_lines.isEmpty());
+        page->addWeek();
+        drainFileQueue();
+        QVERIFY(readBytes(m_home->projects() + "/Ghost.json").contains("\"companyName\": \"Acme\""));
+    }
+
+private:
+    ProjectDetailPage *open(const QString &name)
+    {
+        auto *page = new ProjectDetailPage(name);
+        m_window->pageStack()->push(page);
+        drainFileQueue();
+        return page;
+    }
+
+    static void clickByName(QWidget *page, const QString &name)
+    {
+        for (QAbstractButton *button : page->findChildren<QAbstractButton *>()) {
+            if (button->accessibleName() == name) {
+                QTest::mouseClick(button, Qt::LeftButton);
+                return;
+            }
+        }
+        QFAIL(qPrintable(QStringLiteral("no button named ") + name));
+    }
+
+    static QLabel *emptyText(QWidget *page) { return page->findChild<QLabel *>(QStringLiteral("emptyText")); }
+
+    // "Week N|M Entries" for every row, top to bottom.
+    static QStringList rowTexts(QWidget *page)
+    {
+        QStringList texts;
+        for (CardFrame *row : page->findChildren<CardFrame *>()) {
+            if (row->style() != CardFrame::Style::Row)
+                continue;
+            QStringList labels;
+            for (QLabel *label : row->findChildren<QLabel *>()) {
+                if (!label->text().isEmpty())
+                    labels.append(label->text());
+            }
+            texts.append(labels.join(QLatin1Char('|')));
+        }
+        return texts;
+    }
+
+    std::unique_ptr<TemporaryHome> m_home;
+    std::unique_ptr<MainWindow> m_window;
+    QStringList m_lines;
+};
+
+QTEST_MAIN(TestProjectDetailPage)
+#include "test_project_detail_page.moc"

@@ -1,0 +1,261 @@
+// The projects list: listing, creating (with its refusals) and deleting projects through the real
+// page and its dialogs.
+
+#include "core/diagnostics.h"
+#include "page_test_support.h"
+#include "support/temporary_home.h"
+#include "ui/pages/home_page.h"
+#include "ui/pages/new_project_dialog.h"
+#include "ui/pages/project_detail_page.h"
+#include "ui/pages/projects_page.h"
+#include "ui/shell/main_window.h"
+#include "ui/shell/page_stack.h"
+#include "ui/theme/app_theme.h"
+#include "ui/widgets/card_frame.h"
+#include "ui/widgets/confirm_dialog.h"
+#include "ui/widgets/modern_field.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+
+using namespace quillmark;
+using namespace quillmark::testing;
+
+class TestProjectsPage : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { AppTheme::lightTheme().apply(*qApp); }
+
+    void init()
+    {
+        m_home = std::make_unique<TemporaryHome>();
+        m_lines.clear();
+        setDiagnosticSink([this](const QString &line) { m_lines.append(line); });
+    }
+
+    void cleanup()
+    {
+        m_window.reset();
+        drainFileQueue();
+        setDiagnosticSink({});
+        m_home.reset();
+    }
+
+    void firstStartCreatesTheFolderAndShowsTheEmptyText()
+    {
+        QVERIFY(!QFileInfo::exists(m_home->projects()));
+        ProjectsPage *page = openPage();
+        QVERIFY(QFileInfo(m_home->projects()).isDir());
+        QVERIFY(page->projects().isEmpty());
+        QVERIFY(emptyText(page)->isVisible());
+        QCOMPARE(emptyText(page)->text(), QStringLiteral("No Projects Found"));
+    }
+
+    void listsDocumentsOnly()
+    {
+        writeBytes(m_home->projects() + "/Site_Visit.json", "{}");
+        writeBytes(m_home->projects() + "/notes.JSON", "{}");
+        writeBytes(m_home->projects() + "/readme.txt", "x");
+        QDir().mkpath(m_home->projects() + "/old.json");
+        ProjectsPage *page = openPage();
+        QCOMPARE(page->projects(), QStringList{QStringLiteral("Site Visit")});
+        QVERIFY(!emptyText(page)->isVisible());
+        QVERIFY(findRow(page, "Site Visit"));
+    }
+
+    void createsATrimmedProject()
+    {
+        ProjectsPage *page = openPage();
+        NewProjectDialog *dialog = openDialog(page);
+        QVERIFY(dialog->nameField()->hasFocus());
+        QTest::keyClicks(dialog->nameField(), QStringLiteral("  Site Visit  "));
+        QTest::keyClick(dialog->nameField(), Qt::Key_Return);
+        drainFileQueue();
+        QVERIFY2(!QFileInfo::exists(m_home->projects() + "/Site_Visit.json"), "Enter must not create");
+
+        QTest::mouseClick(dialog->createButton(), Qt::LeftButton);
+        QTest::mouseClick(dialog->createButton(), Qt::LeftButton); // a second click while busy
+        drainFileQueue();
+
+        const QString path = m_home->projects() + "/Site_Visit.json";
+        QCOMPARE(readBytes(path), QByteArray("{\n  \"projectName\": \"Site Visit\",\n  \"entries\": []\n}"));
+        QCOMPARE(page->projects(), QStringList{QStringLiteral("Site Visit")});
+        QTRY_VERIFY(!page->newProjectDialog());
+        QCOMPARE(m_lines, QStringList{QStringLiteral("Project Created: ") + path});
+    }
+
+    void refusesNames_data()
+    {
+        QTest::addColumn<QString>("existing");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("blanks only") << ""
+                                     << "   "
+                                     << "";
+        QTest::newRow("listed") << "Site_Visit.json"
+                                << "Site Visit"
+                                << "Project already exists";
+        QTest::newRow("same file, other spelling") << "site_visit.json"
+                                                   << "site_visit"
+                                                   << "Project already exists";
+        QTest::newRow("slash") << ""
+                               << "a/b"
+                               << "*";
+        QTest::newRow("backslash") << ""
+                                   << "a\\b"
+                                   << "*";
+        QTest::newRow("control character") << "" << QStringLiteral("a\u0007b") << "*";
+    }
+
+    void refusesNames()
+    {
+        QFETCH(QString, existing);
+        QFETCH(QString, typed);
+        QFETCH(QString, notice);
+        const QByteArray existingBytes = "{\n  \"projectName\": \"kept\"\n}";
+        if (!existing.isEmpty())
+            writeBytes(m_home->projects() + "/" + existing, existingBytes);
+        ProjectsPage *page = openPage();
+        const QStringList before =
+            QDir(m_home->projects()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+        NewProjectDialog *dialog = openDialog(page);
+        dialog->nameField()->setText(typed);
+        QTest::mouseClick(dialog->createButton(), Qt::LeftButton);
+        drainFileQueue();
+
+        QCOMPARE(QDir(m_home->projects()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+        if (!existing.isEmpty())
+            QCOMPARE(readBytes(m_home->projects() + "/" + existing), existingBytes);
+        QVERIFY2(page->newProjectDialog(), "the dialog stays open");
+        if (notice == QLatin1String("*"))
+            QVERIFY(!noticeText(page).isEmpty());
+        else
+            QCOMPARE(noticeText(page), notice);
+        QVERIFY(m_lines.isEmpty());
+    }
+
+    void cancelAndOutsideClickCreateNothing()
+    {
+        ProjectsPage *page = openPage();
+        NewProjectDialog *dialog = openDialog(page);
+        dialog->nameField()->setText(QStringLiteral("Alpha"));
+        QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+        QTRY_VERIFY(!page->newProjectDialog());
+
+        dialog = openDialog(page);
+        QVERIFY2(dialog->nameField()->text().isEmpty(), "the field starts empty each time");
+        dialog->nameField()->setText(QStringLiteral("Alpha"));
+        QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(5, 5)); // on the barrier
+        QTRY_VERIFY(!page->newProjectDialog());
+        drainFileQueue();
+        QVERIFY(QDir(m_home->projects()).isEmpty());
+    }
+
+    void deleteAsksFirst_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("cancel") << "cancel" << false;
+        QTest::newRow("outside") << "outside" << false;
+        QTest::newRow("delete") << "delete" << true;
+    }
+
+    void deleteAsksFirst()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, deleted);
+        const QString path = m_home->projects() + "/Site_Visit.json";
+        writeBytes(path, "{}");
+        writeBytes(m_home->projects() + "/Other.json", "{}");
+        ProjectsPage *page = openPage();
+        QCOMPARE(page->projects().size(), 2);
+
+        auto *remove = page->findChild<QToolButton *>();
+        for (auto *button : page->findChildren<QToolButton *>()) {
+            if (button->accessibleName() == QLatin1String("Delete project Site Visit"))
+                remove = button;
+        }
+        QTest::mouseClick(remove, Qt::LeftButton);
+        ConfirmDialog *confirm = ConfirmDialog::current(page);
+        QVERIFY(confirm);
+        QCOMPARE(confirm->title(), QStringLiteral("Delete Project"));
+        QCOMPARE(confirm->message(), QStringLiteral("Are you sure you want to delete \"Site Visit\"?"));
+        if (answer == QLatin1String("cancel"))
+            QTest::mouseClick(confirm->cancelButton(), Qt::LeftButton);
+        else if (answer == QLatin1String("delete"))
+            QTest::mouseClick(confirm->deleteButton(), Qt::LeftButton);
+        else
+            QTest::mouseClick(confirm, Qt::LeftButton, {}, QPoint(5, 5));
+        drainFileQueue();
+
+        QCOMPARE(QFileInfo::exists(path), !deleted);
+        QCOMPARE(page->projects().contains(QStringLiteral("Site Visit")), !deleted);
+        QCOMPARE(bool(findRow(page, "Site Visit")), !deleted);
+        QVERIFY(QFileInfo::exists(m_home->projects() + "/Other.json"));
+    }
+
+    void rowOpensTheProjectAndBackKeepsTheList()
+    {
+        writeBytes(m_home->projects() + "/site_visit.json", "{}");
+        ProjectsPage *page = openPage();
+        CardFrame *row = findRow(page, "site visit");
+        QVERIFY(row);
+        QTest::mouseClick(row, Qt::LeftButton);
+        PageStack *stack = m_window->pageStack();
+        auto *project = qobject_cast<ProjectDetailPage *>(stack->top());
+        QVERIFY(project);
+        QCOMPARE(project->title(), QStringLiteral("site visit Project"));
+        QVERIFY(!m_window->homePage()->isVisible());
+
+        writeBytes(m_home->projects() + "/Later.json", "{}"); // appears only on the next showing
+        stack->pop();
+        drainFileQueue();
+        QCOMPARE(m_window->homePage()->currentPage(), page);
+        QCOMPARE(page->projects(), QStringList{QStringLiteral("site visit")});
+    }
+
+private:
+    ProjectsPage *openPage()
+    {
+        m_window = std::make_unique<MainWindow>();
+        m_window->show();
+        m_window->homePage()->setSelectedIndex(HomePage::Projects);
+        drainFileQueue();
+        return qobject_cast<ProjectsPage *>(m_window->homePage()->currentPage());
+    }
+
+    NewProjectDialog *openDialog(ProjectsPage *page)
+    {
+        const auto add = page->findChildren<QAbstractButton *>();
+        for (QAbstractButton *button : add) {
+            if (button->accessibleName() == QLatin1String("Add project")) {
+                QTest::mouseClick(button, Qt::LeftButton);
+                break;
+            }
+        }
+        return page->newProjectDialog();
+    }
+
+    static QLabel *emptyText(QWidget *page) { return page->findChild<QLabel *>(QStringLiteral("emptyText")); }
+
+    static CardFrame *findRow(QWidget *page, const QString &name)
+    {
+        for (CardFrame *row : page->findChildren<CardFrame *>()) {
+            if (row->accessibleName() == QStringLiteral("Open project ") + name)
+                return row;
+        }
+        return nullptr;
+    }
+
+    std::unique_ptr<TemporaryHome> m_home;
+    std::unique_ptr<MainWindow> m_window;
+    QStringList m_lines;
+};
+
+QTEST_MAIN(TestProjectsPage)
+#include "test_projects_page.moc"
