@@ -1,21 +1,81 @@
 #pragma once
 
-// The first page: totals over all projects, the ring chart, the goal, recent activity, the streak.
+// The first page: the attendance streak, four figures over all projects, the ring chart of the
+// hours per project, the goal of 40 hours and the six most recent day entries. The figures are
+// computed in core (WorkspaceStatistics, StreakState); this page loads them once when it is created,
+// shows them, and marks attendance.
+
+#include "core/streak.h"
+#include "core/workspace_statistics.h"
 
 #include <QWidget>
+#include <atomic>
+#include <functional>
+#include <memory>
 
+class QPushButton;
 class QVBoxLayout;
 
 namespace quillmark {
 
+class DistributionPanel;
+class FigureCard;
+class GoalPanel;
+enum class Glyph : char16_t;
+
 class DashBoardPage : public QWidget
 {
     Q_OBJECT
+
 public:
+    static constexpr int timelineLength = 6;
+
     explicit DashBoardPage(QWidget *parent = nullptr);
+    ~DashBoardPage() override;
+
+    const StreakState &streak() const { return m_streak; }
+    const WorkspaceStatistics &statistics() const { return m_statistics; }
+
+    QPushButton *attendanceButton() const { return m_attendance; }
 
 private:
-    QVBoxLayout *m_layout;
+    // Loads the streak, then (once it is in) the statistics; each step shows its figures.
+    void _refreshDashboardWorkspace();
+    void _loadStreakSystemData(std::function<void()> then);
+    void _verifyStreakTimelineConsistency();
+    // Writes the streak as it is now; `done` learns whether the write succeeded (a failure has
+    // already been written to the diagnostic output).
+    void _saveStreakSystemData(std::function<void(bool saved)> done = {});
+    // The attendance button's action.
+    void _processDailyAttendanceLog();
+    void _compileProjectFileSystemStatistics();
+
+    FigureCard *_buildAnalyticalCard(const QString &label, const QString &value, Glyph icon);
+    QWidget *_buildTimelineRow(const ActivityEntry &entry);
+
+    QWidget *buildHeader();
+    QWidget *buildFigures();
+    QWidget *buildPanels();
+    QWidget *buildTimeline();
+    void showStreak();
+    void showStatistics();
+
+    StreakState m_streak;
+    WorkspaceStatistics m_statistics;
+    bool m_streakLoaded = false;
+    bool m_markPending = false;
+    // Set when the page goes, so that a scan still running stops at its next file.
+    std::shared_ptr<std::atomic_bool> m_closed = std::make_shared<std::atomic_bool>(false);
+
+    QPushButton *m_attendance = nullptr;
+    FigureCard *m_streakCard = nullptr;
+    FigureCard *m_hoursCard = nullptr;
+    FigureCard *m_tasksCard = nullptr;
+    FigureCard *m_projectsCard = nullptr;
+    DistributionPanel *m_distribution = nullptr;
+    GoalPanel *m_goal = nullptr;
+    QWidget *m_timelineEmpty = nullptr;
+    QVBoxLayout *m_timelineRows = nullptr;
 };
 
 } // namespace quillmark

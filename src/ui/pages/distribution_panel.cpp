@@ -1,0 +1,60 @@
+#include "ui/pages/distribution_panel.h"
+
+#include "ui/pages/dashboard_style.h"
+#include "ui/pages/donut_chart.h"
+#include "ui/pages/legend_line.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace quillmark {
+
+DistributionPanel::DistributionPanel(QWidget *parent) : CardFrame(parent, CardFrame::Style::Area)
+{
+    setObjectName(QStringLiteral("distributionPanel"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 24, 24, 24);
+    layout->setSpacing(20);
+    layout->addWidget(dashboard::textLabel(tr("Hours Distribution"), 20, QFont::Bold, colors::primary, this));
+
+    m_empty = dashboard::textLabel(tr("No data to visualize."), AppTheme::bodySize, QFont::Normal,
+                                   dashboard::grey, this);
+    m_empty->setObjectName(QStringLiteral("noDistributionText"));
+    m_empty->setAlignment(Qt::AlignCenter);
+    m_empty->setFixedHeight(200);
+    layout->addWidget(m_empty);
+
+    m_chartRow = new QWidget(this);
+    auto *row = new QHBoxLayout(m_chartRow);
+    row->setSpacing(32 - DonutChart::overflow);
+    m_chart = new DonutChart(m_chartRow);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(m_chart, 0, Qt::AlignVCenter);
+    auto *legend = new QWidget(m_chartRow);
+    m_legend = new QVBoxLayout(legend);
+    m_legend->setContentsMargins(0, 0, 0, 0);
+    m_legend->setSpacing(12);
+    row->addWidget(legend, 1, Qt::AlignVCenter);
+    m_chartRow->hide();
+    layout->addWidget(m_chartRow);
+}
+
+void DistributionPanel::setData(const QList<DistributionEntry> &distribution, qint64 totalHours)
+{
+    for (LegendLine *line : legendLines())
+        delete line;
+    for (qsizetype i = 0; i < distribution.size(); ++i) {
+        m_legend->addWidget(
+            new LegendLine(distribution.at(i), distributionColor(i), m_legend->parentWidget()));
+    }
+    m_chart->setData(distribution, totalHours);
+    m_empty->setVisible(distribution.isEmpty());
+    m_chartRow->setVisible(!distribution.isEmpty());
+}
+
+QList<LegendLine *> DistributionPanel::legendLines() const
+{
+    return m_legend->parentWidget()->findChildren<LegendLine *>(Qt::FindDirectChildrenOnly);
+}
+
+} // namespace quillmark
