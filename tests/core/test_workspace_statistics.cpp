@@ -253,6 +253,14 @@ private Q_SLOTS:
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 
+    void unknownDocumentsFolderThrows()
+    {
+        testing::TemporaryHome home;
+        writeFiles(home.path() + QStringLiteral("/.config"),
+                   {{"user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"Documents\"\n"}});
+        QVERIFY_THROWS_EXCEPTION(DocumentsFolderUnknownError, compileWorkspaceStatistics());
+    }
+
     void stopEndsTheScan()
     {
         testing::TemporaryHome home;

@@ -386,6 +386,21 @@ private Q_SLOTS:
         QCOMPARE(page->attendanceButton()->text(), QStringLiteral("Attendance Logged"));
     }
 
+    void anUnknownDocumentsFolderIsReportedAndThePageGoesOn()
+    {
+        // The user's folder settings name a relative documents folder: no path can be formed.
+        writeFile(m_home->path() + QStringLiteral("/.config/user-dirs.dirs"),
+                  "XDG_DOCUMENTS_DIR=\"Documents\"\n");
+        DashBoardPage *page = open();
+        checkFigures(page, {"0 Days", "0 Hrs", "0", "0"});
+        QCOMPARE(m_lines.size(), 2);
+        QVERIFY2(m_lines.at(0).startsWith(QStringLiteral("Error parsing streak tracking: ")),
+                 qPrintable(m_lines.at(0)));
+        QVERIFY2(m_lines.at(1).startsWith(QStringLiteral("Error reading the projects folder: ")),
+                 qPrintable(m_lines.at(1)));
+        QVERIFY(page->attendanceButton()->isEnabled());
+    }
+
     void aPageClosedMeanwhileReceivesNothing()
     {
         writeFile(m_home->projects() + QStringLiteral("/Alpha.json"), project("Alpha", {8}));
