@@ -1,0 +1,124 @@
+#include "core/application_settings.h"
+
+#include "core/diagnostics.h"
+#include "core/errors.h"
+#include "core/json_file.h"
+#include "core/json_read.h"
+#include "core/workspace.h"
+
+#include <nlohmann/json.hpp>
+
+namespace quillmark {
+
+namespace {
+
+// A switch's value: `fallback` when absent or null, true or false otherwise.
+bool booleanMember(const nlohmann::ordered_json &object, const char *key, bool fallback)
+{
+    const nlohmann::ordered_json *member = findMember(object, key);
+    if (!member)
+        return fallback;
+    if (!member->is_boolean()) {
+        throw QuillmarkError(QStringLiteral("\"%1\" is %2, expected true or false")
+                                 .arg(QString::fromUtf8(key), jsonTypeName(*member)));
+    }
+    return member->get<bool>();
+}
+
+} // namespace
+
+const QList<qint64> &weeklyHoursGoalChoices()
+{
+    static const QList<qint64> choices = {20, 30, 40, 50, 60};
+    return choices;
+}
+
+const QStringList &exportFormatChoices()
+{
+    static const QStringList choices = {QStringLiteral("JSON"), QStringLiteral("CSV"), QStringLiteral("PDF")};
+    return choices;
+}
+
+void readApplicationSettings(const nlohmann::ordered_json &document, ApplicationSettings &settings)
+{
+    requireObject(document, QStringLiteral("The settings file"));
+    // One key at a time, in the file's documented order, so that a fault leaves the keys before it
+    // set from the file and the rest as they were.
+    const ApplicationSettings defaults;
+    settings.username = stringMember(document, "username", defaults.username);
+    settings.email = stringMember(document, "email", defaults.email);
+    settings.weeklyHoursGoal = integerMember(document, "weeklyHoursGoal", defaults.weeklyHoursGoal);
+    settings.enableOvertimeTracking =
+        booleanMember(document, "enableOvertimeTracking", defaults.enableOvertimeTracking);
+    settings.autoMarkWeekendAttendance =
+        booleanMember(document, "autoMarkWeekendAttendance", defaults.autoMarkWeekendAttendance);
+    settings.defaultExportFormat =
+        stringMember(document, "defaultExportFormat", defaults.defaultExportFormat);
+    settings.includeEmptyWeeksInReports =
+        booleanMember(document, "includeEmptyWeeksInReports", defaults.includeEmptyWeeksInReports);
+    settings.customExportPath = stringMember(document, "customExportPath", QString());
+    settings.launchOnSystemStartup =
+        booleanMember(document, "launchOnSystemStartup", defaults.launchOnSystemStartup);
+    settings.enableDesktopNotifications =
+        booleanMember(document, "enableDesktopNotifications", defaults.enableDesktopNotifications);
+    settings.automaticLocalBackup =
+        booleanMember(document, "automaticLocalBackup", defaults.automaticLocalBackup);
+}
+
+nlohmann::ordered_json applicationSettingsRecord(const ApplicationSettings &settings)
+{
+    nlohmann::ordered_json record = nlohmann::ordered_json::object();
+    record["username"] = toJsonString(settings.username);
+    record["email"] = toJsonString(settings.email);
+    record["weeklyHoursGoal"] = std::int64_t(settings.weeklyHoursGoal);
+    record["enableOvertimeTracking"] = settings.enableOvertimeTracking;
+    record["autoMarkWeekendAttendance"] = settings.autoMarkWeekendAttendance;
+    record["defaultExportFormat"] = toJsonString(settings.defaultExportFormat);
+    record["includeEmptyWeeksInReports"] = settings.includeEmptyWeeksInReports;
+    record["customExportPath"] = toJsonString(settings.customExportPath);
+    record["launchOnSystemStartup"] = settings.launchOnSystemStartup;
+    record["enableDesktopNotifications"] = settings.enableDesktopNotifications;
+    record["automaticLocalBackup"] = settings.automaticLocalBackup;
+    return record;
+}
+
+ApplicationSettingsLoad loadApplicationSettings()
+{
+    ApplicationSettingsLoad load;
+    try {
+        const QString path = settingsFilePath(CreateMode::CreateMissing);
+        const std::optional<nlohmann::ordered_json> document = readJsonFileIfExists(path);
+        if (!document) {
+            load.settings.customExportPath = defaultExportPathText();
+            return load;
+        }
+        readApplicationSettings(*document, load.settings);
+    } catch (const std::exception &error) {
+        load.error = errorMessage(error);
+        diagnostic(QStringLiteral("Error reading engine settings: ") + load.error);
+    }
+    return load;
+}
+
+bool saveApplicationSettings(const ApplicationSettings &settings)
+{
+    try {
+        writeJsonFile(settingsFilePath(CreateMode::CreateMissing), applicationSettingsRecord(settings));
+        return true;
+    } catch (const std::exception &error) {
+        diagnostic(QStringLiteral("Error writing engine settings: ") + errorMessage(error));
+        return false;
+    }
+}
+
+bool purgeStreakHistory()
+{
+    try {
+        return removeFileIfExists(streakFilePath(CreateMode::DontCreate));
+    } catch (const std::exception &error) {
+        diagnostic(QStringLiteral("Error purging data payload: ") + errorMessage(error));
+        return false;
+    }
+}
+
+} // namespace quillmark

@@ -1,0 +1,80 @@
+#pragma once
+
+// The eleven application settings kept in "settings.json" in the system folder, and the settings
+// page's file work: loading them, saving them, and purging the streak history.
+//
+// The settings are stored and shown, nothing more: no other part of the application reads the file
+// or acts on its values.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <nlohmann/json_fwd.hpp>
+
+namespace quillmark {
+
+// The members are in the order in which the keys are read and written. The defaults are those of
+// a settings page just created; "customExportPath" is the one that differs when there is no file
+// (see loadApplicationSettings).
+struct ApplicationSettings
+{
+    QString username = QStringLiteral("Developer");
+    QString email = defaultEmail();
+    qint64 weeklyHoursGoal = 40;
+    bool enableOvertimeTracking = true;
+    bool autoMarkWeekendAttendance = false;
+    QString defaultExportFormat = QStringLiteral("JSON");
+    bool includeEmptyWeeksInReports = false;
+    QString customExportPath;
+    bool launchOnSystemStartup = false;
+    bool enableDesktopNotifications = true;
+    bool automaticLocalBackup = true;
+
+    // A plainly made-up address on a domain reserved for examples.
+    static QString defaultEmail() { return QStringLiteral("developer@example.com"); }
+
+    bool operator==(const ApplicationSettings &) const = default;
+};
+
+// The choices the settings page offers. A file may hold other values; they are kept as they are.
+const QList<qint64> &weeklyHoursGoalChoices(); // 20, 30, 40, 50, 60
+const QStringList &exportFormatChoices();      // "JSON", "CSV", "PDF"
+
+// Sets `settings` from a decoded settings file, key by key in the order of the members: a key that
+// is absent or null gives the default of a file without it (an empty "customExportPath"). Throws
+// QuillmarkError at the first value of the wrong type (an integer is required for
+// "weeklyHoursGoal", true or false for the switches, a string for the texts) or when the document
+// is not an object; the members set before the fault keep their new values, the rest are unchanged.
+// Keys other than the eleven are ignored.
+void readApplicationSettings(const nlohmann::ordered_json &document, ApplicationSettings &settings);
+
+// The settings file's object: the eleven keys in order, the texts exactly as held (not trimmed).
+nlohmann::ordered_json applicationSettingsRecord(const ApplicationSettings &settings);
+
+// What loading found: the settings to show, and the error that stopped it (empty when none).
+struct ApplicationSettingsLoad
+{
+    ApplicationSettings settings;
+    QString error;
+};
+
+// Loads the settings as the settings page does when it is created (file work: run it on the file
+// queue). Creates the system folder when it is missing, never the file. Never throws:
+// - no file: the defaults, with "customExportPath" set to the exports folder's path text;
+// - the path cannot be formed, the file cannot be read or is not JSON: the defaults;
+// - a value of the wrong type: the values before it from the file, the defaults from it on.
+// A failure also writes the diagnostic line "Error reading engine settings: " and the error.
+ApplicationSettingsLoad loadApplicationSettings();
+
+// Writes all eleven settings over "settings.json", creating the system folder when it is missing.
+// Never throws: when the path cannot be formed or the write fails, it writes the diagnostic line
+// "Error writing engine settings: " and the error, leaves the file as it was and returns false.
+bool saveApplicationSettings(const ApplicationSettings &settings);
+
+// Deletes the streak history ("streak.json" in the system folder) if there is one; creates no
+// folder. Returns whether a file was deleted. Never throws: when the documents folder cannot be
+// determined or the file cannot be deleted, it writes the diagnostic line
+// "Error purging data payload: " and the error and returns false.
+bool purgeStreakHistory();
+
+} // namespace quillmark
