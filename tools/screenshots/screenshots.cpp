@@ -4,6 +4,7 @@
 #include "ui/pages/home_page.h"
 #include "ui/pages/project_detail_page.h"
 #include "ui/pages/projects_page.h"
+#include "ui/pages/week_detail_page.h"
 #include "ui/quillmark_app.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/page_stack.h"
@@ -70,6 +71,12 @@ int main(int argc, char *argv[])
         settle();
         return page;
     };
+    const auto openWeek = [](MainWindow &w) {
+        auto *page = new WeekDetailPage(QStringLiteral("Site Visit"), 1);
+        w.pageStack()->push(page);
+        settle();
+        return page;
+    };
     const QList<Shot> shots = {
         {QStringLiteral("01-dashboard"), select(HomePage::Dashboard)},
         {QStringLiteral("02-projects"), select(HomePage::Projects)},
@@ -109,6 +116,24 @@ int main(int argc, char *argv[])
              showNotice(&w,
                         QStringLiteral(
                             "PDF Saved:\n/home/student/Documents/Quillmark/exports/Site Visit_Report.pdf"));
+         }},
+        {QStringLiteral("11-week-page"), openWeek},
+        {QStringLiteral("12-add-day-entry-dialog"),
+         [&openWeek](MainWindow &w) {
+             openWeek(w)->showEntryDialog();
+         }},
+        {QStringLiteral("13-edit-day-entry-dialog"),
+         [&openWeek](MainWindow &w) {
+             WeekDetailPage *page = openWeek(w);
+             page->showEntryDialog(JsonValue(), 0);
+         }},
+        {QStringLiteral("14-week-details-dialog"),
+         [&openWeek](MainWindow &w) {
+             openWeek(w)->editWeekTitle();
+         }},
+        {QStringLiteral("15-delete-day-dialog"),
+         [&openWeek](MainWindow &w) {
+             openWeek(w)->confirmDeleteEntry(1);
          }},
     };
 
