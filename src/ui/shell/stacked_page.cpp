@@ -57,6 +57,9 @@ StackedPage::StackedPage(const QString &title, QWidget *parent) : QWidget(parent
     titleFont.setWeight(QFont::Medium);
     m_title->setFont(titleFont);
     m_title->setTextFormat(Qt::PlainText);
+    // Set on the label itself: with the application's style sheet a palette inherited from the
+    // bar does not reach it.
+    m_title->setPalette(barPalette);
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     bar->addWidget(m_title, 1);
 

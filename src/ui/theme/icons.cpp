@@ -58,6 +58,8 @@ public:
     // `size` is in device pixels here: the caller then sets the pixel ratio on the result.
     QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State, qreal) override
     {
+        if (size.isEmpty())
+            return {}; // a button squeezed to nothing during layout asks for an empty icon
         QPixmap pixmap(size);
         pixmap.fill(Qt::transparent);
         QPainter painter(&pixmap);
