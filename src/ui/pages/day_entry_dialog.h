@@ -19,10 +19,6 @@ namespace quillmark {
 class ModernField;
 class ModernTextArea;
 
-// The centred header of the week page's dialogs: the glyph in the accent colour, size 28, and 12
-// to its right the title in bold accent text, size 24. Returns the title label.
-QLabel *addDialogHeader(QBoxLayout *layout, Glyph glyph, const QString &title, QWidget *parent);
-
 class DayEntryDialog : public ModalOverlay
 {
     Q_OBJECT

@@ -3,6 +3,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
 #include "ui/widgets/buttons.h"
+#include "ui/widgets/dialog_header.h"
 #include "ui/widgets/modern_field.h"
 
 #include <QHBoxLayout>
@@ -21,20 +22,7 @@ NewProjectDialog::NewProjectDialog(QWidget *over) : ModalOverlay(over, tr("New P
     layout->setContentsMargins(24, 24, 24, 24);
     layout->setSpacing(20);
 
-    auto *header = new QHBoxLayout;
-    header->setSpacing(10);
-    header->addStretch(1);
-    auto *icon = new QLabel(content);
-    Icons::setLabelIcon(icon, Glyph::Folder, colors::accent, 28);
-    header->addWidget(icon);
-    auto *title = new QLabel(tr("New Project"), content);
-    title->setFont(AppTheme::font(22, QFont::Bold));
-    QPalette titlePalette = title->palette();
-    titlePalette.setColor(QPalette::WindowText, colors::accent);
-    title->setPalette(titlePalette);
-    header->addWidget(title);
-    header->addStretch(1);
-    layout->addLayout(header);
+    addDialogHeader(layout, Glyph::Folder, tr("New Project"), content);
 
     m_name = modernField(QString(), tr("Project Name"), Glyph::DriveFileRenameOutline, {}, content);
     m_name->setObjectName(QStringLiteral("projectNameField"));

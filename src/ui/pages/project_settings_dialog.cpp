@@ -1,10 +1,10 @@
 #include "ui/pages/project_settings_dialog.h"
 
-#include "core/calendar_date.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
 #include "ui/widgets/buttons.h"
 #include "ui/widgets/date_picker.h"
+#include "ui/widgets/dialog_header.h"
 #include "ui/widgets/modern_field.h"
 
 #include <QHBoxLayout>
@@ -26,20 +26,7 @@ ProjectSettingsDialog::ProjectSettingsDialog(QWidget *over, const ProjectSetting
     layout->setContentsMargins(24, 18, 24, 20);
     layout->setSpacing(14);
 
-    auto *header = new QHBoxLayout;
-    header->setSpacing(10);
-    header->addStretch(1);
-    auto *icon = new QLabel(content);
-    Icons::setLabelIcon(icon, Glyph::Settings, colors::accent, 28);
-    header->addWidget(icon);
-    auto *title = new QLabel(tr("Project Settings"), content);
-    title->setFont(AppTheme::font(22, QFont::Bold));
-    QPalette titlePalette = title->palette();
-    titlePalette.setColor(QPalette::WindowText, colors::accent);
-    title->setPalette(titlePalette);
-    header->addWidget(title);
-    header->addStretch(1);
-    layout->addLayout(header);
+    addDialogHeader(layout, Glyph::Settings, tr("Project Settings"), content);
 
     // The fields scroll when the window is too small for the whole dialog.
     auto *scroll = new QScrollArea(content);
@@ -88,27 +75,12 @@ ProjectSettingsDialog::ProjectSettingsDialog(QWidget *over, const ProjectSetting
 ModernField *ProjectSettingsDialog::addField(const QString &key, const QString &hint, Glyph icon,
                                              const ProjectSettings &initial, bool isDate)
 {
-    ModernFieldOptions options;
-    if (isDate) {
-        options.readOnly = true;
-        options.onTap = [this, key] {
-            pickDate(m_fields.value(key));
-        };
-    }
-    ModernField *field = modernField(initial.value(key), hint, icon, options);
+    // The date fields take no typing; a click opens the picker on today.
+    ModernField *field =
+        isDate ? dateField(initial.value(key), hint) : modernField(initial.value(key), hint, icon);
     field->setObjectName(key + QStringLiteral("Field"));
     m_fields.insert(key, field);
     return field;
-}
-
-void ProjectSettingsDialog::pickDate(ModernField *field)
-{
-    QPointer<ModernField> target(field);
-    // The picker always opens on today, whatever the field holds.
-    DatePicker::pickCalendarDate(this, [target](std::optional<QDate> date) {
-        if (date && target)
-            target->setText(formatCalendarDate(*date));
-    });
 }
 
 ProjectSettings ProjectSettingsDialog::values() const

@@ -35,7 +35,6 @@ Q_SIGNALS:
 private:
     ModernField *addField(const QString &key, const QString &hint, Glyph icon, const ProjectSettings &initial,
                           bool isDate);
-    void pickDate(ModernField *field);
 
     QMap<QString, ModernField *> m_fields;
     QPushButton *m_save;

@@ -1,5 +1,7 @@
 #include "ui/pages/week_details_dialog.h"
 
+#include "ui/widgets/dialog_header.h"
+
 #include "ui/pages/day_entry_dialog.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/buttons.h"
