@@ -81,6 +81,33 @@ int main(int argc, char *argv[])
         {QStringLiteral("01-dashboard"), select(HomePage::Dashboard)},
         {QStringLiteral("02-projects"), select(HomePage::Projects)},
         {QStringLiteral("03-settings"), select(HomePage::Settings)},
+        {QStringLiteral("03b-settings-validation"),
+         [](MainWindow &w) {
+             // A fresh settings page with two fields emptied, then "Save Configuration".
+             w.homePage()->setSelectedIndex(HomePage::Dashboard);
+             w.homePage()->setSelectedIndex(HomePage::Settings);
+             settle();
+             QWidget *page = w.homePage()->currentPage();
+             const QStringList emptied = {QStringLiteral("Display Username"),
+                                          QStringLiteral("Compilation Output Root Target Directory")};
+             for (QWidget *child : page->findChildren<QWidget *>()) {
+                 if (child->inherits("QLineEdit") && emptied.contains(child->accessibleName()))
+                     child->setProperty("text", QString());
+             }
+             QWidget *save = page->findChild<QWidget *>(QStringLiteral("saveConfigurationButton"));
+             QMetaObject::invokeMethod(save, "click");
+         }},
+        {QStringLiteral("03c-settings-maintenance"),
+         [](MainWindow &w) {
+             // The settings page scrolled to its end, where the maintenance box is.
+             w.homePage()->setSelectedIndex(HomePage::Dashboard);
+             w.homePage()->setSelectedIndex(HomePage::Settings);
+             settle();
+             for (QWidget *child : w.homePage()->currentPage()->findChildren<QWidget *>()) {
+                 if (child->inherits("QScrollBar") && child->property("orientation").toInt() == Qt::Vertical)
+                     child->setProperty("value", child->property("maximum"));
+             }
+         }},
         {QStringLiteral("04-new-project-dialog"),
          [](MainWindow &w) {
              w.homePage()->setSelectedIndex(HomePage::Projects);

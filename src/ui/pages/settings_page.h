@@ -1,21 +1,65 @@
 #pragma once
 
-// The application settings page.
+// The application settings page: the eleven settings in four cards, saved to "settings.json" by
+// "Save Configuration", and the maintenance box whose "Reset Analytics" deletes the streak history.
+// Changes stay in memory until saved; closing the page discards them.
 
+#include "core/application_settings.h"
+
+#include <QList>
 #include <QWidget>
+#include <utility>
 
 class QVBoxLayout;
 
 namespace quillmark {
 
+enum class Glyph : char16_t;
+class SettingsCard;
+class SettingsChoiceRow;
+class SettingsTextField;
+class SettingsToggleRow;
+
 class SettingsPage : public QWidget
 {
     Q_OBJECT
+
 public:
     explicit SettingsPage(QWidget *parent = nullptr);
 
+    // The settings as the page holds them: switches and choices, and the three fields' texts.
+    ApplicationSettings settings() const;
+
 private:
-    QVBoxLayout *m_layout;
+    // Reads the file in the background and shows what it holds (started on creation).
+    void _loadApplicationSettings();
+    // Validates the three fields and, when they pass, writes all settings in the background.
+    void _saveApplicationSettings();
+    // Deletes the streak history in the background.
+    void _purgeStreakMetrics();
+
+    SettingsCard *_buildSettingsCard(const QString &title, Glyph icon);
+    SettingsToggleRow *_buildToggleSwitch(const QString &title, const QString &description,
+                                          bool ApplicationSettings::*setting);
+    SettingsTextField *_buildTextField(QString ApplicationSettings::*setting, Glyph icon,
+                                       const QString &label);
+    SettingsChoiceRow *buildGoalChoice();
+    SettingsChoiceRow *buildFormatChoice();
+    QWidget *buildHeader();
+    QWidget *buildMaintenance();
+
+    // Marks every field whose text is blank; true when none is.
+    bool validateForm();
+    // Shows the settings in every control.
+    void showSettings();
+
+    // The settings of the switches and choices; the texts live in their fields.
+    ApplicationSettings m_settings;
+    QList<std::pair<SettingsTextField *, QString ApplicationSettings::*>> m_fields;
+    QList<std::pair<SettingsToggleRow *, bool ApplicationSettings::*>> m_toggles;
+    SettingsChoiceRow *m_goal = nullptr;
+    SettingsChoiceRow *m_format = nullptr;
+    QVBoxLayout *m_layout = nullptr;
 };
 
 } // namespace quillmark

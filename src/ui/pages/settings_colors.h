@@ -1,0 +1,19 @@
+#pragma once
+
+// Colours of the settings page beyond the shared theme.
+
+#include <QColor>
+
+namespace quillmark::settings_colors {
+
+inline const QColor greyBlue{0x60, 0x7D, 0x8B};      // descriptions, choice labels, the purge text
+inline const QColor divider{0xE3, 0xE8, 0xEE};       // lines between the rows of a card
+inline const QColor switchTrackOn{0xB3, 0xE5, 0xFC}; // light blue under the dark-blue knob
+inline const QColor switchKnobOff{0xB0, 0xBE, 0xC5};
+inline const QColor switchTrackOff{0xEC, 0xEF, 0xF1};
+inline const QColor purgeBorder{0xFF, 0xCD, 0xD2}; // the maintenance box
+inline const QColor purgeTitle{0xB7, 0x1C, 0x1C};  // dark red
+inline const QColor resetText{0xD3, 0x2F, 0x2F};   // "Reset Analytics" text and icon
+inline const QColor resetOutline{0xEF, 0x9A, 0x9A};
+
+} // namespace quillmark::settings_colors

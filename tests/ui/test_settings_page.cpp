@@ -1,0 +1,458 @@
+// The settings page through its real widgets, offscreen: what it shows, validation on "Save
+// Configuration", the saved file, unknown choices, discarded changes and the streak purge.
+
+#include "core/application_settings.h"
+#include "core/diagnostics.h"
+#include "core/file_queue.h"
+#include "core/json_file.h"
+#include "support/temporary_home.h"
+#include "ui/pages/home_page.h"
+#include "ui/pages/settings_card.h"
+#include "ui/pages/settings_choice_row.h"
+#include "ui/pages/settings_page.h"
+#include "ui/pages/settings_switch.h"
+#include "ui/pages/settings_text_field.h"
+#include "ui/pages/settings_toggle_row.h"
+#include "ui/shell/main_window.h"
+#include "ui/theme/app_theme.h"
+#include "ui/widgets/notice_bar.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+#include <nlohmann/json.hpp>
+
+using namespace quillmark;
+using quillmark::testing::TemporaryHome;
+
+namespace {
+
+const QString emptyMessage = QStringLiteral("Field parameter cannot be empty");
+const QString savedNotice = QStringLiteral("Configuration updated and saved successfully! 💾");
+const QString purgedNotice = QStringLiteral("Streak history cleared. Restart dashboard to reflect metrics.");
+const QStringList fieldLabels = {QStringLiteral("Display Username"),
+                                 QStringLiteral("Notification Email Address"),
+                                 QStringLiteral("Compilation Output Root Target Directory")};
+
+void settle()
+{
+    FileQueue::instance().waitForIdleForTesting();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
+    file.write(bytes);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+nlohmann::ordered_json readJson(const QString &path)
+{
+    return nlohmann::ordered_json::parse(readFile(path).toStdString());
+}
+
+SettingsTextField *field(const QWidget *root, const QString &label)
+{
+    for (SettingsTextField *candidate : root->findChildren<SettingsTextField *>()) {
+        if (candidate->label() == label)
+            return candidate;
+    }
+    return nullptr;
+}
+
+SettingsToggleRow *toggle(const QWidget *root, const QString &title)
+{
+    for (SettingsToggleRow *candidate : root->findChildren<SettingsToggleRow *>()) {
+        if (candidate->title() == title)
+            return candidate;
+    }
+    return nullptr;
+}
+
+SettingsChoiceRow *choice(const QWidget *root, const QString &label)
+{
+    for (SettingsChoiceRow *candidate : root->findChildren<SettingsChoiceRow *>()) {
+        if (candidate->label() == label)
+            return candidate;
+    }
+    return nullptr;
+}
+
+// Replaces a field's text the way a user does: select everything, then type.
+void retype(SettingsTextField *target, const QString &text)
+{
+    QLineEdit *edit = target->edit();
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, text);
+    QCOMPARE(edit->text(), text);
+}
+
+// The validation message under each of the three fields, empty where none is shown.
+QStringList messages(const QWidget *root)
+{
+    QStringList shown;
+    for (const QString &label : fieldLabels) {
+        SettingsTextField *target = field(root, label);
+        shown.append(target->isValidationMessageShown() ? target->validationMessage() : QString());
+    }
+    return shown;
+}
+
+QStringList expectedMessages(const QList<bool> &shown)
+{
+    QStringList expected;
+    for (bool on : shown)
+        expected.append(on ? emptyMessage : QString());
+    return expected;
+}
+
+} // namespace
+
+class TestSettingsPage : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { AppTheme::lightTheme().apply(*qApp); }
+
+    void init()
+    {
+        m_lines.clear();
+        setDiagnosticSink([this](const QString &line) { m_lines.append(line); });
+        m_home = std::make_unique<TemporaryHome>();
+    }
+
+    void cleanup()
+    {
+        m_window.reset();
+        settle();
+        m_home.reset();
+        setDiagnosticSink({});
+    }
+
+    void firstOpeningShowsTheDefaults()
+    {
+        openPage();
+        QCOMPARE(field(m_page, fieldLabels[0])->text(), QStringLiteral("Developer"));
+        QCOMPARE(field(m_page, fieldLabels[1])->text(), ApplicationSettings::defaultEmail());
+        QCOMPARE(field(m_page, fieldLabels[2])->text(), m_home->exports());
+        QCOMPARE(choice(m_page, "Weekly Hours Target")->list()->currentText(), QStringLiteral("40 Hours"));
+        QCOMPARE(choice(m_page, "Default Compilation Format")->list()->currentText(), QStringLiteral("JSON"));
+
+        QStringList titles;
+        QList<bool> values;
+        for (SettingsToggleRow *row : m_page->findChildren<SettingsToggleRow *>()) {
+            titles.append(row->title());
+            values.append(row->toggle()->isChecked());
+        }
+        QCOMPARE(titles, (QStringList{"Allow Overtime Tracking", "Auto Attendance (Weekends)",
+                                      "Include Empty Activity Iterations", "Launch on Windows Startup",
+                                      "Desktop Push Reminders", "Automated System Local Engine Backups"}));
+        QCOMPARE(values, (QList<bool>{true, false, false, false, true, true}));
+        QCOMPARE(messages(m_page), expectedMessages({false, false, false}));
+        QVERIFY(!QFile::exists(settingsFile()));
+        QVERIFY(!QFile::exists(m_home->exports()));
+
+        // Two columns of equal width, two cards each, aligned at the top.
+        QMap<int, QStringList> columns;
+        QMap<int, int> widths;
+        QList<int> tops;
+        for (SettingsCard *card : m_page->findChildren<SettingsCard *>()) {
+            const QPoint at = card->mapTo(m_page, QPoint(0, 0));
+            columns[at.x()].append(card->title());
+            widths[at.x()] = card->width();
+            tops.append(at.y());
+        }
+        QCOMPARE(columns.size(), 2);
+        QCOMPARE(columns.first(), (QStringList{"User Profile & Identity", "Metrics & Goal Engineering"}));
+        QCOMPARE(columns.last(),
+                 (QStringList{"Report & File Compilation", "System Operations & Maintenance"}));
+        QCOMPARE(widths.first(), widths.last());
+        QCOMPARE(tops.at(0), tops.at(2));
+        QVERIFY(tops.at(1) > tops.at(0));
+    }
+
+    void savingAtOnceWritesTheDefaults()
+    {
+        openPage();
+        QTest::mouseClick(saveButton(), Qt::LeftButton);
+        settle();
+
+        ApplicationSettings expected;
+        expected.customExportPath = m_home->exports();
+        QCOMPARE(readFile(settingsFile()), documentText(applicationSettingsRecord(expected)));
+        NoticeBar *notice = NoticeBar::current(m_page);
+        QVERIFY(notice);
+        QCOMPARE(notice->text(), savedNotice);
+        QCOMPARE(notice->duration(), 2000);
+        QCOMPARE(notice->background(), QColor(Qt::black));
+        QCOMPARE(m_lines, QStringList());
+    }
+
+    void validation_data()
+    {
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QList<bool>>("shown");
+        QTest::newRow("username cleared")
+            << QStringList{"", "a@b.test", "/out"} << QList<bool>{true, false, false};
+        QTest::newRow("blanks only") << QStringList{"Ann", "   ", QStringLiteral("\u00A0 ")}
+                                     << QList<bool>{false, true, true};
+        QTest::newRow("all empty") << QStringList{"", "", ""} << QList<bool>{true, true, true};
+    }
+
+    void validation()
+    {
+        QFETCH(QStringList, texts);
+        QFETCH(QList<bool>, shown);
+        writeFile(settingsFile(), R"({"username": "Old"})");
+        openPage();
+        for (int i = 0; i < fieldLabels.size(); ++i)
+            retype(field(m_page, fieldLabels[i]), texts[i]);
+        // Typing alone never validates.
+        QCOMPARE(messages(m_page), expectedMessages({false, false, false}));
+
+        QTest::mouseClick(saveButton(), Qt::LeftButton);
+        settle();
+        QCOMPARE(messages(m_page), expectedMessages(shown));
+        QCOMPARE(readFile(settingsFile()), QByteArray(R"({"username": "Old"})"));
+        QVERIFY(!NoticeBar::current(m_page));
+
+        // The messages stay while the user types; the next press removes those that now pass.
+        for (int i = 0; i < fieldLabels.size(); ++i) {
+            if (shown[i])
+                retype(field(m_page, fieldLabels[i]), QStringLiteral(" x "));
+        }
+        QCOMPARE(messages(m_page), expectedMessages(shown));
+        QTest::mouseClick(saveButton(), Qt::LeftButton);
+        settle();
+        QCOMPARE(messages(m_page), expectedMessages({false, false, false}));
+        QCOMPARE(NoticeBar::current(m_page)->text(), savedNotice);
+        const nlohmann::ordered_json saved = readJson(settingsFile());
+        for (int i = 0; i < fieldLabels.size(); ++i)
+            QCOMPARE(QString::fromStdString(saved[i == 0   ? "username"
+                                                  : i == 1 ? "email"
+                                                           : "customExportPath"]
+                                                .get<std::string>()),
+                     shown[i] ? QStringLiteral(" x ") : texts[i]); // untrimmed
+    }
+
+    void fileWithOnlyAUsername()
+    {
+        writeFile(settingsFile(), R"({"username": "Ann"})");
+        openPage();
+        QCOMPARE(field(m_page, fieldLabels[0])->text(), QStringLiteral("Ann"));
+        QCOMPARE(field(m_page, fieldLabels[1])->text(), ApplicationSettings::defaultEmail());
+        QCOMPARE(field(m_page, fieldLabels[2])->text(), QString());
+        QTest::mouseClick(saveButton(), Qt::LeftButton);
+        settle();
+        QCOMPARE(messages(m_page), expectedMessages({false, false, true}));
+        QCOMPARE(readFile(settingsFile()), QByteArray(R"({"username": "Ann"})"));
+    }
+
+    void unknownChoicesAreKeptUntilAnotherIsPicked()
+    {
+        writeFile(settingsFile(),
+                  R"({"weeklyHoursGoal": 35, "defaultExportFormat": "XML", "customExportPath": "/r"})");
+        openPage();
+        QComboBox *goal = choice(m_page, "Weekly Hours Target")->list();
+        QComboBox *format = choice(m_page, "Default Compilation Format")->list();
+        QCOMPARE(goal->currentText(), QStringLiteral("35 Hours"));
+        QCOMPARE(format->currentText(), QStringLiteral("XML"));
+
+        QTest::mouseClick(saveButton(), Qt::LeftButton);
+        settle();
+        QCOMPARE(readJson(settingsFile())["weeklyHoursGoal"].get<int>(), 35);
+        QCOMPARE(readJson(settingsFile())["defaultExportFormat"].get<std::string>(), "XML");
+
+        // The offered choices are still there; the keyboard picks the one above.
+        goal->setFocus();
+        QTest::keyClick(goal, Qt::Key_Up);
+        QCOMPARE(goal->currentText(), QStringLiteral("60 Hours"));
+        format->setFocus();
+        QTest::keyClick(format, Qt::Key_Up);
+        QCOMPARE(format->currentText(), QStringLiteral("PDF"));
+        QTest::mouseClick(saveButton(), Qt::LeftButton);
+        settle();
+        QCOMPARE(readJson(settingsFile())["weeklyHoursGoal"].get<int>(), 60);
+        QVERIFY(readJson(settingsFile())["weeklyHoursGoal"].is_number_integer());
+        QCOMPARE(readJson(settingsFile())["defaultExportFormat"].get<std::string>(), "PDF");
+    }
+
+    void movedSwitchIsDiscardedWhenThePageCloses()
+    {
+        writeFile(settingsFile(), R"({"enableDesktopNotifications": false, "customExportPath": "/r"})");
+        const QByteArray before = readFile(settingsFile());
+        MainWindow window;
+        window.resize(1280, 800);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        HomePage *home = window.homePage();
+        QTest::mouseClick(home->entry(HomePage::Settings), Qt::LeftButton);
+        settle();
+        SettingsSwitch *reminders = toggle(home->currentPage(), "Desktop Push Reminders")->toggle();
+        QVERIFY(!reminders->isChecked());
+        QTest::mouseClick(reminders, Qt::LeftButton);
+        QVERIFY(reminders->isChecked());
+        QCOMPARE(static_cast<SettingsPage *>(home->currentPage())->settings().enableDesktopNotifications,
+                 true);
+
+        QTest::mouseClick(home->entry(HomePage::Dashboard), Qt::LeftButton);
+        settle();
+        QTest::mouseClick(home->entry(HomePage::Settings), Qt::LeftButton);
+        settle();
+        QVERIFY(!toggle(home->currentPage(), "Desktop Push Reminders")->toggle()->isChecked());
+        QCOMPARE(readFile(settingsFile()), before);
+    }
+
+    void switchColours_data()
+    {
+        QTest::addColumn<bool>("on");
+        QTest::addColumn<QColor>("knob");
+        QTest::addColumn<QColor>("track");
+        QTest::newRow("on") << true << colors::primary << QColor(0xB3, 0xE5, 0xFC);
+        QTest::newRow("off") << false << QColor(0xB0, 0xBE, 0xC5) << QColor(0xEC, 0xEF, 0xF1);
+    }
+
+    void switchColours()
+    {
+        QFETCH(bool, on);
+        QFETCH(QColor, knob);
+        QFETCH(QColor, track);
+        SettingsSwitch control(QStringLiteral("Test switch"));
+        control.resize(control.sizeHint());
+        control.setChecked(on);
+        const QImage image = control.grab().toImage();
+        const qreal ratio = image.devicePixelRatio();
+        const auto pixel = [&](QPointF at) {
+            return QColor(image.pixel((at * ratio).toPoint()));
+        };
+
+        const QRectF knobArea = control.knobRect();
+        QCOMPARE(pixel(knobArea.center()), knob);
+        // The knob sits at the right end when on, at the left end when off.
+        QCOMPARE(knobArea.center().x() > control.trackRect().center().x(), on);
+        // The track shows at the far side from the knob.
+        const QRectF trackArea = control.trackRect();
+        const QPointF farEnd(on ? trackArea.left() + 4 : trackArea.right() - 4, trackArea.center().y());
+        QCOMPARE(pixel(farEnd), track);
+    }
+
+    void purgeDeletesTheStreakFile()
+    {
+        const QString streak = m_home->system() + QStringLiteral("/streak.json");
+        writeFile(streak, R"({"currentStreak": 4})");
+        openPage();
+        QPushButton *reset = resetButton();
+        QCOMPARE(reset->text(), QStringLiteral("Reset Analytics"));
+        QTest::mouseClick(reset, Qt::LeftButton);
+        settle();
+        QVERIFY(!QFile::exists(streak));
+        NoticeBar *notice = NoticeBar::current(m_page);
+        QVERIFY(notice);
+        QCOMPARE(notice->text(), purgedNotice);
+        QCOMPARE(notice->duration(), NoticeBar::defaultDuration);
+        QCOMPARE(notice->background(), colors::notice);
+
+        // Pressed again there is nothing to delete and no notice.
+        delete notice;
+        QTest::mouseClick(reset, Qt::LeftButton);
+        settle();
+        QVERIFY(!NoticeBar::current(m_page));
+        QVERIFY(!QFile::exists(settingsFile())); // the settings are not touched
+        QCOMPARE(m_lines, QStringList());
+    }
+
+    void purgeWithoutWorkspaceCreatesNothing()
+    {
+        openPage();
+        // The page's load made the system folder; without any workspace the purge makes none.
+        QVERIFY(QDir(m_home->workspace()).removeRecursively());
+        QTest::mouseClick(resetButton(), Qt::LeftButton);
+        settle();
+        QVERIFY(!QFile::exists(m_home->workspace()));
+        QVERIFY(!NoticeBar::current(m_page));
+        QCOMPARE(m_lines, QStringList());
+    }
+
+    void failuresWriteOneLine()
+    {
+        openPage();
+        // The documents folder becomes unknown after the page has loaded.
+        writeFile(m_home->path() + QStringLiteral("/.config/user-dirs.dirs"),
+                  "XDG_DOCUMENTS_DIR=\"relative\"\n");
+        retype(field(m_page, fieldLabels[0]), QStringLiteral("Edited"));
+        QTest::mouseClick(saveButton(), Qt::LeftButton);
+        settle();
+        QTest::mouseClick(resetButton(), Qt::LeftButton);
+        settle();
+        QCOMPARE(m_lines.size(), 2);
+        QVERIFY(m_lines.at(0).startsWith(QStringLiteral("Error writing engine settings: ")));
+        QVERIFY(m_lines.at(1).startsWith(QStringLiteral("Error purging data payload: ")));
+        QVERIFY(!NoticeBar::current(m_page));
+        QCOMPARE(field(m_page, fieldLabels[0])->text(), QStringLiteral("Edited"));
+    }
+
+    void unreadableFileLeavesTheDefaults()
+    {
+        writeFile(settingsFile(), "{\"username\": \"Ann\",");
+        openPage();
+        QCOMPARE(field(m_page, fieldLabels[0])->text(), QStringLiteral("Developer"));
+        QCOMPARE(field(m_page, fieldLabels[2])->text(), QString());
+        QCOMPARE(m_lines.size(), 1);
+        QVERIFY(m_lines.at(0).startsWith(QStringLiteral("Error reading engine settings: ")));
+        QVERIFY(!NoticeBar::current(m_page));
+    }
+
+    void closedPageShowsNoNotice()
+    {
+        openPage();
+        QTest::mouseClick(saveButton(), Qt::LeftButton);
+        QTest::mouseClick(resetButton(), Qt::LeftButton);
+        QWidget *window = m_window.get();
+        delete m_page;
+        settle();
+        QVERIFY(QFile::exists(settingsFile())); // the save itself still completes
+        QVERIFY(!NoticeBar::current(window));
+    }
+
+private:
+    // A window holding one settings page, as the content area does; waits for the load.
+    void openPage()
+    {
+        m_window = std::make_unique<QWidget>();
+        m_window->resize(1280, 900);
+        auto *layout = new QVBoxLayout(m_window.get());
+        m_page = new SettingsPage(m_window.get());
+        layout->addWidget(m_page);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        settle();
+    }
+
+    QString settingsFile() const { return m_home->system() + QStringLiteral("/settings.json"); }
+    QPushButton *saveButton() const { return m_page->findChild<QPushButton *>("saveConfigurationButton"); }
+    QPushButton *resetButton() const { return m_page->findChild<QPushButton *>("resetAnalyticsButton"); }
+
+    std::unique_ptr<TemporaryHome> m_home;
+    std::unique_ptr<QWidget> m_window;
+    QPointer<SettingsPage> m_page;
+    QStringList m_lines;
+};
+
+QTEST_MAIN(TestSettingsPage)
+#include "test_settings_page.moc"
