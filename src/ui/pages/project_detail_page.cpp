@@ -57,6 +57,11 @@ QWidget *weekRow(const WeekRow &week, int position, ProjectDetailPage *page, QWi
     QObject::connect(row, &CardFrame::clicked, page, [page, number] { page->openWeek(number); });
     QObject::connect(remove, &QToolButton::clicked, page,
                      [page, position] { page->confirmDeleteWeek(position); });
+    // Delete on the focused row (or its bin) asks to delete the week, as the bin does.
+    remove->setToolTip(ProjectDetailPage::tr("Delete week %1 (Delete)").arg(week.number));
+    auto *deleteKey = new QShortcut(QKeySequence::Delete, row);
+    deleteKey->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(deleteKey, &QShortcut::activated, remove, &QToolButton::click);
     return row;
 }
 
@@ -91,6 +96,8 @@ ProjectDetailPage::ProjectDetailPage(const QString &displayName, QWidget *parent
     areaLayout->addWidget(m_emptyText, 1);
 
     auto *scroll = new QScrollArea(area);
+    // The scroll area takes the focus so the keyboard can scroll it; it says what it holds.
+    scroll->setAccessibleName(tr("Weeks"));
     m_list = scroll;
     scroll->setObjectName(QStringLiteral("weeksList"));
     scroll->setWidgetResizable(true);
@@ -169,6 +176,9 @@ void ProjectDetailPage::rebuildRows()
             setTabOrder(previous, row);
         previous = row;
     }
+    // The plus button, made before the rows, comes after them in the Tab order.
+    if (previous)
+        setTabOrder(previous, m_addButton);
 }
 
 void ProjectDetailPage::addWeek()

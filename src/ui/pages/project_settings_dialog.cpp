@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace quillmark {
@@ -30,6 +31,8 @@ ProjectSettingsDialog::ProjectSettingsDialog(QWidget *over, const ProjectSetting
 
     // The fields scroll when the window is too small for the whole dialog.
     auto *scroll = new QScrollArea(content);
+    // The scroll area takes the focus so the keyboard can scroll it; it says what it holds.
+    scroll->setAccessibleName(tr("Report settings"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto *fields = new QWidget;
@@ -64,6 +67,11 @@ ProjectSettingsDialog::ProjectSettingsDialog(QWidget *over, const ProjectSetting
     m_save->setFixedHeight(52);
     m_save->setFont(AppTheme::font(16, QFont::DemiBold));
     layout->addWidget(m_save);
+    // Ctrl+S anywhere in the dialog does what the save button does (nothing while it is disabled).
+    m_save->setToolTip(tr("Save (Ctrl+S)"));
+    auto *saveShortcut = new QShortcut(QKeySequence::Save, this);
+    saveShortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(saveShortcut, &QShortcut::activated, m_save, &QPushButton::click);
     connect(m_save, &QPushButton::clicked, this, [this] {
         if (!m_busy)
             Q_EMIT saveRequested(values());

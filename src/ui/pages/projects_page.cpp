@@ -49,6 +49,11 @@ QWidget *projectRow(const QString &name, ProjectsPage *page, QWidget *parent)
     layout->addWidget(remove);
     QObject::connect(row, &CardFrame::clicked, page, [page, name] { page->openProject(name); });
     QObject::connect(remove, &QToolButton::clicked, page, [page, name] { page->confirmDeleteProject(name); });
+    // Delete on the focused row (or its bin) asks to delete the project, as the bin does.
+    remove->setToolTip(ProjectsPage::tr("Delete project %1 (Delete)").arg(name));
+    auto *deleteKey = new QShortcut(QKeySequence::Delete, row);
+    deleteKey->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(deleteKey, &QShortcut::activated, remove, &QToolButton::click);
     return row;
 }
 
@@ -62,6 +67,8 @@ ProjectsPage::ProjectsPage(QWidget *parent) : QWidget(parent)
 
     // The whole page scrolls as one piece.
     auto *scroll = new QScrollArea(this);
+    // The scroll area takes the focus so the keyboard can scroll it; it says what it holds.
+    scroll->setAccessibleName(tr("Projects"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     outer->addWidget(scroll);
@@ -123,6 +130,7 @@ void ProjectsPage::rebuildRows()
         delete item;
     }
     m_emptyText->setVisible(m_projects.isEmpty());
+    // Tab goes row, its bin, next row, ..., and then the plus button (made before the rows).
     QWidget *previous = nullptr;
     for (const QString &name : std::as_const(m_projects)) {
         QWidget *row = projectRow(name, this, m_emptyText->parentWidget());
@@ -130,7 +138,13 @@ void ProjectsPage::rebuildRows()
         if (previous)
             setTabOrder(previous, row);
         previous = row;
+        if (auto *remove = row->findChild<QToolButton *>()) {
+            setTabOrder(row, remove);
+            previous = remove;
+        }
     }
+    if (previous)
+        setTabOrder(previous, m_addButton);
 }
 
 void ProjectsPage::addProject()

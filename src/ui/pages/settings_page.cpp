@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace quillmark {
@@ -40,6 +41,8 @@ SettingsPage::SettingsPage(QWidget *parent) : QWidget(parent)
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto *scroll = new QScrollArea(this);
+    // The scroll area takes the focus so the keyboard can scroll it; it says what it holds.
+    scroll->setAccessibleName(tr("System settings"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -137,6 +140,11 @@ QWidget *SettingsPage::buildHeader()
     save->setObjectName(QStringLiteral("saveConfigurationButton"));
     connect(save, &QPushButton::clicked, this, &SettingsPage::_saveApplicationSettings);
     row->addWidget(save, 0, Qt::AlignVCenter);
+    // Ctrl+S anywhere on the page saves, as the button does.
+    save->setToolTip(tr("Save configuration (Ctrl+S)"));
+    auto *saveShortcut = new QShortcut(QKeySequence::Save, this);
+    saveShortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(saveShortcut, &QShortcut::activated, save, &QPushButton::click);
     return header;
 }
 

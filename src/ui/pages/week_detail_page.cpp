@@ -37,6 +37,8 @@ WeekDetailPage::WeekDetailPage(const QString &displayName, qint64 weekNumber, QW
     connect(m_editWeekButton, &QToolButton::clicked, this, &WeekDetailPage::editWeekTitle);
 
     m_scroll = new QScrollArea(this);
+    // The scroll area takes the focus so the keyboard can scroll it; it says what it holds.
+    m_scroll->setAccessibleName(tr("Day entries"));
     m_scroll->setObjectName(QStringLiteral("entryList"));
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);

@@ -1,0 +1,275 @@
+// Walks every page and dialog of the real window over a sample workspace and checks what assistive
+// tools and keyboard users get: every control a Tab can reach has an accessible name and a role,
+// Tab from the first control reaches every control in reading order and comes back round, the
+// figure cards and the ring's legend read as text, and notices are alerts.
+
+#include "page_test_support.h"
+#include "support/temporary_home.h"
+#include "ui/pages/day_entry_card.h"
+#include "ui/pages/figure_card.h"
+#include "ui/pages/home_page.h"
+#include "ui/pages/legend_line.h"
+#include "ui/pages/project_detail_page.h"
+#include "ui/pages/projects_page.h"
+#include "ui/pages/week_detail_page.h"
+#include "ui/shell/main_window.h"
+#include "ui/shell/page_stack.h"
+#include "ui/theme/app_theme.h"
+#include "ui/widgets/date_picker.h"
+#include "ui/widgets/modal_overlay.h"
+#include "ui/widgets/notice_bar.h"
+
+#include <QAbstractScrollArea>
+#include <QAccessible>
+#include <QApplication>
+#include <QDirIterator>
+#include <QToolButton>
+#include <algorithm>
+
+using namespace quillmark;
+using namespace quillmark::testing;
+
+namespace {
+
+void copySampleWorkspace(const TemporaryHome &home)
+{
+    const QString source = QStringLiteral(QUILLMARK_FIXTURES_DIR "/sample-workspace/Quillmark");
+    QDirIterator files(source, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        QVERIFY(writeBytes(home.workspace() + path.mid(source.size()), readBytes(path)));
+    }
+}
+
+void settle()
+{
+    drainFileQueue();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+QAccessibleInterface *accessible(QWidget *widget)
+{
+    return QAccessible::queryAccessibleInterface(widget);
+}
+
+QString describe(QWidget *widget)
+{
+    return QStringLiteral("%1 \"%2\" (%3)")
+        .arg(QString::fromLatin1(widget->metaObject()->className()), widget->objectName(),
+             accessible(widget) ? accessible(widget)->text(QAccessible::Name) : QString());
+}
+
+// Every control under `root` that a Tab can reach, in reading order (top to bottom, then left
+// to right).
+QList<QWidget *> focusable(QWidget *root)
+{
+    QList<QWidget *> result;
+    for (QWidget *widget : root->findChildren<QWidget *>()) {
+        if ((widget->focusPolicy() & Qt::TabFocus) && widget->isVisible() && widget->isEnabled() &&
+            !widget->focusProxy())
+            result.append(widget);
+    }
+    QWidget *window = root->window();
+    std::stable_sort(result.begin(), result.end(), [window](QWidget *a, QWidget *b) {
+        const QPoint pa = a->mapTo(window, QPoint());
+        const QPoint pb = b->mapTo(window, QPoint());
+        return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
+    });
+    return result;
+}
+
+} // namespace
+
+class TestAccessibility : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { AppTheme::lightTheme().apply(*qApp); }
+
+    void init()
+    {
+        m_home = std::make_unique<TemporaryHome>();
+        copySampleWorkspace(*m_home);
+        m_window = std::make_unique<MainWindow>();
+        m_window->resize(1280, 800);
+        m_window->show();
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        settle();
+    }
+
+    void cleanup()
+    {
+        m_window.reset();
+        settle();
+        m_home.reset();
+    }
+
+    void everyControlIsNamedAndReachable_data()
+    {
+        QTest::addColumn<QString>("scene");
+        for (const char *scene :
+             {"dashboard", "projects", "settings", "project page", "week page", "new project dialog",
+              "delete project dialog", "delete week dialog", "project settings dialog", "date picker",
+              "add day entry dialog", "edit day entry dialog", "week details dialog", "delete day dialog"})
+            QTest::newRow(scene) << QString::fromLatin1(scene);
+    }
+
+    void everyControlIsNamedAndReachable()
+    {
+        QFETCH(QString, scene);
+        openScene(scene);
+        settle();
+        ModalOverlay *overlay = ModalOverlay::topmost(m_window.get());
+        QWidget *scope = overlay ? static_cast<QWidget *>(overlay) : m_window.get();
+        const QList<QWidget *> controls = focusable(scope);
+        QVERIFY(!controls.isEmpty());
+
+        for (QWidget *control : controls) {
+            QAccessibleInterface *interface = accessible(control);
+            QVERIFY2(interface, qPrintable(describe(control)));
+            QVERIFY2(!interface->text(QAccessible::Name).trimmed().isEmpty(),
+                     qPrintable(QStringLiteral("no accessible name: ") + describe(control)));
+            const QAccessible::Role role = interface->role();
+            // A scroll area is a client area to assistive tools; any other control says what it is.
+            const bool scrollArea = qobject_cast<QAbstractScrollArea *>(control);
+            QVERIFY2(role != QAccessible::NoRole && (role != QAccessible::Client || scrollArea),
+                     qPrintable(QStringLiteral("no role: ") + describe(control)));
+        }
+
+        // Tab from the first control goes round every control and back to the first. In reading
+        // order it jumps back up and to the left only once: from the last control to the first.
+        QWidget *first = controls.first();
+        first->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), first);
+        QList<QWidget *> visited{first};
+        QStringList jumpsBack;
+        QWidget *previous = first;
+        for (int press = 0; press < 3 * controls.size() + 3; ++press) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget *now = QApplication::focusWidget();
+            QVERIFY2(now, "Tab left no widget with the focus");
+            const QPoint was = previous->mapTo(m_window.get(), QPoint());
+            const QPoint is = now->mapTo(m_window.get(), QPoint());
+            if (is.y() < was.y() - 8 && is.x() < was.x() - 8)
+                jumpsBack.append(describe(previous) + QStringLiteral(" -> ") + describe(now));
+            if (now == first)
+                break;
+            QVERIFY2(!visited.contains(now), qPrintable(QStringLiteral("Tab came back to ") + describe(now)));
+            visited.append(now);
+            previous = now;
+        }
+        QVERIFY2(jumpsBack.size() <= 1, qPrintable(QStringLiteral("Tab goes back: ") + jumpsBack.join(u'|')));
+        QVERIFY2(QApplication::focusWidget() == first, "Tab does not cycle back to the first control");
+        for (QWidget *control : controls)
+            QVERIFY2(visited.contains(control),
+                     qPrintable(QStringLiteral("Tab never reaches ") + describe(control)));
+    }
+
+    void figuresAndLegendReadAsText()
+    {
+        m_window->homePage()->setSelectedIndex(HomePage::Dashboard);
+        settle();
+        QWidget *page = m_window->homePage()->currentPage();
+        const auto cards = page->findChildren<FigureCard *>();
+        QVERIFY(cards.size() >= 3);
+        QStringList names;
+        for (FigureCard *card : cards) {
+            const QString name = accessible(card)->text(QAccessible::Name);
+            QCOMPARE(name, card->label() + QStringLiteral(": ") + card->value());
+            QVERIFY(!card->value().isEmpty());
+            names.append(name);
+        }
+        QVERIFY2(names.contains(QStringLiteral("Current Streak: 0 Days")), qPrintable(names.join(u'|')));
+
+        const auto legend = page->findChildren<LegendLine *>();
+        QVERIFY(!legend.isEmpty());
+        for (LegendLine *line : legend) {
+            const QString name = accessible(line)->text(QAccessible::Name);
+            QVERIFY2(name.endsWith(QStringLiteral(": ") + line->valueText()), qPrintable(name));
+            QVERIFY2(name.size() > line->valueText().size() + 2, qPrintable(name));
+        }
+    }
+
+    void noticesAreAlerts()
+    {
+        showNotice(m_window.get(), QStringLiteral("Project already exists"));
+        NoticeBar *notice = NoticeBar::current(m_window.get());
+        QVERIFY(notice);
+        QAccessibleInterface *interface = accessible(notice);
+        QCOMPARE(interface->role(), QAccessible::AlertMessage);
+        QCOMPARE(interface->text(QAccessible::Name), QStringLiteral("Project already exists"));
+    }
+
+private:
+    void openScene(const QString &scene)
+    {
+        HomePage *home = m_window->homePage();
+        if (scene == QLatin1String("dashboard")) {
+            home->setSelectedIndex(HomePage::Dashboard);
+        } else if (scene == QLatin1String("projects")) {
+            home->setSelectedIndex(HomePage::Projects);
+        } else if (scene == QLatin1String("settings")) {
+            home->setSelectedIndex(HomePage::Settings);
+        } else if (scene == QLatin1String("new project dialog")) {
+            home->setSelectedIndex(HomePage::Projects);
+            settle();
+            qobject_cast<ProjectsPage *>(home->currentPage())->addProject();
+        } else if (scene == QLatin1String("delete project dialog")) {
+            home->setSelectedIndex(HomePage::Projects);
+            settle();
+            qobject_cast<ProjectsPage *>(home->currentPage())
+                ->confirmDeleteProject(QStringLiteral("Site Visit"));
+        } else if (scene == QLatin1String("project page")) {
+            openProject();
+        } else if (scene == QLatin1String("delete week dialog")) {
+            openProject()->confirmDeleteWeek(0);
+        } else if (scene == QLatin1String("project settings dialog")) {
+            openProject()->showSettingsDialog();
+        } else if (scene == QLatin1String("date picker")) {
+            openProject()->showSettingsDialog();
+            settle();
+            DatePicker::pickCalendarDate(m_window.get(), [](std::optional<QDate>) {});
+        } else if (scene == QLatin1String("week page")) {
+            openWeek();
+        } else if (scene == QLatin1String("add day entry dialog")) {
+            openWeek()->showEntryDialog();
+        } else if (scene == QLatin1String("edit day entry dialog")) {
+            WeekDetailPage *week = openWeek();
+            QVERIFY(!week->cards().isEmpty());
+            auto *edit = week->cards().first()->findChild<QToolButton *>(QStringLiteral("editEntryButton"));
+            QVERIFY(edit);
+            QTest::mouseClick(edit, Qt::LeftButton);
+        } else if (scene == QLatin1String("week details dialog")) {
+            openWeek()->editWeekTitle();
+        } else if (scene == QLatin1String("delete day dialog")) {
+            openWeek()->confirmDeleteEntry(0);
+        } else {
+            QFAIL(qPrintable(QStringLiteral("unknown scene ") + scene));
+        }
+    }
+
+    ProjectDetailPage *openProject()
+    {
+        auto *page = new ProjectDetailPage(QStringLiteral("Site Visit"));
+        m_window->pageStack()->push(page);
+        settle();
+        return page;
+    }
+
+    WeekDetailPage *openWeek()
+    {
+        auto *page = new WeekDetailPage(QStringLiteral("Site Visit"), 1);
+        m_window->pageStack()->push(page);
+        settle();
+        return page;
+    }
+
+    std::unique_ptr<TemporaryHome> m_home;
+    std::unique_ptr<MainWindow> m_window;
+};
+
+QTEST_MAIN(TestAccessibility)
+#include "test_accessibility.moc"
