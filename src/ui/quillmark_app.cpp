@@ -3,6 +3,8 @@
 #include "ui/shell/main_window.h"
 #include "ui/theme/app_theme.h"
 
+#include <QIcon>
+
 namespace quillmark {
 
 QuillmarkApp::QuillmarkApp(int &argc, char **argv) : m_app(argc, argv)
@@ -11,6 +13,7 @@ QuillmarkApp::QuillmarkApp(int &argc, char **argv) : m_app(argc, argv)
     QApplication::setApplicationDisplayName(QStringLiteral("Quillmark"));
     QApplication::setApplicationVersion(QStringLiteral("1.0"));
     QApplication::setOrganizationName(QStringLiteral("Quillmark"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/quillmark.png")));
     AppTheme::lightTheme().apply(m_app);
     m_window = std::make_unique<MainWindow>();
 }
