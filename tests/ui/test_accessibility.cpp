@@ -6,6 +6,7 @@
 #include "page_test_support.h"
 #include "support/temporary_home.h"
 #include "ui/pages/day_entry_card.h"
+#include "ui/pages/elided_label.h"
 #include "ui/pages/figure_card.h"
 #include "ui/pages/home_page.h"
 #include "ui/pages/legend_line.h"
@@ -190,6 +191,57 @@ private Q_SLOTS:
             const QString name = accessible(line)->text(QAccessible::Name);
             QVERIFY2(name.endsWith(QStringLiteral(": ") + line->valueText()), qPrintable(name));
             QVERIFY2(name.size() > line->valueText().size() + 2, qPrintable(name));
+        }
+    }
+
+    // A 200-character project name at 1280x720: the name is cut short, every control stays whole
+    // inside the window.
+    void longNamesKeepControlsOnScreen_data()
+    {
+        QTest::addColumn<QString>("scene");
+        QTest::newRow("projects") << "projects";
+        QTest::newRow("project page") << "project page";
+        QTest::newRow("week page") << "week page";
+    }
+
+    void longNamesKeepControlsOnScreen()
+    {
+        QFETCH(QString, scene);
+        QString name = QStringLiteral("Long Name ").repeated(20).trimmed();
+        name.append(QString(200 - name.size(), u'x'));
+        QCOMPARE(name.size(), 200);
+        QString fileName = name;
+        fileName.replace(u' ', u'_');
+        QVERIFY(writeBytes(m_home->projects() + u'/' + fileName + QStringLiteral(".json"),
+                           readBytes(m_home->projects() + QStringLiteral("/Site_Visit.json"))));
+        m_window->resize(1280, 720);
+        settle();
+        if (scene == QLatin1String("projects")) {
+            m_window->homePage()->setSelectedIndex(HomePage::Projects);
+        } else if (scene == QLatin1String("project page")) {
+            m_window->pageStack()->push(new ProjectDetailPage(name));
+        } else {
+            m_window->pageStack()->push(new WeekDetailPage(name, 1));
+        }
+        settle();
+        QCOMPARE(m_window->size(), QSize(1280, 720));
+        if (scene == QLatin1String("projects")) {
+            ElidedLabel *shown = nullptr;
+            for (ElidedLabel *label : m_window->findChildren<ElidedLabel *>()) {
+                if (label->text() == name)
+                    shown = label;
+            }
+            QVERIFY(shown);
+            QVERIFY2(shown->displayedText().endsWith(QChar(0x2026)), qPrintable(shown->displayedText()));
+        }
+        const QRect inside = m_window->rect();
+        for (QWidget *control : focusable(m_window.get())) {
+            if (qobject_cast<QAbstractScrollArea *>(control))
+                continue;
+            // Rows of a long list may lie below the fold; across, everything must fit.
+            const QRect box(control->mapTo(m_window.get(), QPoint()), control->size());
+            QVERIFY2(box.left() >= inside.left() && box.right() <= inside.right(),
+                     qPrintable(QStringLiteral("off screen: ") + describe(control)));
         }
     }
 

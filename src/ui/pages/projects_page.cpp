@@ -6,6 +6,7 @@
 #include "core/project_document.h"
 #include "core/project_names.h"
 #include "core/workspace.h"
+#include "ui/pages/elided_label.h"
 #include "ui/pages/new_project_dialog.h"
 #include "ui/pages/page_heading.h"
 #include "ui/pages/project_detail_page.h"
@@ -39,7 +40,8 @@ QWidget *projectRow(const QString &name, ProjectsPage *page, QWidget *parent)
     row->setMinimumHeight(64);
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(20, 8, 8, 8);
-    auto *title = new QLabel(name, row);
+    // A long name ends in an ellipsis; the bin stays in view.
+    auto *title = new ElidedLabel(name, row);
     title->setTextFormat(Qt::PlainText);
     title->setFont(AppTheme::font(16, QFont::DemiBold));
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
