@@ -245,6 +245,40 @@ private Q_SLOTS:
         }
     }
 
+    // At 1280x720 every dialog's card fits in the window and shows each of its controls whole.
+    void dialogsFitASmallWindow_data()
+    {
+        QTest::addColumn<QString>("scene");
+        for (const char *scene : {"new project dialog", "delete project dialog", "delete week dialog",
+                                  "project settings dialog", "date picker", "add day entry dialog",
+                                  "edit day entry dialog", "week details dialog", "delete day dialog"})
+            QTest::newRow(scene) << QString::fromLatin1(scene);
+    }
+
+    void dialogsFitASmallWindow()
+    {
+        QFETCH(QString, scene);
+        m_window->resize(1280, 720);
+        settle();
+        openScene(scene);
+        settle();
+        ModalOverlay *overlay = ModalOverlay::topmost(m_window.get());
+        QVERIFY(overlay);
+        const QRect window = m_window->rect();
+        const QRect card(overlay->card()->mapTo(m_window.get(), QPoint()), overlay->card()->size());
+        QVERIFY2(window.contains(card), qPrintable(QStringLiteral("card %1,%2 %3x%4")
+                                                       .arg(card.x())
+                                                       .arg(card.y())
+                                                       .arg(card.width())
+                                                       .arg(card.height())));
+        for (QWidget *control : focusable(overlay)) {
+            if (qobject_cast<QAbstractScrollArea *>(control))
+                continue;
+            const QRect box(control->mapTo(m_window.get(), QPoint()), control->size());
+            QVERIFY2(card.contains(box), qPrintable(QStringLiteral("cut off: ") + describe(control)));
+        }
+    }
+
     void noticesAreAlerts()
     {
         showNotice(m_window.get(), QStringLiteral("Project already exists"));
