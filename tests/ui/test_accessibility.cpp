@@ -279,6 +279,8 @@ private Q_SLOTS:
         }
     }
 
+    // A notice is an alert message named by its text (it also sends an alert event when shown,
+    // which the offscreen platform does not deliver to a test).
     void noticesAreAlerts()
     {
         showNotice(m_window.get(), QStringLiteral("Project already exists"));
