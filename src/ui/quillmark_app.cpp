@@ -14,6 +14,7 @@ QuillmarkApp::QuillmarkApp(int &argc, char **argv) : m_app(argc, argv)
     QApplication::setApplicationVersion(QStringLiteral("1.0"));
     QApplication::setOrganizationName(QStringLiteral("Quillmark"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/quillmark.png")));
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.quillmark.Quillmark"));
     AppTheme::lightTheme().apply(m_app);
     m_window = std::make_unique<MainWindow>();
 }

@@ -10,7 +10,9 @@
 #include <QFile>
 #include <QMap>
 #include <QTest>
+#ifdef Q_OS_UNIX
 #include <unistd.h>
+#endif
 
 using namespace quillmark;
 
@@ -243,8 +245,12 @@ private Q_SLOTS:
 
     void unlistableFolderThrows()
     {
+#ifdef Q_OS_UNIX
         if (::geteuid() == 0)
             QSKIP("permissions do not apply to root");
+#else
+        QSKIP("folder permissions are a Unix notion");
+#endif
         testing::TemporaryHome home;
         writeFiles(home.projects(), {{"Alpha.json", project("Alpha", {})}});
         QVERIFY(QFile::setPermissions(home.projects(), QFileDevice::WriteOwner));
