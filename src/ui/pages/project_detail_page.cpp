@@ -290,10 +290,16 @@ void ProjectDetailPage::openWeek(qint64 weekNumber)
     if (!stack)
         return;
     auto *page = new WeekDetailPage(m_displayName, weekNumber);
-    // The week page writes the document; reading it again when it closes keeps the copy and
-    // the entry counts current.
-    connect(page, &QObject::destroyed, this, [this] { loadProject(); });
     stack->push(page);
+    // The week page writes the document; reading it again as soon as this page is on top once
+    // more keeps the copy and the entry counts current.
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(stack, &PageStack::topChanged, this, [this, connection](QWidget *top) {
+        if (top != this)
+            return;
+        disconnect(*connection);
+        loadProject();
+    });
 }
 
 void ProjectDetailPage::openReportPreview()
