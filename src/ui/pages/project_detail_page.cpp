@@ -6,6 +6,7 @@
 #include "core/project_settings.h"
 #include "core/workspace.h"
 #include "ui/pages/day_entry_dialog.h"
+#include "ui/pages/pdf_preview_page.h"
 #include "ui/pages/project_settings_dialog.h"
 #include "ui/pages/week_detail_page.h"
 #include "ui/pages/week_details_dialog.h"
@@ -304,7 +305,8 @@ void ProjectDetailPage::openWeek(qint64 weekNumber)
 
 void ProjectDetailPage::openReportPreview()
 {
-    // The report preview comes with the report feature.
+    if (PageStack *stack = PageStack::of(this))
+        stack->push(new PdfPreviewPage(m_displayName));
 }
 
 } // namespace quillmark

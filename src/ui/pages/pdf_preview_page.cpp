@@ -1,0 +1,139 @@
+#include "ui/pages/pdf_preview_page.h"
+
+#include "core/file_queue.h"
+#include "core/json_file.h"
+#include "core/workspace.h"
+#include "report/report_content.h"
+#include "report/report_pdf.h"
+#include "ui/pages/preview_style.h"
+#include "ui/pages/progress_spinner.h"
+#include "ui/pages/report_sheet.h"
+#include "ui/theme/app_theme.h"
+#include "ui/widgets/floating_button.h"
+#include "ui/widgets/notice_bar.h"
+
+#include <QScrollArea>
+#include <QShortcut>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+#include <nlohmann/json.hpp>
+
+namespace quillmark {
+
+PdfPreviewPage::PdfPreviewPage(const QString &displayName, QWidget *parent)
+    : StackedPage(tr("PDF Preview"), parent), m_displayName(displayName),
+      m_content(std::make_shared<const ReportContent>())
+{
+    setObjectName(QStringLiteral("pdfPreviewPage"));
+
+    auto *body = new QWidget(this);
+    body->setAutoFillBackground(true);
+    QPalette backdrop = body->palette();
+    backdrop.setColor(QPalette::Window, preview::backdrop);
+    body->setPalette(backdrop);
+    m_views = new QStackedLayout(body);
+
+    auto *waiting = new QWidget(body);
+    auto *waitingLayout = new QVBoxLayout(waiting);
+    m_spinner = new ProgressSpinner(colors::primary, waiting);
+    m_spinner->setObjectName(QStringLiteral("loadingSpinner"));
+    waitingLayout->addWidget(m_spinner, 0, Qt::AlignCenter);
+    m_views->addWidget(waiting);
+
+    auto *sheetArea = new QWidget(body);
+    auto *sheetLayout = new QVBoxLayout(sheetArea);
+    sheetLayout->setContentsMargins(preview::sheetInset, preview::sheetInset, preview::sheetInset,
+                                    preview::sheetInset);
+    m_scroll = new QScrollArea(sheetArea);
+    m_scroll->setObjectName(QStringLiteral("reportSheetArea"));
+    m_scroll->setAccessibleName(tr("Report preview"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QPalette sheetPalette = m_scroll->viewport()->palette();
+    sheetPalette.setColor(QPalette::Window, preview::sheet);
+    m_scroll->viewport()->setPalette(sheetPalette);
+    m_scroll->viewport()->setAutoFillBackground(true);
+    sheetLayout->addWidget(m_scroll);
+    m_views->addWidget(sheetArea);
+    bodyLayout()->addWidget(body, 1);
+
+    m_saveButton = new FloatingButton(Glyph::Save, tr("Save PDF"), this, tr("Save PDF"));
+    m_saveButton->setObjectName(QStringLiteral("savePdfButton"));
+    m_saveButton->setToolTip(tr("Save PDF (Ctrl+S)"));
+    m_saveButton->placeAtBottomRight();
+    connect(m_saveButton, &FloatingButton::clicked, this, &PdfPreviewPage::generatePdf);
+    auto *shortcut = new QShortcut(QKeySequence::Save, this);
+    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(shortcut, &QShortcut::activated, this, &PdfPreviewPage::generatePdf);
+
+    loadProject();
+}
+
+PdfPreviewPage::~PdfPreviewPage() = default;
+
+QString PdfPreviewPage::getProjectFile() const
+{
+    return projectFilePath(m_displayName, CreateMode::DontCreate);
+}
+
+void PdfPreviewPage::loadProject()
+{
+    const QString name = m_displayName;
+    FileQueue::instance().post(
+        this,
+        [name]() -> std::shared_ptr<const ReportContent> {
+            const auto document = readJsonFileIfExists(projectFilePath(name, CreateMode::DontCreate));
+            // Only a JSON object with something in it is a document to show.
+            if (!document || !document->is_object() || document->empty())
+                return nullptr;
+            return std::make_shared<const ReportContent>(ReportContent::fromDocument(*document));
+        },
+        [this](Outcome<std::shared_ptr<const ReportContent>> outcome) {
+            // A missing, unreadable or empty document leaves the spinner: saving then uses empty data.
+            if (outcome && outcome.value())
+                showProject(std::move(outcome.value()));
+            Q_EMIT loadFinished();
+        });
+}
+
+void PdfPreviewPage::showProject(std::shared_ptr<const ReportContent> content)
+{
+    m_content = std::move(content);
+    m_hasProject = true;
+    delete m_sheet;
+    m_sheet = new ReportSheet(m_content);
+    m_scroll->setWidget(m_sheet);
+    m_views->setCurrentIndex(1);
+}
+
+void PdfPreviewPage::generatePdf()
+{
+    const QString name = m_displayName;
+    const std::shared_ptr<const ReportContent> content = m_content;
+    FileQueue::instance().post(
+        this,
+        [name, content] {
+            // Laid out and encoded here rather than on the window's thread; being one job with the
+            // write, a second save waits until the first one has written its file.
+            const QByteArray pdf = buildReportPdf(*content);
+            const QString path = reportFilePath(name);
+            writeFileAtomically(path, pdf);
+            return path;
+        },
+        [this](Outcome<QString> outcome) {
+            // The page may be closing: it no longer shows, and tells nothing.
+            const bool onView = isVisible();
+            if (outcome) {
+                if (onView)
+                    showNotice(this, tr("PDF Saved:") + QLatin1Char('\n') + outcome.value());
+                Q_EMIT pdfSaved(outcome.value());
+            } else {
+                if (onView)
+                    showNotice(this, tr("The PDF could not be saved: %1").arg(outcome.error()));
+                Q_EMIT pdfSaveFailed(outcome.error());
+            }
+        });
+}
+
+} // namespace quillmark

@@ -1,0 +1,64 @@
+#pragma once
+
+// A paragraph of the report preview, drawn by the widget that holds it: text pieces, each with its
+// own font and colour, wrapped as one paragraph to a given width. A "\n" inside a piece starts a
+// new line. Words longer than the width are broken, so no text is cut off or widens the sheet.
+
+#include <QColor>
+#include <QFont>
+#include <QList>
+#include <QSize>
+#include <QString>
+
+#include <array>
+#include <memory>
+#include <utility>
+
+class QPainter;
+class QPointF;
+class QTextLayout;
+
+namespace quillmark {
+
+struct TextRun
+{
+    QString text;
+    QFont font;
+    QColor color;
+};
+
+class SheetParagraph
+{
+public:
+    // `alignment` places the lines horizontally within the width.
+    explicit SheetParagraph(QList<TextRun> runs, Qt::Alignment alignment = Qt::AlignLeft);
+    SheetParagraph(const QString &text, const QFont &font, const QColor &color);
+
+    // The pieces joined, as shown.
+    QString text() const;
+    const QList<TextRun> &runs() const { return m_runs; }
+
+    // The height of the paragraph wrapped to `width` (rounded up to whole units).
+    int heightForWidth(int width) const;
+    // The width of its longest line when nothing is wrapped, and its height then.
+    QSize naturalSize() const;
+    int naturalWidth() const { return naturalSize().width(); }
+    // A width that any text can be wrapped to: a few letters, or less for a short text.
+    int minimumWidth() const;
+    // Draws the paragraph wrapped to `width` with its top left corner at `topLeft`.
+    void draw(QPainter *painter, const QPointF &topLeft, int width) const;
+
+private:
+    // The text laid out in lines `width` wide. Made when needed and not kept: a long report holds
+    // tens of thousands of paragraphs, and only their heights are needed until they are drawn.
+    std::unique_ptr<QTextLayout> layoutAt(qreal width, qreal *height) const;
+
+    QList<TextRun> m_runs;
+    Qt::Alignment m_alignment;
+    mutable QSize m_naturalSize{-1, -1};
+    // Heights for the last widths asked for: layouts ask for the same few widths over and over.
+    mutable std::array<std::pair<int, int>, 3> m_heights{{{-1, 0}, {-1, 0}, {-1, 0}}};
+    mutable std::size_t m_nextHeight = 0;
+};
+
+} // namespace quillmark

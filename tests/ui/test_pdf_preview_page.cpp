@@ -1,0 +1,463 @@
+// The report preview page: the spinner until a document is loaded, the sheet's texts in report
+// order with their on-screen styles, and "Save PDF" writing a real PDF into the exports folder with
+// its notice, including saves that fail and saves that end after the page was left.
+
+#include "page_test_support.h"
+#include "report/pdf_reader.h"
+#include "support/temporary_home.h"
+#include "ui/pages/pdf_preview_page.h"
+#include "ui/pages/preview_day_card.h"
+#include "ui/pages/progress_spinner.h"
+#include "ui/pages/project_detail_page.h"
+#include "ui/pages/report_sheet.h"
+#include "ui/pages/sheet_text.h"
+#include "ui/shell/main_window.h"
+#include "ui/shell/page_stack.h"
+#include "ui/theme/app_theme.h"
+#include "ui/widgets/floating_button.h"
+
+#include <QApplication>
+#include <QScrollArea>
+#include <QSignalSpy>
+
+using namespace quillmark;
+using namespace quillmark::testing;
+
+namespace {
+
+// Weeks stored out of order, a titled and an untitled week, a week without entries, and entries
+// that exercise every default of a day card.
+const QByteArray projectDocument = R"({
+  "projectName": "Summer Internship",
+  "weeks": [
+    {"week": 3, "title": "Site work", "weekSummary": "Poured the slab.", "entries": [
+      {"day": 1, "date": "31-02-2024", "hours": 8, "title": "Formwork", "challenges": "Rain",
+       "description": "Set up the forms.\nChecked levels."}
+    ]},
+    {"week": 1, "weekSummary": "", "entries": [
+      {"day": 1, "title": "", "challenges": "", "description": ""},
+      {"day": 2, "date": "", "hours": 0}
+    ]},
+    {"week": 2, "title": "Empty", "entries": []}
+  ],
+  "settings": {
+    "companyName": "Skyline Constructions", "studentName": "Aarav Mehta",
+    "collegeName": "Institute of Technology", "internshipRole": "Intern",
+    "startDate": "06-01-2025", "endDate": "28-03-2025", "guideName": "Dr. Priya Nair",
+    "title": "Internship at Skyline"
+  }
+})";
+
+const QStringList expectedSheet = {
+    "Daily Work Report - Internship at Skyline",
+    "Student Name\nAarav Mehta",
+    "Company Name\nSkyline Constructions",
+    "Role : \nIntern",
+    "Duration : \n06-01-2025 - 28-03-2025",
+    "College Name\nInstitute of Technology",
+    "Guide Name\nDr. Priya Nair",
+    "Quillmark",
+    // week 3 first, as stored
+    "Week 3  -  Task: Site work",
+    "Day 1 | Saturday , 31-02-2024",
+    "8 hrs",
+    "Task: Formwork",
+    "Challenges",
+    "Rain",
+    "Description",
+    "Set up the forms.\nChecked levels.",
+    "Week Summary : ",
+    "Poured the slab.",
+    // untitled week; an absent date, hours and texts, then an empty date and zero hours
+    "Week 1",
+    "Day 1 |  , -",
+    "- hrs",
+    "Task: ",
+    "Challenges",
+    "-",
+    "Description",
+    "-",
+    "Day 2 |  , ",
+    "0 hrs",
+    "Task: -",
+    "Challenges",
+    "-",
+    "Description",
+    "-",
+    "Week Summary : ",
+    "",
+    // a week without entries keeps its block
+    "Week 2  -  Task: Empty",
+    "Week Summary : ",
+    "",
+};
+
+// The texts of the sheet in reading order: the paragraphs shown as widgets of their own and the
+// parts of each day card.
+QStringList sheetTexts(const ReportSheet *sheet)
+{
+    QStringList texts;
+    for (const QWidget *widget : sheet->findChildren<QWidget *>()) {
+        if (const auto *text = qobject_cast<const SheetText *>(widget))
+            texts << text->text();
+        else if (const auto *card = qobject_cast<const PreviewDayCard *>(widget))
+            texts << card->texts();
+    }
+    return texts;
+}
+
+// The styled pieces of the first paragraph on the sheet that shows `text`.
+QList<TextRun> runsOf(const ReportSheet *sheet, const QString &text)
+{
+    for (const QWidget *widget : sheet->findChildren<QWidget *>()) {
+        if (const auto *paragraph = qobject_cast<const SheetText *>(widget)) {
+            if (paragraph->text() == text)
+                return paragraph->runs();
+        } else if (const auto *card = qobject_cast<const PreviewDayCard *>(widget)) {
+            for (int part = PreviewDayCard::DayText; part <= PreviewDayCard::Description; ++part) {
+                if (card->part(PreviewDayCard::Part(part)).text() == text)
+                    return card->part(PreviewDayCard::Part(part)).runs();
+            }
+        }
+    }
+    return {};
+}
+
+// The lines of each page of the PDF at `path`, as a PDF reader extracts them.
+QList<QStringList> pdfPages(const QString &path)
+{
+    return PdfFile(readBytes(path)).pageLines();
+}
+
+// The lines of all pages of the PDF at `path`.
+QStringList pdfLines(const QString &path)
+{
+    QStringList lines;
+    for (const QStringList &page : pdfPages(path))
+        lines += page;
+    return lines;
+}
+
+} // namespace
+
+class TestPdfPreviewPage : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { AppTheme::lightTheme().apply(*qApp); }
+
+    void init()
+    {
+        m_home = std::make_unique<TemporaryHome>();
+        m_window = std::make_unique<MainWindow>();
+        m_window->resize(1000, 800);
+        m_window->show();
+        drainFileQueue();
+    }
+
+    void cleanup()
+    {
+        m_window.reset();
+        drainFileQueue();
+        m_home.reset();
+    }
+
+    void spinnerUntilTheDocumentIsLoaded()
+    {
+        writeProject();
+        auto *page = new PdfPreviewPage(QStringLiteral("Summer Internship"));
+        m_window->pageStack()->push(page);
+        QCOMPARE(page->title(), QStringLiteral("PDF Preview"));
+        QVERIFY(page->spinner()->isVisible());
+        QVERIFY(page->spinner()->isSpinning());
+        QVERIFY(!page->sheet());
+        QVERIFY(page->saveButton()->isVisible());
+        QVERIFY(page->saveButton()->isEnabled());
+        QCOMPARE(page->saveButton()->label(), QStringLiteral("Save PDF"));
+        QCOMPARE(page->saveButton()->glyph(), Glyph::Save);
+
+        drainFileQueue();
+        QVERIFY(page->hasProject());
+        QVERIFY(page->sheet() && page->sheet()->isVisible());
+        QVERIFY(!page->spinner()->isVisible());
+        QVERIFY(!page->spinner()->isSpinning());
+        QVERIFY(page->saveButton()->isVisible());
+    }
+
+    void sheetShowsTheReportInOrder()
+    {
+        writeProject();
+        PdfPreviewPage *page = open(QStringLiteral("Summer Internship"));
+        QCOMPARE(sheetTexts(page->sheet()), expectedSheet);
+        QCOMPARE(page->sheet()->findChildren<PreviewDayCard *>().size(), 3);
+    }
+
+    void sheetStyles_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("run");
+        QTest::addColumn<qreal>("size");
+        QTest::addColumn<int>("weight");
+        QTest::addColumn<QColor>("color");
+        const QColor blue(0x21, 0x96, 0xF3);
+        const QColor grey(0x9E, 0x9E, 0x9E);
+        const QColor black(Qt::black);
+        QTest::newRow("title") << "Daily Work Report - Internship at Skyline" << 0 << 42.0 << int(QFont::Bold)
+                               << blue;
+        QTest::newRow("header label") << "Role : \nIntern" << 0 << 22.0 << int(QFont::Normal) << grey;
+        QTest::newRow("header value") << "Role : \nIntern" << 1 << 23.0 << int(QFont::DemiBold) << black;
+        QTest::newRow("dates") << "Duration : \n06-01-2025 - 28-03-2025" << 1 << 23.0 << int(QFont::DemiBold)
+                               << black;
+        QTest::newRow("heading") << "Quillmark" << 0 << 22.0 << int(QFont::Bold) << black;
+        QTest::newRow("week heading")
+            << "Week 3  -  Task: Site work" << 0 << 22.0 << int(QFont::Bold) << blue;
+        QTest::newRow("summary label") << "Week Summary : " << 0 << 22.0 << int(QFont::Bold) << blue;
+        QTest::newRow("summary") << "Poured the slab." << 0 << 22.0 << int(QFont::Normal) << black;
+        QTest::newRow("day text") << "Day 1 | Saturday , 31-02-2024" << 0 << 22.0 << int(QFont::Bold)
+                                  << black;
+        QTest::newRow("hours badge") << "8 hrs" << 0 << 22.0 << int(QFont::Bold) << blue;
+        QTest::newRow("task label") << "Task: Formwork" << 0 << 22.0 << int(QFont::Bold) << black;
+        QTest::newRow("task title") << "Task: Formwork" << 1 << 22.0 << int(QFont::Normal) << black;
+        QTest::newRow("card label") << "Challenges" << 0 << 22.0 << int(QFont::Bold) << black;
+        QTest::newRow("card text") << "Rain" << 0 << 22.0 << int(QFont::Normal) << black;
+    }
+
+    void sheetStyles()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, run);
+        QFETCH(qreal, size);
+        QFETCH(int, weight);
+        QFETCH(QColor, color);
+        writeProject();
+        PdfPreviewPage *page = open(QStringLiteral("Summer Internship"));
+        const QList<TextRun> runs = runsOf(page->sheet(), text);
+        QVERIFY(run < runs.size());
+        const TextRun &style = runs.at(run);
+        QCOMPARE(style.font.pointSizeF(), AppTheme::font(size).pointSizeF());
+        QCOMPARE(int(style.font.weight()), weight);
+        QCOMPARE(style.color, color);
+    }
+
+    void dayCardsFillTheSheetWidth()
+    {
+        writeProject();
+        PdfPreviewPage *page = open(QStringLiteral("Summer Internship"));
+        const QList<PreviewDayCard *> cards = page->sheet()->findChildren<PreviewDayCard *>();
+        QVERIFY(!cards.isEmpty());
+        const auto *title = page->sheet()->findChild<SheetText *>(QStringLiteral("reportTitle"));
+        for (const PreviewDayCard *card : cards) {
+            QVERIFY(card->height() >= 120);
+            QCOMPARE(card->width(), title->width());
+            // The badge stands at the right edge inside the padding, level with the day text.
+            const QRect badge = card->partRect(PreviewDayCard::HoursBadge);
+            const QRect day = card->partRect(PreviewDayCard::DayText);
+            QCOMPARE(badge.right(), card->width() - 1 - 12);
+            QCOMPARE(badge.top(), 12);
+            QCOMPARE(day.topLeft(), QPoint(12, 12));
+            QVERIFY(day.right() < badge.left());
+        }
+    }
+
+    void longTextsWrapWithinTheSheet()
+    {
+        // A word far wider than the window, a long header value and many lines: everything wraps
+        // inside the sheet, which never grows wider than its scroll area.
+        const QString word(400, QLatin1Char('x'));
+        const QString lines = QStringLiteral("line\n").repeated(30);
+        QVERIFY(writeBytes(
+            m_home->projects() + QStringLiteral("/Long.json"),
+            "{\"settings\": {\"title\": \"" + word.toUtf8() + "\", \"companyName\": \"" + word.toUtf8() +
+                "\"}, \"weeks\": [{\"week\": 1, \"entries\": [{\"day\": 1, \"description\": \"" +
+                word.toUtf8() + " " + lines.toUtf8().replace("\n", "\\n") + "\"}]}]}"));
+        PdfPreviewPage *page = open(QStringLiteral("Long"));
+        QVERIFY(page->sheet());
+        const auto *area = page->findChild<QScrollArea *>(QStringLiteral("reportSheetArea"));
+        QCOMPARE(page->sheet()->width(), area->viewport()->width());
+
+        const auto *card = page->sheet()->findChild<PreviewDayCard *>();
+        QVERIFY(card);
+        QCOMPARE(card->part(PreviewDayCard::Description).text(), word + QLatin1Char(' ') + lines);
+        const QRect description = card->partRect(PreviewDayCard::Description);
+        QVERIFY(description.right() < card->width());
+        // More than the 31 lines of its line breaks: the long word itself took several.
+        const int lineHeight = QFontMetrics(AppTheme::font(22)).lineSpacing();
+        QVERIFY2(description.height() > 33 * lineHeight, qPrintable(QString::number(description.height())));
+        QVERIFY(card->height() >= description.bottom() + 12);
+
+        const auto *title = page->sheet()->findChild<SheetText *>(QStringLiteral("reportTitle"));
+        QVERIFY(title->width() < area->viewport()->width());
+        QVERIFY(title->height() > 2 * QFontMetrics(AppTheme::font(42, QFont::Bold)).lineSpacing());
+    }
+
+    void savePdfWritesTheReport()
+    {
+        writeProject();
+        PdfPreviewPage *page = open(QStringLiteral("Summer Internship"));
+        QVERIFY(!QFileInfo::exists(m_home->exports()));
+
+        QTest::mouseClick(page->saveButton(), Qt::LeftButton);
+        drainFileQueue();
+
+        const QString path = m_home->exports() + QStringLiteral("/Summer Internship_Report.pdf");
+        QCOMPARE(noticeText(page), QStringLiteral("PDF Saved:\n") + path);
+        QVERIFY(readBytes(path).startsWith("%PDF-"));
+        const QStringList lines = pdfLines(path);
+        QCOMPARE(lines.first(), QStringLiteral("Daily Work Report - Internship at Skyline"));
+        QVERIFY(lines.contains(QStringLiteral("Week 3 - Task: Site work")));
+        // Only the report is left in the folder: the write went through a file beside it.
+        QCOMPARE(QDir(m_home->exports()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("Summer Internship_Report.pdf")});
+    }
+
+    void savingAgainReplacesTheFile()
+    {
+        writeProject();
+        PdfPreviewPage *page = open(QStringLiteral("Summer Internship"));
+        const QString path = m_home->exports() + QStringLiteral("/Summer Internship_Report.pdf");
+        QVERIFY(writeBytes(path, "an older report"));
+        QSignalSpy saved(page, &PdfPreviewPage::pdfSaved);
+
+        // Two presses in a row: the saves run one after the other and both end well.
+        QTest::mouseClick(page->saveButton(), Qt::LeftButton);
+        QTest::mouseClick(page->saveButton(), Qt::LeftButton);
+        drainFileQueue();
+
+        QCOMPARE(saved.size(), 2);
+        QCOMPARE(saved.at(1).at(0).toString(), path);
+        QCOMPARE(noticeText(page), QStringLiteral("PDF Saved:\n") + path);
+        QVERIFY(readBytes(path).startsWith("%PDF-"));
+        QCOMPARE(pdfLines(path).first(), QStringLiteral("Daily Work Report - Internship at Skyline"));
+    }
+
+    void leavingThePageDuringASave_data()
+    {
+        QTest::addColumn<bool>("destroyed");
+        QTest::newRow("back to the project page") << false;
+        QTest::newRow("page destroyed at once") << true;
+    }
+
+    void leavingThePageDuringASave()
+    {
+        QFETCH(bool, destroyed);
+        writeProject();
+        PdfPreviewPage *page = open(QStringLiteral("Summer Internship"));
+        QTest::mouseClick(page->saveButton(), Qt::LeftButton);
+        if (destroyed)
+            delete page;
+        else
+            Q_EMIT page->backRequested();
+        QCOMPARE(m_window->pageStack()->depth(), 0);
+        drainFileQueue();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        const QString path = m_home->exports() + QStringLiteral("/Summer Internship_Report.pdf");
+        QVERIFY(readBytes(path).startsWith("%PDF-"));
+        QCOMPARE(noticeText(m_window.get()), QString());
+    }
+
+    void failedSaveSaysWhy()
+    {
+        writeProject();
+        PdfPreviewPage *page = open(QStringLiteral("Summer Internship"));
+        // A file where the exports folder belongs: the folder cannot be created.
+        QVERIFY(writeBytes(m_home->exports(), "in the way"));
+        QSignalSpy failed(page, &PdfPreviewPage::pdfSaveFailed);
+
+        QTest::mouseClick(page->saveButton(), Qt::LeftButton);
+        drainFileQueue();
+
+        QCOMPARE(failed.size(), 1);
+        const QString notice = noticeText(page);
+        QVERIFY2(notice.startsWith(QStringLiteral("The PDF could not be saved: ")), qPrintable(notice));
+        QVERIFY2(notice.size() > QStringLiteral("The PDF could not be saved: ").size(), qPrintable(notice));
+        QVERIFY(!notice.contains(QStringLiteral("PDF Saved")));
+        QCOMPARE(readBytes(m_home->exports()), QByteArray("in the way"));
+
+        // Once the way is clear the same page saves.
+        QVERIFY(QFile::remove(m_home->exports()));
+        QVERIFY(page->saveButton()->isEnabled());
+        QTest::mouseClick(page->saveButton(), Qt::LeftButton);
+        drainFileQueue();
+        QVERIFY(noticeText(page).startsWith(QStringLiteral("PDF Saved:\n")));
+    }
+
+    void withoutADocumentTheSpinnerStays_data()
+    {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<bool>("present");
+        QTest::newRow("missing") << QByteArray() << false;
+        QTest::newRow("empty object") << QByteArray("{}") << true;
+        QTest::newRow("not JSON") << QByteArray("{\"weeks\": [") << true;
+        QTest::newRow("a list") << QByteArray("[{\"weeks\": []}]") << true;
+        QTest::newRow("a text") << QByteArray("\"Summer Internship\"") << true;
+    }
+
+    void withoutADocumentTheSpinnerStays()
+    {
+        QFETCH(QByteArray, contents);
+        QFETCH(bool, present);
+        if (present)
+            QVERIFY(writeBytes(m_home->projects() + QStringLiteral("/Summer_Internship.json"), contents));
+        PdfPreviewPage *page = open(QStringLiteral("Summer Internship"));
+        QVERIFY(!page->hasProject());
+        QVERIFY(!page->sheet());
+        QVERIFY(page->spinner()->isVisible());
+        QCOMPARE(QFileInfo::exists(m_home->projects()), present);
+
+        // Saving still works and writes a report of empty data: labels without values, no weeks.
+        QTest::mouseClick(page->saveButton(), Qt::LeftButton);
+        drainFileQueue();
+        const QString path = m_home->exports() + QStringLiteral("/Summer Internship_Report.pdf");
+        QCOMPARE(noticeText(page), QStringLiteral("PDF Saved:\n") + path);
+        const QList<QStringList> pages = pdfPages(path);
+        QCOMPARE(pages.size(), 1);
+        QCOMPARE(pages.first().first(), QStringLiteral("Daily Work Report -"));
+        QVERIFY(pages.first().contains(QStringLiteral("Student Name Company Name")));
+        QVERIFY(!pages.first().join(QLatin1Char('\n')).contains(QStringLiteral("Week")));
+        QVERIFY(page->spinner()->isVisible());
+    }
+
+    void projectPageOpensThePreview()
+    {
+        writeProject();
+        auto *project = new ProjectDetailPage(QStringLiteral("Summer Internship"));
+        m_window->pageStack()->push(project);
+        drainFileQueue();
+        project->findChild<QAbstractButton *>(QStringLiteral("reportPreviewButton"))->click();
+        auto *preview = qobject_cast<PdfPreviewPage *>(m_window->pageStack()->top());
+        QVERIFY(preview);
+        QCOMPARE(preview->displayName(), QStringLiteral("Summer Internship"));
+        drainFileQueue();
+        QVERIFY(preview->hasProject());
+        Q_EMIT preview->backRequested();
+        QCOMPARE(m_window->pageStack()->top(), project);
+    }
+
+private:
+    void writeProject()
+    {
+        QVERIFY(writeBytes(m_home->projects() + QStringLiteral("/Summer_Internship.json"), projectDocument));
+    }
+
+    // Pushes the preview of `name`, lets it load and waits until its sheet (if any) is complete.
+    PdfPreviewPage *open(const QString &name)
+    {
+        auto *page = new PdfPreviewPage(name);
+        m_window->pageStack()->push(page);
+        drainFileQueue();
+        if (page->sheet()) {
+            if (!QTest::qWaitFor([page] { return page->sheet()->isComplete(); }, 10000))
+                qWarning("the sheet was not completed");
+            QCoreApplication::processEvents();
+        }
+        return page;
+    }
+
+    std::unique_ptr<TemporaryHome> m_home;
+    std::unique_ptr<MainWindow> m_window;
+};
+
+QTEST_MAIN(TestPdfPreviewPage)
+#include "test_pdf_preview_page.moc"
