@@ -2,8 +2,11 @@
 // HOME whose documents folder holds a sample workspace (scripts/screenshots prepares one).
 
 #include "ui/pages/home_page.h"
+#include "ui/pages/pdf_preview_page.h"
+#include "ui/pages/preview_day_card.h"
 #include "ui/pages/project_detail_page.h"
 #include "ui/pages/projects_page.h"
+#include "ui/pages/report_sheet.h"
 #include "ui/pages/week_detail_page.h"
 #include "ui/quillmark_app.h"
 #include "ui/shell/main_window.h"
@@ -16,6 +19,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QThread>
 #include <QTimer>
 #include <cstdio>
@@ -75,6 +80,14 @@ int main(int argc, char *argv[])
         auto *page = new WeekDetailPage(QStringLiteral("Site Visit"), 1);
         w.pageStack()->push(page);
         settle();
+        return page;
+    };
+    const auto openPreview = [](MainWindow &w, const QString &name) {
+        auto *page = new PdfPreviewPage(name);
+        w.pageStack()->push(page);
+        settle();
+        while (page->sheet() && !page->sheet()->isComplete())
+            settle(50);
         return page;
     };
     const QList<Shot> shots = {
@@ -161,6 +174,39 @@ int main(int argc, char *argv[])
         {QStringLiteral("15-delete-day-dialog"),
          [&openWeek](MainWindow &w) {
              openWeek(w)->confirmDeleteEntry(1);
+         }},
+        {QStringLiteral("20-pdf-preview"),
+         [&openPreview](MainWindow &w) {
+             openPreview(w, QStringLiteral("Site Visit"));
+         }},
+        {QStringLiteral("21-pdf-preview-weeks"),
+         [&openPreview](MainWindow &w) {
+             // Scrolled down to the first week: its heading and day cards.
+             PdfPreviewPage *page = openPreview(w, QStringLiteral("Site Visit"));
+             settle();
+             const auto cards = page->sheet()->findChildren<PreviewDayCard *>();
+             if (!cards.isEmpty()) {
+                 auto *area = page->findChild<QScrollArea *>(QStringLiteral("reportSheetArea"));
+                 area->verticalScrollBar()->setValue(cards.first()->mapTo(page->sheet(), QPoint()).y() - 60);
+             }
+         }},
+        {QStringLiteral("22-pdf-preview-end"),
+         [&openPreview](MainWindow &w) {
+             // Scrolled to the end: the last week's summary and rule.
+             PdfPreviewPage *page = openPreview(w, QStringLiteral("Site Visit"));
+             settle();
+             QScrollBar *bar =
+                 page->findChild<QScrollArea *>(QStringLiteral("reportSheetArea"))->verticalScrollBar();
+             bar->setValue(bar->maximum());
+         }},
+        {QStringLiteral("23-pdf-preview-loading"),
+         [&openPreview](MainWindow &w) {
+             openPreview(w, QStringLiteral("No Such Project"));
+         }},
+        {QStringLiteral("24-pdf-saved"),
+         [&openPreview](MainWindow &w) {
+             openPreview(w, QStringLiteral("Site Visit"))->generatePdf();
+             settle(1500);
          }},
     };
 
