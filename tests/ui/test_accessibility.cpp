@@ -10,8 +10,10 @@
 #include "ui/pages/figure_card.h"
 #include "ui/pages/home_page.h"
 #include "ui/pages/legend_line.h"
+#include "ui/pages/pdf_preview_page.h"
 #include "ui/pages/project_detail_page.h"
 #include "ui/pages/projects_page.h"
+#include "ui/pages/report_sheet.h"
 #include "ui/pages/week_detail_page.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/page_stack.h"
@@ -114,7 +116,8 @@ private Q_SLOTS:
         for (const char *scene :
              {"dashboard", "projects", "settings", "project page", "week page", "new project dialog",
               "delete project dialog", "delete week dialog", "project settings dialog", "date picker",
-              "add day entry dialog", "edit day entry dialog", "week details dialog", "delete day dialog"})
+              "add day entry dialog", "edit day entry dialog", "week details dialog", "delete day dialog",
+              "report preview"})
             QTest::newRow(scene) << QString::fromLatin1(scene);
     }
 
@@ -320,6 +323,10 @@ private:
             openProject()->showSettingsDialog();
             settle();
             DatePicker::pickCalendarDate(m_window.get(), [](std::optional<QDate>) {});
+        } else if (scene == QLatin1String("report preview")) {
+            auto *page = new PdfPreviewPage(QStringLiteral("Site Visit"));
+            m_window->pageStack()->push(page);
+            QTRY_VERIFY(page->sheet() && page->sheet()->isComplete());
         } else if (scene == QLatin1String("week page")) {
             openWeek();
         } else if (scene == QLatin1String("add day entry dialog")) {
