@@ -1,15 +1,17 @@
 // Keyboard paths through the real window over a sample workspace: Ctrl+S runs the save button of
-// the settings page and of the three editing dialogs, Delete on a focused project or week row asks
-// to delete it, and the tooltips name those keys.
+// the settings page, the three editing dialogs and the report preview, Delete on a focused project or week
+// row asks to delete it, and the tooltips name those keys.
 
 #include "core/file_queue.h"
 #include "page_test_support.h"
 #include "support/temporary_home.h"
 #include "ui/pages/day_entry_dialog.h"
 #include "ui/pages/home_page.h"
+#include "ui/pages/pdf_preview_page.h"
 #include "ui/pages/project_detail_page.h"
 #include "ui/pages/project_settings_dialog.h"
 #include "ui/pages/projects_page.h"
+#include "ui/pages/report_sheet.h"
 #include "ui/pages/week_detail_page.h"
 #include "ui/pages/week_details_dialog.h"
 #include "ui/shell/main_window.h"
@@ -25,6 +27,7 @@
 #include <QDirIterator>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QToolButton>
 
 using namespace quillmark;
@@ -178,6 +181,19 @@ private Q_SLOTS:
         settle();
         QTRY_VERIFY(!page->entryDialog());
         QCOMPARE(page->entryCount(), before + 1);
+    }
+
+    void ctrlSSavesTheReportPdf()
+    {
+        auto *page = new PdfPreviewPage(QStringLiteral("Site Visit"));
+        m_window->pageStack()->push(page);
+        QTRY_VERIFY(page->sheet() && page->sheet()->isComplete());
+        QVERIFY(page->saveButton()->toolTip().contains(QLatin1String("Ctrl+S")));
+        QSignalSpy saved(page, &PdfPreviewPage::pdfSaved);
+        page->saveButton()->setFocus();
+        press(Qt::Key_S, Qt::ControlModifier);
+        QTRY_COMPARE(saved.size(), 1);
+        QVERIFY(readBytes(saved.at(0).at(0).toString()).startsWith("%PDF"));
     }
 
     void deleteOnAFocusedRowAsks_data()
