@@ -230,9 +230,10 @@ void Paragraph::draw(double x, double y, double width, const FontMetrics &metric
             if (g.kind == GlyphKind::Placeholder) {
                 flush();
                 const double boxWidth = style.size * kPlaceholderWidth;
-                out.push_back(PlaceholderItem{pen + (advance - boxWidth) / 2,
-                                              baseline - kPlaceholderTop * style.size, boxWidth, style.size,
-                                              style.size * kPlaceholderLineWidth, style.color});
+                out.emplace_back(
+                    std::in_place_type<PlaceholderItem>,
+                    PlaceholderItem{pen + (advance - boxWidth) / 2, baseline - kPlaceholderTop * style.size,
+                                    boxWidth, style.size, style.size * kPlaceholderLineWidth, style.color});
             } else if (g.kind == GlyphKind::Char || g.kind == GlyphKind::Space) {
                 if (!pending.bytes.empty() && !(pending.style == style))
                     flush();
