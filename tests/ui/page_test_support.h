@@ -6,7 +6,10 @@
 #include "core/file_queue.h"
 #include "ui/widgets/notice_bar.h"
 
+#include "support/temporary_home.h"
+
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
@@ -42,6 +45,25 @@ inline QString noticeText(const QWidget *widget)
 {
     NoticeBar *notice = NoticeBar::current(widget);
     return notice ? notice->text() : QString();
+}
+
+// Copies the sample workspace of the fixtures into the documents folder of `home`.
+inline void copySampleWorkspace(const TemporaryHome &home)
+{
+    const QString source = QStringLiteral(QUILLMARK_FIXTURES_DIR "/sample-workspace/Quillmark");
+    QDirIterator files(source, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        QVERIFY(writeBytes(home.workspace() + path.mid(source.size()), readBytes(path)));
+    }
+}
+
+// Runs queued file jobs, deletes closed pages and delivers what is pending.
+inline void settle()
+{
+    drainFileQueue();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
 }
 
 } // namespace quillmark::testing

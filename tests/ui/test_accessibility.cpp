@@ -34,23 +34,6 @@ using namespace quillmark::testing;
 
 namespace {
 
-void copySampleWorkspace(const TemporaryHome &home)
-{
-    const QString source = QStringLiteral(QUILLMARK_FIXTURES_DIR "/sample-workspace/Quillmark");
-    QDirIterator files(source, QDir::Files, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        const QString path = files.next();
-        QVERIFY(writeBytes(home.workspace() + path.mid(source.size()), readBytes(path)));
-    }
-}
-
-void settle()
-{
-    drainFileQueue();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
-
 QAccessibleInterface *accessible(QWidget *widget)
 {
     return QAccessible::queryAccessibleInterface(widget);

@@ -35,25 +35,6 @@ using namespace quillmark::testing;
 
 namespace {
 
-// Copies the sample workspace into the documents folder of `home`.
-void copySampleWorkspace(const TemporaryHome &home)
-{
-    const QString source = QStringLiteral(QUILLMARK_FIXTURES_DIR "/sample-workspace/Quillmark");
-    QDirIterator files(source, QDir::Files, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        const QString path = files.next();
-        const QString target = home.workspace() + path.mid(source.size());
-        QVERIFY(writeBytes(target, readBytes(path)));
-    }
-}
-
-void settle()
-{
-    drainFileQueue();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
-
 // Sends the key to the widget holding the keyboard focus.
 void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {

@@ -11,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace quillmark {
@@ -65,11 +64,7 @@ DayEntryDialog::DayEntryDialog(QWidget *over, Mode mode, const DayEntryInput &in
     m_save->setFixedHeight(52);
     m_save->setAutoDefault(false);
     layout->addWidget(m_save);
-    // Ctrl+S anywhere in the dialog does what the save button does (nothing while it is disabled).
-    m_save->setToolTip(tr("Save (Ctrl+S)"));
-    auto *saveShortcut = new QShortcut(QKeySequence::Save, this);
-    saveShortcut->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(saveShortcut, &QShortcut::activated, m_save, &QPushButton::click);
+    bindSaveShortcut(m_save, this, tr("Save"));
 
     connect(m_save, &QPushButton::clicked, this, [this] { Q_EMIT saveRequested(input()); });
     setContent(content);

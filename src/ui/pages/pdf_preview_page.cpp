@@ -9,11 +9,11 @@
 #include "ui/pages/progress_spinner.h"
 #include "ui/pages/report_sheet.h"
 #include "ui/theme/app_theme.h"
+#include "ui/widgets/buttons.h"
 #include "ui/widgets/floating_button.h"
 #include "ui/widgets/notice_bar.h"
 
 #include <QScrollArea>
-#include <QShortcut>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 #include <nlohmann/json.hpp>
@@ -60,12 +60,9 @@ PdfPreviewPage::PdfPreviewPage(const QString &displayName, QWidget *parent)
 
     m_saveButton = new FloatingButton(Glyph::Save, tr("Save PDF"), this, tr("Save PDF"));
     m_saveButton->setObjectName(QStringLiteral("savePdfButton"));
-    m_saveButton->setToolTip(tr("Save PDF (Ctrl+S)"));
     m_saveButton->placeAtBottomRight();
     connect(m_saveButton, &FloatingButton::clicked, this, &PdfPreviewPage::generatePdf);
-    auto *shortcut = new QShortcut(QKeySequence::Save, this);
-    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(shortcut, &QShortcut::activated, this, &PdfPreviewPage::generatePdf);
+    bindSaveShortcut(m_saveButton, this, tr("Save PDF"));
 
     loadProject();
 }

@@ -12,7 +12,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace quillmark {
@@ -67,11 +66,7 @@ ProjectSettingsDialog::ProjectSettingsDialog(QWidget *over, const ProjectSetting
     m_save->setFixedHeight(52);
     m_save->setFont(AppTheme::font(16, QFont::DemiBold));
     layout->addWidget(m_save);
-    // Ctrl+S anywhere in the dialog does what the save button does (nothing while it is disabled).
-    m_save->setToolTip(tr("Save (Ctrl+S)"));
-    auto *saveShortcut = new QShortcut(QKeySequence::Save, this);
-    saveShortcut->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(saveShortcut, &QShortcut::activated, m_save, &QPushButton::click);
+    bindSaveShortcut(m_save, this, tr("Save"));
     connect(m_save, &QPushButton::clicked, this, [this] {
         if (!m_busy)
             Q_EMIT saveRequested(values());

@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace quillmark {
@@ -140,11 +139,7 @@ QWidget *SettingsPage::buildHeader()
     save->setObjectName(QStringLiteral("saveConfigurationButton"));
     connect(save, &QPushButton::clicked, this, &SettingsPage::_saveApplicationSettings);
     row->addWidget(save, 0, Qt::AlignVCenter);
-    // Ctrl+S anywhere on the page saves, as the button does.
-    save->setToolTip(tr("Save configuration (Ctrl+S)"));
-    auto *saveShortcut = new QShortcut(QKeySequence::Save, this);
-    saveShortcut->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(saveShortcut, &QShortcut::activated, save, &QPushButton::click);
+    bindSaveShortcut(save, this, tr("Save configuration"));
     return header;
 }
 

@@ -10,7 +10,6 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace quillmark {
@@ -53,11 +52,7 @@ WeekDetailsDialog::WeekDetailsDialog(QWidget *over, const QString &title, const 
     m_save->setFixedHeight(52);
     m_save->setAutoDefault(false);
     layout->addWidget(m_save);
-    // Ctrl+S anywhere in the dialog does what the save button does (nothing while it is disabled).
-    m_save->setToolTip(tr("Save (Ctrl+S)"));
-    auto *saveShortcut = new QShortcut(QKeySequence::Save, this);
-    saveShortcut->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(saveShortcut, &QShortcut::activated, m_save, &QPushButton::click);
+    bindSaveShortcut(m_save, this, tr("Save"));
 
     connect(m_save, &QPushButton::clicked, this,
             [this] { Q_EMIT saveRequested(weekTitle(), weekSummary()); });

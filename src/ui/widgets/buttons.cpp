@@ -2,7 +2,9 @@
 
 #include "ui/theme/app_theme.h"
 
+#include <QKeySequence>
 #include <QPushButton>
+#include <QShortcut>
 #include <QToolButton>
 
 namespace quillmark {
@@ -68,6 +70,14 @@ QToolButton *iconButton(Glyph glyph, const QColor &color, const QString &accessi
 QToolButton *deleteIconButton(const QString &accessibleName, QWidget *parent)
 {
     return iconButton(Glyph::Delete, colors::destructive, accessibleName, parent);
+}
+
+void bindSaveShortcut(QAbstractButton *button, QWidget *scope, const QString &what)
+{
+    button->setToolTip(what + QStringLiteral(" (Ctrl+S)"));
+    auto *shortcut = new QShortcut(QKeySequence::Save, scope);
+    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, button, &QAbstractButton::click);
 }
 
 } // namespace quillmark

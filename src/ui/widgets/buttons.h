@@ -8,6 +8,7 @@
 #include <QColor>
 #include <optional>
 
+class QAbstractButton;
 class QPushButton;
 class QToolButton;
 class QWidget;
@@ -29,5 +30,9 @@ QToolButton *iconButton(Glyph glyph, const QColor &color, const QString &accessi
                         QWidget *parent = nullptr, int iconSize = 24);
 // The red bin button of list rows ("Delete project Site Visit").
 QToolButton *deleteIconButton(const QString &accessibleName, QWidget *parent = nullptr);
+
+// Makes Ctrl+S anywhere inside `scope` click `button` (nothing while it is disabled) and names the
+// key in its tooltip: "<what> (Ctrl+S)".
+void bindSaveShortcut(QAbstractButton *button, QWidget *scope, const QString &what);
 
 } // namespace quillmark
