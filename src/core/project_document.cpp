@@ -1,8 +1,10 @@
 #include "core/project_document.h"
 
 #include "core/errors.h"
+#include "core/json_file.h"
 #include "core/json_read.h"
 #include "core/project_settings.h"
+#include "core/workspace.h"
 
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -138,6 +140,24 @@ void replaceSettings(nlohmann::ordered_json &document, const nlohmann::ordered_j
 {
     requireObject(document, documentName);
     document["settings"] = settings;
+}
+
+ProjectCopy mergeProjectChange(const nlohmann::ordered_json *stored, ProjectCopy copy,
+                               const WeeksChange &change)
+{
+    if (stored)
+        loadProjectCopy(*stored, copy);
+    change(*copy.weeks);
+    return copy;
+}
+
+ProjectCopy saveProjectChange(const QString &displayName, const ProjectCopy &copy, const WeeksChange &change)
+{
+    const QString path = projectFilePath(displayName, CreateMode::CreateMissing);
+    const std::optional<nlohmann::ordered_json> stored = readJsonFileIfExists(path);
+    ProjectCopy merged = mergeProjectChange(stored ? &*stored : nullptr, copy, change);
+    writeJsonFile(path, projectPageDocument(displayName, merged));
+    return merged;
 }
 
 WeekData::WeekData() : entries(nlohmann::ordered_json::array()) {}

@@ -12,6 +12,7 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 #include <nlohmann/json_fwd.hpp>
 #include <vector>
 
@@ -71,6 +72,24 @@ nlohmann::ordered_json projectPageDocument(const QString &displayName, const Pro
 // Sets the stored document's "settings" to `settings`: in its place when present, else appended
 // at the end. Every other member is kept as read. Throws when the document is not an object.
 void replaceSettings(nlohmann::ordered_json &document, const nlohmann::ordered_json &settings);
+
+// A change the project page makes to its week list (appendWeek, removeWeek at a position).
+using WeeksChange = std::function<void(nlohmann::ordered_json &weeks)>;
+
+// The project page's read-merge step: the page's copy brought up to date with `stored` (the
+// document as stored now, or null when there is none: the copy is then taken as it is), with
+// `change` applied to its weeks. The week page and the settings dialog write the stored document
+// while the project page stays open, so its copy is never written without this step. Throws when
+// the stored document cannot be taken (see loadProjectCopy) or the change fails.
+ProjectCopy mergeProjectChange(const nlohmann::ordered_json *stored, ProjectCopy copy,
+                               const WeeksChange &change);
+
+// The project page's save of a week added or deleted (file work: run it on the file queue). Reads
+// the document of `displayName` (creating the projects folder when missing), merges as above and
+// writes projectPageDocument of the result, creating the document when there was none. Returns the
+// copy written. A document that exists but cannot be read or taken is never overwritten: the error
+// is thrown and nothing is written.
+ProjectCopy saveProjectChange(const QString &displayName, const ProjectCopy &copy, const WeeksChange &change);
 
 // ---- The week page
 

@@ -5,7 +5,9 @@
 #include "core/json_file.h"
 #include "core/project_document.h"
 #include "core/project_settings.h"
+#include "support/temporary_home.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
 #include <functional>
@@ -45,9 +47,45 @@ const QByteArray emptySettingsText = "  \"settings\": {\n"
 
 using Operation = std::function<void(const Json &)>;
 
+// A week record as the week page leaves it: a title and `entries` day entries.
+Json storedWeek(qint64 number, const std::string &title, int entries)
+{
+    Json week = newWeekRecord(number);
+    week["title"] = title;
+    for (int day = 1; day <= entries; ++day)
+        week["entries"].push_back(Json{{"day", day}, {"title", "Task " + std::to_string(day)}});
+    return week;
+}
+
+const WeeksChange addWeek = [](Json &weeks) {
+    appendWeek(weeks);
+};
+
+WeeksChange deleteWeekAt(int position)
+{
+    return [position](Json &weeks) {
+        removeWeek(weeks, position);
+    };
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void putFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Operation)
+Q_DECLARE_METATYPE(WeeksChange)
 
 class TestProjectDocument : public QObject
 {
@@ -73,6 +111,14 @@ private Q_SLOTS:
     void wrongTypes();
     void settingsFields();
     void readSettings();
+    void mergeProjectChange_data();
+    void mergeProjectChange();
+    void mergeProjectChangeFails_data();
+    void mergeProjectChangeFails();
+    void saveProjectChange_data();
+    void saveProjectChange();
+    void saveProjectChangeNeverOverwritesWhatItCannotRead_data();
+    void saveProjectChangeNeverOverwritesWhatItCannotRead();
 };
 
 void TestProjectDocument::newDocument_data()
@@ -497,6 +543,178 @@ void TestProjectDocument::readSettings()
         QByteArray::fromStdString(settingsRecord(changed).dump()),
         QByteArray(R"({"companyName":"ACME","studentName":"","collegeName":"","internshipRole":"",)"
                    R"("startDate":"05-03-2024","endDate":"31-12-2025","guideName":"","title":"Report"})"));
+}
+
+void TestProjectDocument::mergeProjectChange_data()
+{
+    QTest::addColumn<QByteArray>("copyWeeks"); // the page's copy, as it read the document earlier
+    QTest::addColumn<QByteArray>("stored");    // the document as stored now; empty: none
+    QTest::addColumn<WeeksChange>("change");
+    QTest::addColumn<QByteArray>("weeks");    // the weeks of the result
+    QTest::addColumn<QByteArray>("settings"); // the settings of the result
+
+    const QByteArray oneWeek = text(Json::array({newWeekRecord(1)}));
+    const QByteArray noSettings = text(defaultSettingsRecord());
+
+    QTest::newRow("no document: the copy as it is")
+        << oneWeek << QByteArray() << addWeek << text(Json::array({newWeekRecord(1), newWeekRecord(2)}))
+        << noSettings;
+    QTest::newRow("new document without weeks: the copy's weeks")
+        << oneWeek << text(newProjectDocument(QStringLiteral("Alpha"))) << addWeek
+        << text(Json::array({newWeekRecord(1), newWeekRecord(2)})) << noSettings;
+
+    // The week page stored entries and a title, and added nothing the copy knew of.
+    Json weekPage = newProjectDocument(QStringLiteral("Alpha"));
+    weekPage["weeks"] = Json::array({storedWeek(1, "Renamed", 2)});
+    QTest::newRow("week page's entries kept when adding")
+        << oneWeek << text(weekPage) << addWeek
+        << text(Json::array({storedWeek(1, "Renamed", 2), newWeekRecord(2)})) << noSettings;
+
+    // The settings dialog stored a record the copy never saw.
+    Json settingsDialog = weekPage;
+    ProjectSettings acme;
+    acme.companyName = QStringLiteral("Acme");
+    settingsDialog["settings"] = settingsRecord(acme);
+    QTest::newRow("settings dialog's record kept")
+        << oneWeek << text(settingsDialog) << addWeek
+        << text(Json::array({storedWeek(1, "Renamed", 2), newWeekRecord(2)})) << text(settingsRecord(acme));
+
+    Json threeWeeks = newProjectDocument(QStringLiteral("Alpha"));
+    threeWeeks["weeks"] =
+        Json::array({storedWeek(1, "One", 0), storedWeek(2, "Two", 1), storedWeek(3, "Three", 2)});
+    Json twoLeft = Json::array({storedWeek(1, "One", 0), storedWeek(2, "Three", 2)});
+    QTest::newRow("delete renumbers the stored weeks")
+        << oneWeek << text(threeWeeks) << deleteWeekAt(1) << text(twoLeft) << noSettings;
+    // The copy showed one week, but the document now holds three: the position counts in the
+    // stored list, as the rows are rebuilt from it after every save.
+    QTest::newRow("delete the last stored week")
+        << oneWeek << text(threeWeeks) << deleteWeekAt(2)
+        << text(Json::array({storedWeek(1, "One", 0), storedWeek(2, "Two", 1)})) << noSettings;
+}
+
+void TestProjectDocument::mergeProjectChange()
+{
+    QFETCH(QByteArray, copyWeeks);
+    QFETCH(QByteArray, stored);
+    QFETCH(WeeksChange, change);
+    QFETCH(QByteArray, weeks);
+    QFETCH(QByteArray, settings);
+
+    ProjectCopy copy;
+    *copy.weeks = parse(copyWeeks);
+    const Json document = stored.isEmpty() ? Json() : parse(stored);
+    const ProjectCopy merged =
+        quillmark::mergeProjectChange(stored.isEmpty() ? nullptr : &document, copy, change);
+    QCOMPARE(text(*merged.weeks), weeks);
+    QCOMPARE(text(*merged.settings), settings);
+    // The page's own copy is a value: it changes only when the save has completed.
+    QCOMPARE(text(*copy.weeks), copyWeeks);
+}
+
+void TestProjectDocument::mergeProjectChangeFails_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<WeeksChange>("change");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("document is an array")
+        << QByteArray("[]") << addWeek << "The project document is an array";
+    QTest::newRow("weeks is a string")
+        << QByteArray(R"({"weeks":"1"})") << addWeek << "\"weeks\" is a string";
+    QTest::newRow("week without number")
+        << QByteArray(R"({"weeks":[{"title":"x"}]})") << addWeek << "has no \"week\"";
+    QTest::newRow("week number too large for an integer")
+        << QByteArray(R"({"weeks":[{"week":18446744073709551616}]})") << addWeek << "\"week\"";
+    QTest::newRow("settings is an array")
+        << QByteArray(R"({"weeks":[],"settings":[]})") << addWeek << "\"settings\" is an array";
+    QTest::newRow("no week at the position")
+        << QByteArray(R"({"weeks":[{"week":1}]})") << deleteWeekAt(1) << "no week at position 1";
+}
+
+void TestProjectDocument::mergeProjectChangeFails()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(WeeksChange, change);
+    QFETCH(QString, message);
+
+    const Json document = parse(stored);
+    try {
+        quillmark::mergeProjectChange(&document, ProjectCopy(), change);
+        QFAIL("no error");
+    } catch (const QuillmarkError &error) {
+        QVERIFY2(error.message().contains(message), qPrintable(error.message()));
+    }
+}
+
+void TestProjectDocument::saveProjectChange_data()
+{
+    QTest::addColumn<QByteArray>("stored"); // empty: no document
+    QTest::addColumn<QByteArray>("expected");
+
+    const QByteArray firstWeek = "{\n"
+                                 "  \"projectName\": \"Site Visit\",\n"
+                                 "  \"weeks\": [\n"
+                                 "    {\n"
+                                 "      \"week\": 1,\n"
+                                 "      \"title\": \"\",\n"
+                                 "      \"weekSummary\": \"\",\n"
+                                 "      \"entries\": []\n"
+                                 "    }\n"
+                                 "  ],\n" +
+                                 emptySettingsText + "}";
+    QTest::newRow("no document: created") << QByteArray() << firstWeek;
+    // The top-level "entries" of a new document and any unknown member are dropped.
+    QTest::newRow("new document") << QByteArray("{\n  \"projectName\": \"Site Visit\",\n  \"entries\": []\n}")
+                                  << firstWeek;
+    Json stored = Json::object();
+    stored["notes"] = "dropped";
+    stored["weeks"] = Json::array({storedWeek(1, "Kept", 1)});
+    Json expected = projectPageDocument(QStringLiteral("Site Visit"),
+                                        Json::array({storedWeek(1, "Kept", 1), newWeekRecord(2)}),
+                                        defaultSettingsRecord());
+    QTest::newRow("what others stored is kept") << text(stored) << text(expected);
+}
+
+void TestProjectDocument::saveProjectChange()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(QByteArray, expected);
+
+    testing::TemporaryHome home;
+    const QString path = home.projects() + QStringLiteral("/Site_Visit.json");
+    if (!stored.isEmpty())
+        putFile(path, stored);
+    const ProjectCopy written =
+        quillmark::saveProjectChange(QStringLiteral("Site Visit"), ProjectCopy(), addWeek);
+    QCOMPARE(fileBytes(path), expected);
+    QCOMPARE(text(projectPageDocument(QStringLiteral("Site Visit"), written)), expected);
+    QCOMPARE(QDir(home.projects()).entryList(QDir::Files | QDir::Hidden), QStringList{"Site_Visit.json"});
+}
+
+void TestProjectDocument::saveProjectChangeNeverOverwritesWhatItCannotRead_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<WeeksChange>("change");
+
+    QTest::newRow("not JSON") << QByteArray("{ not json") << addWeek;
+    QTest::newRow("empty file") << QByteArray() << addWeek;
+    QTest::newRow("invalid UTF-8") << QByteArray("{\"projectName\": \"\xff\xfe\"}") << addWeek;
+    QTest::newRow("weeks of another type") << QByteArray(R"({"weeks": {"week": 1}})") << addWeek;
+    QTest::newRow("change fails") << QByteArray(R"({"weeks": []})") << deleteWeekAt(0);
+}
+
+void TestProjectDocument::saveProjectChangeNeverOverwritesWhatItCannotRead()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(WeeksChange, change);
+
+    testing::TemporaryHome home;
+    const QString path = home.projects() + QStringLiteral("/Alpha.json");
+    putFile(path, stored);
+    QVERIFY_THROWS_EXCEPTION(QuillmarkError,
+                             quillmark::saveProjectChange(QStringLiteral("Alpha"), ProjectCopy(), change));
+    QCOMPARE(fileBytes(path), stored);
+    QCOMPARE(QDir(home.projects()).entryList(QDir::Files | QDir::Hidden), QStringList{"Alpha.json"});
 }
 
 QTEST_GUILESS_MAIN(TestProjectDocument)

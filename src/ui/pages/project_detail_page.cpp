@@ -213,16 +213,8 @@ void ProjectDetailPage::saveProject(WeeksChange change)
     ProjectCopy start = m_copy;
     FileQueue::instance().post(
         this,
-        [name, start, change] {
-            const QString path = projectFilePath(name, CreateMode::CreateMissing);
-            ProjectCopy copy = start;
-            // A document that exists but cannot be read is never overwritten: the error stops here.
-            if (const auto stored = readJsonFileIfExists(path))
-                loadProjectCopy(*stored, copy);
-            change(*copy.weeks);
-            writeJsonFile(path, projectPageDocument(name, copy));
-            return copy;
-        },
+        // A document that exists but cannot be read is never overwritten: the error stops there.
+        [name, start, change] { return saveProjectChange(name, start, change); },
         [this](Outcome<ProjectCopy> outcome) {
             m_saving = false;
             if (outcome)

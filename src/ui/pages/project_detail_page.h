@@ -52,7 +52,6 @@ Q_SIGNALS:
     void projectChanged();
 
 private:
-    using WeeksChange = std::function<void(nlohmann::ordered_json &weeks)>;
     // Writes the whole document from the page's copy after applying `change` to its weeks. The copy
     // is first brought up to date with the stored document, so nothing the week page or the
     // settings dialog stored meanwhile is lost.
