@@ -23,10 +23,46 @@ QString jsonErrorText(const nlohmann::json::exception &error)
     return text;
 }
 
+// Project documents nest five levels deep (document, weeks, week, entries, entry). Copying and
+// writing a value recurse once per level, so a hand-made file nested tens of thousands of levels
+// deep would overflow the stack in every reader; text nested deeper than this is refused instead.
+constexpr int maximumNesting = 512;
+
+// Whether arrays and objects in JSON text nest deeper than `limit` (brackets inside strings do not
+// count). Malformed text is left to the parser to refuse.
+bool nestsDeeperThan(const QByteArray &text, int limit)
+{
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit)
+                return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 nlohmann::ordered_json parseJsonText(const QByteArray &text)
 {
+    if (nestsDeeperThan(text, maximumNesting)) {
+        throw QuillmarkError(
+            QStringLiteral("Not a valid JSON document: nested deeper than %1 levels").arg(maximumNesting));
+    }
     try {
         return nlohmann::ordered_json::parse(text.constBegin(), text.constEnd());
     } catch (const nlohmann::json::exception &error) {
