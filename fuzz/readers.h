@@ -1,0 +1,232 @@
+#pragma once
+
+// The walks of the fuzz targets: each takes bytes as the content of a file the application reads
+// and passes them through the same readers, and through the writes that follow a read. The fuzz
+// regression tests run the same walks over the inputs the fuzzers once crashed on.
+//
+// The application's own errors (QuillmarkError, ReportError) are expected outcomes of a damaged
+// file. Anything else, a crash, a sanitizer report or another exception, is a fault; a promise of
+// the code that does not hold ends the process (see check()).
+
+#include "fuzz/fuzz_support.h"
+
+#include "core/application_settings.h"
+#include "core/day_entry.h"
+#include "core/day_entry_texts.h"
+#include "core/json_file.h"
+#include "core/json_read.h"
+#include "core/project_document.h"
+#include "core/project_names.h"
+#include "core/project_settings.h"
+#include "core/streak.h"
+#include "core/workspace_statistics.h"
+#include "report/report_content.h"
+#include "report/report_pdf.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+namespace quillmark::fuzz {
+
+namespace detail {
+
+using Json = nlohmann::ordered_json;
+
+// The project page: loads its copy, lists the weeks, adds and deletes one, writes the document.
+inline void projectPage(const Json &document)
+{
+    const QString displayName = QStringLiteral("Fuzz Project");
+    ProjectCopy copy;
+    loadProjectCopy(document, copy);
+    const std::vector<WeekRow> rows = weekRows(*copy.weeks);
+    readProjectSettings(*copy.settings);
+    documentText(projectPageDocument(displayName, copy));
+    appendWeek(*copy.weeks);
+    removeWeek(*copy.weeks, int(rows.size() / 2));
+    check(weekRows(*copy.weeks).size() == rows.size(), "adding and deleting a week keeps the count");
+    documentText(projectPageDocument(displayName, copy));
+}
+
+// The project settings dialog: reads the stored record and saves it back in place.
+inline void settingsDialog(const Json &document)
+{
+    ProjectSettings settings;
+    if (const Json *record = objectMember(document, "settings"))
+        settings = readProjectSettings(*record);
+    Json stored = document;
+    replaceSettings(stored, settingsRecord(settings));
+    check(readProjectSettings(stored.at("settings")) == settings, "saved settings read back the same");
+    documentText(stored);
+}
+
+// The week page for week `number`: shows each entry, opens each for editing, adds, edits and
+// deletes one, and stores the week back.
+inline void weekPage(const Json &document, qint64 number)
+{
+    WeekData week = readWeekData(document, number);
+    for (const Json &entry : *week.entries) {
+        dayEntryInput(dayEntryTexts(entry));
+        expectingOwnErrors([&] { readDayEntryInput(entry); });
+        expectingOwnErrors([&] { dayNumberText(entry); });
+    }
+    const DayEntryInput input{QStringLiteral("05-03-2024"), QStringLiteral("8"), QStringLiteral("Task"),
+                              QString(), QString()};
+    if (!weekIsFull(*week.entries))
+        addDayEntry(*week.entries, input);
+    replaceDayEntry(*week.entries, 0, input);
+    expectingOwnErrors([&] { removeDayEntry(*week.entries, 0); });
+    Json stored = document;
+    if (findWeek(stored, number)) {
+        storeWeekData(stored, number, week);
+        documentText(stored);
+    }
+}
+
+inline bool sameMoment(const std::optional<QDateTime> &a, const std::optional<QDateTime> &b)
+{
+    if (a.has_value() != b.has_value())
+        return false;
+    return !a || a->toMSecsSinceEpoch() == b->toMSecsSinceEpoch();
+}
+
+} // namespace detail
+
+// A project document through every reader: the statistics scan of a folder holding only this file,
+// the project page, the project settings dialog, the week page of week 1 and of the first few week
+// numbers the document holds, and the report content. Returns the error that reading the file
+// gave, or an empty text when it was read.
+inline QString readProjectDocument(const QByteArray &bytes)
+{
+    using detail::Json;
+    static const QString folder = scratchSubfolder(QStringLiteral("documents"));
+    const QString path = folder + QStringLiteral("/Fuzz_Project.json");
+    writeScratchFile(path, bytes);
+    // The scan never throws for a file; it skips what it cannot read.
+    const WorkspaceStatistics statistics = scanProjectsFolder(folder);
+    check(statistics.totalProjects == 1, "the scan counts the one document");
+    check(statistics.hoursDistribution.size() <= 1, "one document gives at most one distribution entry");
+
+    std::optional<Json> read;
+    QString error;
+    try {
+        read = readJsonFile(path);
+    } catch (const QuillmarkError &failure) {
+        error = failure.message();
+    }
+    if (!read)
+        return error;
+    const Json &document = *read;
+
+    expectingOwnErrors([&] { detail::projectPage(document); });
+    expectingOwnErrors([&] { detail::settingsDialog(document); });
+    std::vector<qint64> numbers{1};
+    expectingOwnErrors([&] {
+        if (const Json *weeks = arrayMember(document, "weeks")) {
+            for (const WeekRow &row : weekRows(*weeks)) {
+                if (numbers.size() < 4 &&
+                    std::find(numbers.begin(), numbers.end(), row.number) == numbers.end())
+                    numbers.push_back(row.number);
+            }
+        }
+    });
+    for (const qint64 number : numbers)
+        expectingOwnErrors([&] { detail::weekPage(document, number); });
+    ReportContent::fromDocument(document);
+    return {};
+}
+
+// The report of any document: its content, laid out and encoded. Returns the PDF (empty when the
+// text is not a document or the PDF library refused).
+inline QByteArray buildReport(const QByteArray &bytes)
+{
+    std::optional<nlohmann::ordered_json> document;
+    expectingOwnErrors([&] { document = parseJsonText(bytes); });
+    if (!document)
+        return {};
+    const ReportContent content = ReportContent::fromDocument(*document);
+    QByteArray pdf;
+    expectingOwnErrors([&] { pdf = buildReportPdf(content); });
+    check(pdf.isEmpty() || pdf.startsWith("%PDF-"), "the report is a PDF");
+    return pdf;
+}
+
+// "streak.json" through the streak reader, the timeline check and a mark; the date-time text on
+// its own; "settings.json" through the settings reader. What is written after reading must read
+// back the same. Returns what the streak reader gave.
+inline StreakLoad readStreakAndSettings(const QByteArray &bytes)
+{
+    if (const std::optional<QDateTime> moment = parseStreakDateTime(QString::fromUtf8(bytes)))
+        check(moment->isValid(), "a date-time that reads is valid");
+
+    const StreakLoad load = parseStreakText(bytes);
+    if (load.ok()) {
+        const QDate today(2024, 5, 1);
+        const StreakVerification verified = verifyStreakTimeline(load.state, today);
+        const StreakLoad again = parseStreakText(streakFileText(verified.state));
+        check(again.ok(), "the streak file written after reading reads again");
+        check(again.state.currentStreak == verified.state.currentStreak, "the streak reads back the same");
+        check(detail::sameMoment(again.state.lastAttendanceDate, verified.state.lastAttendanceDate),
+              "the last attendance reads back the same");
+        const StreakState marked = markAttendance(verified.state, QDateTime(today, QTime(9, 30)));
+        check(parseStreakText(streakFileText(marked)).ok(),
+              "the streak file written after a mark reads again");
+    }
+
+    std::optional<nlohmann::ordered_json> document;
+    expectingOwnErrors([&] { document = parseJsonText(bytes); });
+    if (document) {
+        ApplicationSettings read;
+        expectingOwnErrors([&] { readApplicationSettings(*document, read); });
+        ApplicationSettings again;
+        readApplicationSettings(parseJsonText(documentText(applicationSettingsRecord(read))), again);
+        check(again == read, "saved settings read back the same");
+    }
+    return load;
+}
+
+// A name typed into the New Project dialog (trimmed, as the dialog does): the file name rule, the
+// way back, and for an accepted name the document's place and its listing. Returns whether the
+// name is accepted.
+inline bool checkProjectName(const QByteArray &bytes)
+{
+    const QString name = QString::fromUtf8(bytes).trimmed();
+    const QString fileName = projectFileName(name);
+    check(fileName.endsWith(QStringLiteral(".json")), "a file name ends with .json");
+    check(!fileName.contains(QLatin1Char(' ')), "a file name holds no blank");
+    check(fileName.size() == name.size() + 5, "only .json is added");
+    const QString shown = displayNameFromFileName(fileName);
+    check(!shown.contains(QLatin1Char('_')), "a display name from a file holds no underscore");
+    if (!name.contains(QLatin1Char('_')) && !name.contains(QStringLiteral(".json")))
+        check(shown == name, "a name without _ and .json comes back unchanged");
+
+    if (name.isEmpty() || projectNameProblem(name))
+        return false;
+    check(!fileName.contains(QLatin1Char('/')) && !fileName.contains(QLatin1Char('\\')),
+          "an accepted name makes no path separator");
+    for (const QChar c : fileName)
+        check(c.category() != QChar::Other_Control, "an accepted name makes no control character");
+    static const QString folder = scratchSubfolder(QStringLiteral("names"));
+    const QString path = folder + QLatin1Char('/') + fileName;
+    check(QFileInfo(QDir::cleanPath(path)).absolutePath() == QDir::cleanPath(folder),
+          "an accepted name's document lies in the projects folder");
+
+    // Created there, the document is listed under the name it maps back to, and nothing else is.
+    if (fileName.toUtf8().size() > 255)
+        return true; // longer than a file name may be
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        broken("an accepted name's document can be created");
+    file.close();
+    const QStringList listed = listProjectDisplayNames(folder);
+    file.remove();
+    check(listed.size() == 1 && listed.first() == shown, "the listing shows the document's name");
+    return true;
+}
+
+} // namespace quillmark::fuzz
