@@ -4,6 +4,8 @@
 #include "core/errors.h"
 #include "core/json_file.h"
 #include "core/json_read.h"
+#include "core/scan_defaults.h"
+#include "core/scan_fast_path.h"
 #include "core/workspace.h"
 
 #include <QFileInfo>
@@ -19,9 +21,9 @@ namespace quillmark {
 
 namespace {
 
-const QString unnamedProject = QStringLiteral("Unnamed Asset");
-const QString untitledTask = QStringLiteral("Untitled Task");
-const QString noDate = QStringLiteral("No Date");
+const QString unnamedProject = detail::unnamedProjectText();
+const QString untitledTask = detail::untitledTaskText();
+const QString noDate = detail::noDateText();
 
 const nlohmann::ordered_json &emptyList()
 {
@@ -87,26 +89,84 @@ std::optional<QDate> carriedDate(qint64 day, qint64 month, qint64 year)
     return first.addDays(day - 1);
 }
 
-// What a scan gathers; shared by all files so that a faulty file keeps its contributions.
-struct Accumulators
+// What a scan gathers; shared by all files so that a faulty file keeps its contributions. The
+// exact scan keeps every activity entry and sorts them at the end; the fast scan keeps only the
+// newest as it goes.
+class Accumulators
 {
+public:
+    enum class Activity { KeepAll, KeepNewest };
+
+    explicit Accumulators(Activity activity) : m_activity(activity) {}
+
     WorkspaceStatistics statistics;
-    // The instant of each activity entry's date, for sorting: turning a local date-time into an
-    // instant asks the time zone rules, so it is done once per distinct date text.
-    std::vector<qint64> instants;
-    QHash<QString, std::pair<QDateTime, qint64>> parsedDates;
 
     void addActivity(ActivityEntry entry, const QString &dateText)
     {
-        auto it = parsedDates.constFind(dateText);
-        if (it == parsedDates.constEnd()) {
+        auto it = m_parsedDates.constFind(dateText);
+        if (it == m_parsedDates.constEnd()) {
             const QDateTime date = parseDate(dateText);
-            it = parsedDates.insert(dateText, {date, date.toMSecsSinceEpoch()});
+            it = m_parsedDates.insert(dateText, {date, date.toMSecsSinceEpoch()});
+        }
+        if (m_activity == Activity::KeepNewest) {
+            if (m_newest.admits(it->second)) {
+                entry.dateObj = it->first;
+                m_newest.add(it->second, std::move(entry));
+            }
+            return;
         }
         entry.dateObj = it->first;
-        instants.push_back(it->second);
+        m_instants.push_back(it->second);
         statistics.recentActivity.append(std::move(entry));
     }
+
+    // A document read whole by the fast reader.
+    void addDocument(detail::DocumentSummary &document)
+    {
+        statistics.totalTasks = wrappingAdd(statistics.totalTasks, document.tasks);
+        statistics.totalHours = wrappingAdd(statistics.totalHours, document.hours);
+        for (auto &[instant, entry] : document.newest.items())
+            m_newest.add(instant, std::move(entry));
+        if (document.hours > 0)
+            statistics.hoursDistribution.append(
+                DistributionEntry{document.projectName, double(document.hours)});
+    }
+
+    WorkspaceStatistics finish()
+    {
+        QList<ActivityEntry> &activity = statistics.recentActivity;
+        if (m_activity == Activity::KeepNewest) {
+            activity.clear();
+            for (auto &[instant, entry] : m_newest.items())
+                activity.append(std::move(entry));
+            return std::move(statistics);
+        }
+        // Newest first; entries of the same date keep the order in which they were read.
+        std::vector<qsizetype> order(size_t(activity.size()));
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = qsizetype(i);
+        const std::vector<qint64> &instants = m_instants;
+        std::stable_sort(order.begin(), order.end(), [&instants](qsizetype a, qsizetype b) {
+            return instants[size_t(a)] > instants[size_t(b)];
+        });
+        QList<ActivityEntry> sorted;
+        const qsizetype kept = std::min(activity.size(), WorkspaceStatistics::recentActivityLimit);
+        sorted.reserve(kept);
+        for (qsizetype i = 0; i < kept; ++i)
+            sorted.append(std::move(activity[order[size_t(i)]]));
+        activity = std::move(sorted);
+        return std::move(statistics);
+    }
+
+private:
+    Activity m_activity;
+    // KeepAll: the instant of each activity entry's date, for sorting.
+    std::vector<qint64> m_instants;
+    // KeepNewest: the newest entries so far.
+    detail::NewestFirst<ActivityEntry> m_newest{WorkspaceStatistics::recentActivityLimit};
+    // Turning a local date-time into an instant asks the time zone rules, so it is done once per
+    // distinct date text.
+    QHash<QString, std::pair<QDateTime, qint64>> m_parsedDates;
 };
 
 // Runs `step`; a fault in it is reported with `place` ("Week 2, entry 3") in front. The place is
@@ -233,32 +293,37 @@ QDateTime parseDate(const QString &text)
 
 WorkspaceStatistics scanProjectsFolder(const QString &folder, const std::atomic_bool *stop)
 {
-    Accumulators accumulators;
-    WorkspaceStatistics &statistics = accumulators.statistics;
+    Accumulators accumulators(Accumulators::Activity::KeepNewest);
+    detail::FastDocumentReader reader;
+    detail::DocumentSummary document;
     for (const QString &path : listDocuments(folder)) {
         if (stop && stop->load())
             break;
         // A file counts as a project before it is read, so an unreadable one counts too.
-        ++statistics.totalProjects;
+        ++accumulators.statistics.totalProjects;
+        if (reader.read(path, document))
+            accumulators.addDocument(document);
+        else
+            scanFile(path, accumulators);
+    }
+    return accumulators.finish();
+}
+
+namespace detail {
+
+WorkspaceStatistics scanProjectsFolderReference(const QString &folder, const std::atomic_bool *stop)
+{
+    Accumulators accumulators(Accumulators::Activity::KeepAll);
+    for (const QString &path : listDocuments(folder)) {
+        if (stop && stop->load())
+            break;
+        ++accumulators.statistics.totalProjects;
         scanFile(path, accumulators);
     }
-
-    // Newest first; entries of the same date keep the order in which they were read.
-    QList<ActivityEntry> &activity = statistics.recentActivity;
-    std::vector<qsizetype> order(size_t(activity.size()));
-    for (size_t i = 0; i < order.size(); ++i)
-        order[i] = qsizetype(i);
-    const std::vector<qint64> &instants = accumulators.instants;
-    std::stable_sort(order.begin(), order.end(), [&instants](qsizetype a, qsizetype b) {
-        return instants[size_t(a)] > instants[size_t(b)];
-    });
-    QList<ActivityEntry> sorted;
-    sorted.reserve(activity.size());
-    for (const qsizetype index : order)
-        sorted.append(std::move(activity[index]));
-    activity = std::move(sorted);
-    return std::move(statistics);
+    return accumulators.finish();
 }
+
+} // namespace detail
 
 std::optional<WorkspaceStatistics> compileWorkspaceStatistics(const std::atomic_bool *stop)
 {

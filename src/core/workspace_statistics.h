@@ -1,9 +1,10 @@
 #pragma once
 
 // The figures the dashboard shows over all project documents: how many projects, hours and day
-// entries there are, how the hours divide among the projects, and every day entry newest first.
-// They are computed afresh by one scan of the projects folder, which runs entirely on the file
-// queue (listing, reading, decoding, summing, sorting); the page only shows the result.
+// entries there are, how the hours divide among the projects, and the newest day entries. They are
+// computed afresh by one scan of the projects folder, which runs entirely on the file queue
+// (listing, reading, decoding, summing, choosing the newest entries); the page only shows the
+// result.
 
 #include <QDateTime>
 #include <QList>
@@ -45,8 +46,13 @@ struct WorkspaceStatistics
     qint64 totalTasks = 0;
     // One entry per project whose hours add up to more than 0, in listing order.
     QList<DistributionEntry> hoursDistribution;
-    // One entry per day entry read, newest date first.
+    // The newest day entries read, as many as the dashboard shows (recentActivityLimit), newest
+    // date first; entries of the same date in the order they were read. These are the first
+    // entries of a stable sort of every day entry by date; the others are counted in the totals
+    // but not kept.
     QList<ActivityEntry> recentActivity;
+
+    static constexpr qsizetype recentActivityLimit = 6;
 
     friend bool operator==(const WorkspaceStatistics &, const WorkspaceStatistics &) = default;
 };
@@ -65,7 +71,21 @@ QDateTime parseDate(const QString &text);
 // contributed up to the fault, gets no distribution entry, and the scan goes on with the next
 // file. When `stop` becomes true the scan ends early at the next file (its result is then partial
 // and meant to be dropped). Throws QuillmarkError when the folder cannot be listed.
+//
+// Well-formed documents are read by a fast reader that looks only at the members the figures
+// use; every other file is read by the exact reader below, so the results and diagnostic lines
+// are always those of scanProjectsFolderReference.
 WorkspaceStatistics scanProjectsFolder(const QString &folder, const std::atomic_bool *stop = nullptr);
+
+namespace detail {
+
+// The same scan with the exact reader for every file: each document decoded whole into an
+// ordered_json, every day entry's activity kept and sorted (stable) before the newest are taken.
+// Slower and larger; it defines what scanProjectsFolder must give.
+WorkspaceStatistics scanProjectsFolderReference(const QString &folder,
+                                                const std::atomic_bool *stop = nullptr);
+
+} // namespace detail
 
 // The statistics of the user's projects folder, or nothing when that folder does not exist (it is
 // not created). Throws when the documents folder is unknown or the folder cannot be listed.

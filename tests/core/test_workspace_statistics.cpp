@@ -1,5 +1,5 @@
 // The workspace statistics: the scan of the projects folder over small fixture workspaces, the
-// order of the activity list, and the reading of day entry dates.
+// order and length of the activity list, and the reading of day entry dates.
 
 #include "core/diagnostics.h"
 #include "core/errors.h"
@@ -220,17 +220,35 @@ private Q_SLOTS:
         QCOMPARE(statistics->recentActivity.first().dateObj, midnight(2024, 1, 2));
     }
 
+    void activityIsNewestFirst_data()
+    {
+        QTest::addColumn<QStringList>("entries"); // JSON entry records, in file order
+        QTest::addColumn<QStringList>("titles");  // the titles kept, in list order
+
+        QTest::newRow("calendar order, with carried-over days")
+            << QStringList{entry("1", "04-03-2024", "04-03"), entry("1", "06-03-2024", "06-03"),
+                           entry("1", "05-03-2024", "05-03"), entry("1", "31-02-2024", "31-02"),
+                           entry("1", "01-03-2024", "01-03"), entry("1", "03-03-2024", "03-03")}
+            << QStringList{"06-03", "05-03", "04-03", "03-03", "31-02", "01-03"};
+        // Entries of the same instant (the undated ones) keep the order they were read.
+        QTest::newRow("undated after 1970, year first last")
+            << QStringList{entry("1", "2024-03-05", "year first"),
+                           QStringLiteral("{\"hours\": 1, \"title\": \"undated\"}"),
+                           entry("1", "02-01-1970", "second day of 1970"), entry("1", QString(), "empty"),
+                           entry("1", "04-03-2024", "04-03")}
+            << QStringList{"04-03", "second day of 1970", "undated", "empty", "year first"};
+        QTest::newRow("the six newest of more")
+            << QStringList{entry("1", "01-01-2024", "a"), entry("1", "03-01-2024", "b"),
+                           entry("1", "02-01-2024", "c"), entry("1", "03-01-2024", "d"),
+                           entry("1", "05-01-2024", "e"), entry("1", "01-01-2024", "f"),
+                           entry("1", "04-01-2024", "g"), entry("1", "03-01-2024", "h"),
+                           entry("1", "02-01-2024", "i")}
+            << QStringList{"e", "g", "b", "d", "h", "c"};
+    }
+
     void activityIsNewestFirst()
     {
-        // One file, so entries of the same instant (the undated ones) keep the order they were read.
-        const QStringList dates = {"04-03-2024", "06-03-2024", "2024-03-05", "05-03-2024",
-                                   "31-02-2024", "01-03-2024", "03-03-2024"};
-        QStringList entries;
-        for (const QString &date : dates)
-            entries.append(entry("1", date, date));
-        entries.insert(2, QStringLiteral("{\"hours\": 1, \"title\": \"undated\"}"));
-        entries.insert(4, entry("1", QString(), QStringLiteral("empty")));
-        entries.append(entry("1", "02-01-1970", "second day of 1970"));
+        QFETCH(QStringList, entries);
         testing::TemporaryHome home;
         writeFiles(home.projects(), {{"Alpha.json", project("Alpha", {entries})}});
 
@@ -239,8 +257,7 @@ private Q_SLOTS:
         QStringList titles;
         for (const ActivityEntry &e : statistics->recentActivity)
             titles.append(e.taskTitle);
-        QCOMPARE(titles, (QStringList{"06-03-2024", "05-03-2024", "04-03-2024", "03-03-2024", "31-02-2024",
-                                      "01-03-2024", "second day of 1970", "undated", "empty", "2024-03-05"}));
+        QTEST(titles, "titles");
     }
 
     void unlistableFolderThrows()
