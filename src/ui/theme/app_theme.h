@@ -17,11 +17,12 @@ inline const QColor onPrimary{Qt::white};          // text and icons on the prim
 inline const QColor accent{0x4F, 0x46, 0xE5};      // dialog headers, dialog buttons, field icons, focus
 inline const QColor fieldFill{0xF5, 0xF7, 0xFA};   // text field background
 inline const QColor error{0xB0, 0x00, 0x20};       // validation messages
-inline const QColor destructive{0xE5, 0x39, 0x35}; // delete buttons and bin icons
+inline const QColor destructive{0xD3, 0x2F, 0x2F}; // delete buttons and bin icons (white text: 5:1)
 inline const QColor surface{Qt::white};
 inline const QColor text{Qt::black};
-inline const QColor secondaryText{0x75, 0x75, 0x75}; // dialog messages, hints
-inline const QColor hint{0x9A, 0xA1, 0xAD};          // hint text inside empty fields
+// Greys that carry text stay at a contrast of at least 4.5:1 on white and on the field fill.
+inline const QColor secondaryText{0x61, 0x61, 0x61}; // dialog messages, field labels, units
+inline const QColor hint{0x6B, 0x72, 0x80};          // hints in empty fields, empty-list texts, counts
 inline const QColor outline{0xCF, 0xD4, 0xDC};       // outlined buttons
 inline const QColor cardBorder{0xBB, 0xDE, 0xFB};    // thin light-blue border of card areas
 inline const QColor barrier{0, 0, 0, 102};           // dims the window under a dialog (40 %)
