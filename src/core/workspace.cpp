@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QStandardPaths>
 #include <filesystem>
 #include <system_error>
@@ -12,6 +14,10 @@
 namespace quillmark {
 
 namespace {
+
+// The documents folder is asked for on the UI thread and on the file queue's thread alike.
+QMutex overrideMutex;
+std::optional<QString> documentsOverride;
 
 QString folderUnder(const QString &relative, CreateMode mode)
 {
@@ -41,12 +47,26 @@ QString creationFailureReason(const QString &path, const std::error_code &error)
 
 QString documentsDirectory()
 {
-    const QString path = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const std::optional<QString> overridden = documentsFolderOverride();
+    const QString path =
+        overridden ? *overridden : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     // An empty answer, or a relative one (user-dirs.dirs may say so), would place the workspace
     // relative to whatever the current directory happens to be.
     if (path.isEmpty() || QDir::isRelativePath(path))
         throw DocumentsFolderUnknownError();
     return path;
+}
+
+void setDocumentsFolderOverride(std::optional<QString> path)
+{
+    const QMutexLocker lock(&overrideMutex);
+    documentsOverride = std::move(path);
+}
+
+std::optional<QString> documentsFolderOverride()
+{
+    const QMutexLocker lock(&overrideMutex);
+    return documentsOverride;
 }
 
 QString workspaceDirectory(CreateMode mode)

@@ -12,13 +12,23 @@
 // path, or a relative one), QuillmarkError when a folder cannot be created.
 
 #include <QString>
+#include <optional>
 
 namespace quillmark {
 
 enum class CreateMode { CreateMissing, DontCreate };
 
-// The documents folder's path text, as the system gives it.
+// The documents folder's path text, as the system gives it (or as the override below says).
 QString documentsDirectory();
+
+// Test seam: while an override is set, documentsDirectory() answers with it instead of asking the
+// system, with the same checks (an empty or relative path is "documents folder unknown"). Tests
+// need it where a temporary HOME does not move the documents folder: on Windows the folder comes
+// from the known-folder service, whatever HOME says. std::nullopt restores the system's answer.
+// Safe to call from any thread; the application itself never sets it.
+void setDocumentsFolderOverride(std::optional<QString> path);
+// The override in force, if any.
+std::optional<QString> documentsFolderOverride();
 
 // D + "/Quillmark"
 QString workspaceDirectory(CreateMode mode);

@@ -2,12 +2,22 @@
 
 // Gives a test its own HOME (and XDG folders) so that the documents folder lookup lands in a
 // fresh temporary directory and nothing touches the real user's files.
+//
+// On Linux and macOS the new HOME moves the documents folder, and tests may go on steering the
+// real lookup through it (a user-dirs.dirs in the temporary home, a relative HOME). Windows asks
+// its known-folder service, which no environment variable moves: there the documents folder
+// override of core/workspace.h points at the temporary home's "Documents" for as long as this
+// object lives. The destructor puts back the override that was in force before (none, unless
+// temporary homes are nested) on every platform.
+
+#include "core/workspace.h"
 
 #include <QDir>
 #include <QStandardPaths>
 #include <QString>
 #include <QTemporaryDir>
 #include <QtGlobal>
+#include <optional>
 
 namespace quillmark::testing {
 
@@ -16,6 +26,7 @@ class TemporaryHome
 public:
     TemporaryHome()
     {
+        m_oldOverride = documentsFolderOverride();
         m_oldHome = qgetenv("HOME");
         m_oldConfig = qgetenv("XDG_CONFIG_HOME");
         m_oldDocuments = qgetenv("XDG_DOCUMENTS_DIR");
@@ -23,9 +34,14 @@ public:
         qputenv("XDG_CONFIG_HOME", (m_dir.path() + QStringLiteral("/.config")).toUtf8());
         qunsetenv("XDG_DOCUMENTS_DIR");
         QDir(m_dir.path()).mkpath(QStringLiteral("Documents"));
+#ifdef Q_OS_WIN
+        m_documentsOverride = m_dir.path() + QStringLiteral("/Documents");
+#endif
+        setDocumentsFolderOverride(m_documentsOverride);
     }
     ~TemporaryHome()
     {
+        setDocumentsFolderOverride(m_oldOverride);
         restore("HOME", m_oldHome);
         restore("XDG_CONFIG_HOME", m_oldConfig);
         restore("XDG_DOCUMENTS_DIR", m_oldDocuments);
@@ -33,13 +49,32 @@ public:
     TemporaryHome(const TemporaryHome &) = delete;
     TemporaryHome &operator=(const TemporaryHome &) = delete;
 
-    QString path() const { return m_dir.path(); }
+    QString path() const
+    {
+        return m_dir.path();
+    }
     // The documents folder as the application will see it.
-    QString documents() const { return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation); }
-    QString workspace() const { return documents() + QStringLiteral("/Quillmark"); }
-    QString projects() const { return workspace() + QStringLiteral("/projects"); }
-    QString system() const { return workspace() + QStringLiteral("/system"); }
-    QString exports() const { return workspace() + QStringLiteral("/exports"); }
+    QString documents() const
+    {
+        return m_documentsOverride ? *m_documentsOverride
+                                   : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    }
+    QString workspace() const
+    {
+        return documents() + QStringLiteral("/Quillmark");
+    }
+    QString projects() const
+    {
+        return workspace() + QStringLiteral("/projects");
+    }
+    QString system() const
+    {
+        return workspace() + QStringLiteral("/system");
+    }
+    QString exports() const
+    {
+        return workspace() + QStringLiteral("/exports");
+    }
 
 private:
     static void restore(const char *name, const QByteArray &value)
@@ -51,6 +86,8 @@ private:
     }
 
     QTemporaryDir m_dir;
+    std::optional<QString> m_documentsOverride;
+    std::optional<QString> m_oldOverride;
     QByteArray m_oldHome;
     QByteArray m_oldConfig;
     QByteArray m_oldDocuments;
