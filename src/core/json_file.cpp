@@ -119,7 +119,10 @@ void writeFileAtomically(const QString &path, const QByteArray &bytes)
     // Without the fallback a folder that refuses the file beside makes the write fail instead of
     // writing over the old file in place.
     file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered, so that a failing write is seen here. A buffered write of a small document only
+    // reaches the disk when commit() flushes it, and commit() (Qt 6.4) overlooks a flush that fails
+    // (full disk, file size limit): it would rename an empty file over the old document.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw QuillmarkError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
     if (file.write(bytes) != bytes.size()) {
         const QString reason = file.errorString();
