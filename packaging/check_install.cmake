@@ -148,8 +148,9 @@ if(debs AND dpkg_deb)
         endforeach()
         execute_process(COMMAND "${dpkg_deb}" -f "${deb}" Depends OUTPUT_VARIABLE depends)
         # Libraries linked with --as-needed appear only when the program uses them, so only the
-        # ones every build uses and the run-time plugins named by hand are required here.
-        foreach(dependency libqt6widgets6 libqt6gui6 qt6-qpa-plugins)
+        # ones every build uses (libqt6gui6 also brings the platform plugins) and the text font
+        # named by hand are required here.
+        foreach(dependency libqt6widgets6 libqt6gui6 fonts-dejavu-core)
             if(NOT depends MATCHES "${dependency}")
                 fail("${deb} does not depend on ${dependency}: '${depends}'")
             endif()
