@@ -40,6 +40,30 @@ QStringList listProjectDisplayNames(const QString &folder)
     return names;
 }
 
+namespace {
+
+// Whether Windows takes a file name for one of its devices. It looks at the part before the
+// first dot, whatever follows it ("nul.json" and "COM1.old.json" are devices too), in any case.
+bool isWindowsDeviceName(const QString &fileName)
+{
+    static const QStringList devices = [] {
+        QStringList names{QStringLiteral("CON"), QStringLiteral("PRN"),    QStringLiteral("AUX"),
+                          QStringLiteral("NUL"), QStringLiteral("CONIN$"), QStringLiteral("CONOUT$")};
+        for (const QString &port : {QStringLiteral("COM"), QStringLiteral("LPT")}) {
+            for (const QString &digit :
+                 {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                  QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"),
+                  QStringLiteral("8"), QStringLiteral("9"), QStringLiteral("\u00b9"),
+                  QStringLiteral("\u00b2"), QStringLiteral("\u00b3")})
+                names.append(port + digit);
+        }
+        return names;
+    }();
+    return devices.contains(fileName.section(QLatin1Char('.'), 0, 0), Qt::CaseInsensitive);
+}
+
+} // namespace
+
 std::optional<QString> projectNameProblem(const QString &name)
 {
     if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
@@ -48,6 +72,17 @@ std::optional<QString> projectNameProblem(const QString &name)
         if (c.category() == QChar::Other_Control)
             return QStringLiteral("A project name cannot contain control characters");
     }
+    // Characters Windows does not allow in a file name (a ":" would even store the document in a
+    // hidden stream of another file), refused everywhere so that a workspace can be copied
+    // between systems.
+    static const QString notOnWindows = QStringLiteral("<>:\"|?*");
+    for (const QChar c : name) {
+        if (notOnWindows.contains(c))
+            return QStringLiteral("A project name cannot contain any of < > : \" | ? *");
+    }
+    if (isWindowsDeviceName(projectFileName(name)))
+        return QStringLiteral("\"%1\" is the name of a device on Windows")
+            .arg(name.section(QLatin1Char('.'), 0, 0));
     return std::nullopt;
 }
 

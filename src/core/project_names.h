@@ -28,9 +28,13 @@ QStringList listProjectDisplayNames(const QString &folder);
 
 // Why a (trimmed) name typed into the New Project dialog must be refused, or nothing when it may be
 // used. A name holding "/", "\" or a control character is refused, so that the project document
-// always lies directly in the projects folder and its name stays printable. "." and ".." are
-// accepted: their documents "..json" and "...json" lie in the projects folder like any other. The
-// empty name is not judged here: the dialog ignores it.
+// always lies directly in the projects folder and its name stays printable. So is, on every
+// system, a name that Windows could not store: one holding < > : " | ? or *, or one whose file
+// name Windows takes for a device (CON, PRN, AUX, NUL, COM0-9, LPT0-9, in any case, alone or
+// before a dot: "nul", "COM1.old"), so that a workspace can be copied between systems. A trailing
+// dot or blank needs no rule: blanks are trimmed and the file name always ends in ".json". "." and
+// ".." are accepted: their documents "..json" and "...json" lie in the projects folder like any
+// other. The empty name is not judged here: the dialog ignores it.
 std::optional<QString> projectNameProblem(const QString &name);
 
 } // namespace quillmark
