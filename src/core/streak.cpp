@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 namespace quillmark {
@@ -89,8 +90,9 @@ StreakState markAttendance(StreakState state, const QDateTime &now)
 {
     if (state.attendanceMarkedToday)
         return state;
-    // Wraps around instead of overflowing on a hand-edited absurd streak.
-    state.currentStreak = qint64(quint64(state.currentStreak) + 1);
+    // A hand-edited absurd streak stays at the largest number rather than wrapping to a negative one.
+    if (state.currentStreak < std::numeric_limits<qint64>::max())
+        ++state.currentStreak;
     state.lastAttendanceDate = now.toLocalTime();
     state.attendanceMarkedToday = true;
     return state;

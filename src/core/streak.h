@@ -67,8 +67,8 @@ struct StreakVerification
 // `attendanceMarkedToday` as it was.
 StreakVerification verifyStreakTimeline(StreakState state, const QDate &today);
 
-// Marks attendance at `now`: the streak grows by one and today is marked. Nothing changes when
-// today is already marked.
+// Marks attendance at `now`: the streak grows by one (the largest integer stays as it is) and today
+// is marked. Nothing changes when today is already marked.
 StreakState markAttendance(StreakState state, const QDateTime &now);
 
 // The date-time text: yyyy-MM-ddTHH:mm:ss.zzz in local time (the microseconds that ISO 8601
