@@ -266,13 +266,16 @@ void ProjectDetailPage::saveSettings(const ProjectSettings &settings, std::funct
             diagnostic(QStringLiteral("saved setting"));
             return true;
         },
-        [this, done](Outcome<bool> outcome) {
+        [this, done, record](Outcome<bool> outcome) {
             if (!outcome) {
                 showNotice(this, tr("Could not save the settings: %1").arg(outcome.error()));
                 if (m_settingsDialog)
                     m_settingsDialog->setBusy(false);
                 return;
             }
+            // A week added or deleted just before may have delivered its copy since, holding the
+            // settings it read before this write: the page's copy must show what was saved.
+            *m_copy.settings = record;
             done(outcome.value());
         });
 }
