@@ -4,7 +4,9 @@
 //       week, texts of varying length with non-ASCII letters and multi-line descriptions.
 //   quillmark-bench scan DIR
 //       runs the dashboard's statistics over DIR/Quillmark/projects and prints the results as JSON.
+// More commands (report, troff, start, stalls) are described in bench_commands.h.
 
+#include "bench_commands.h"
 #include "core/json_file.h"
 #include "core/project_names.h"
 #include "core/workspace_statistics.h"
@@ -76,11 +78,21 @@ int main(int argc, char *argv[])
             return generate(args);
         if (command == QLatin1String("scan"))
             return scan(args);
+        if (command == QLatin1String("report"))
+            return bench::reportCommand(args);
+        if (command == QLatin1String("troff"))
+            return bench::troffCommand(args);
+        if (command == QLatin1String("start") || command == QLatin1String("stalls"))
+            return bench::uiCommand(command, args);
     } catch (const std::exception &error) {
         std::fprintf(stderr, "quillmark-bench: %s\n", error.what());
         return 1;
     }
     std::fprintf(stderr, "usage: quillmark-bench generate DIR --projects N --weeks W [--seed S]\n"
-                         "       quillmark-bench scan DIR\n");
+                         "       quillmark-bench scan DIR\n"
+                         "       quillmark-bench report PROJECT.json OUT.pdf\n"
+                         "       quillmark-bench troff PROJECT.json OUT.tr\n"
+                         "       quillmark-bench start [RUNS]\n"
+                         "       quillmark-bench stalls dashboard DIR | stalls export PROJECT.json\n");
     return 2;
 }

@@ -1,0 +1,212 @@
+// quillmark-bench stalls: runs the real window offscreen with a timer ticking every 5 ms on the
+// window's thread and records the longest gap between two ticks, that is the longest time the
+// window could not have answered the user, while the dashboard scans a workspace or the report
+// preview loads, builds its sheet and saves its PDF.
+
+#include "ui_bench.h"
+
+#include "core/project_names.h"
+#include "ui/pages/dashboard_page.h"
+#include "ui/pages/home_page.h"
+#include "ui/pages/pdf_preview_page.h"
+#include "ui/pages/report_sheet.h"
+#include "ui/quillmark_app.h"
+#include "ui/shell/main_window.h"
+#include "ui/shell/page_stack.h"
+#include "ui/widgets/floating_button.h"
+#include "ui/widgets/notice_bar.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <vector>
+
+namespace quillmark::bench {
+
+namespace {
+
+constexpr int tickMs = 5;
+constexpr double stallLimitMs = 50;
+// How long the probe goes on after the last step, so that the layout and painting that follow it
+// are measured too.
+constexpr int tailMs = 500;
+
+class StallProbe : public QObject
+{
+public:
+    StallProbe()
+    {
+        m_clock.start();
+        m_last = m_clock.nsecsElapsed();
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(tickMs);
+        connect(&m_timer, &QTimer::timeout, this, &StallProbe::tick);
+        m_timer.start();
+    }
+
+    // Ticks are counted against the step named last; `onTick` runs at every tick.
+    void setStep(const char *step)
+    {
+        m_step = step;
+        if (m_stepMax.try_emplace(step, 0.0).second)
+            m_order.push_back(step);
+    }
+    std::function<void()> onTick;
+
+    double elapsedMs() const { return double(m_clock.nsecsElapsed()) / 1e6; }
+
+    // Finishes after the tail and prints the results with `fields`.
+    void finish(nlohmann::ordered_json fields)
+    {
+        setStep("after");
+        QTimer::singleShot(tailMs, this, [this, fields = std::move(fields)]() mutable {
+            fields["maxStallMs"] = m_max;
+            fields["stallsOver50ms"] = m_over;
+            fields["maxStallMsByStep"] = nlohmann::ordered_json::object();
+            for (const std::string &step : m_order)
+                fields["maxStallMsByStep"][step] = m_stepMax[step];
+            fields["longStalls"] = m_long;
+            std::printf("%s\n", fields.dump(2).c_str());
+            std::fflush(stdout);
+            QCoreApplication::exit(0);
+        });
+    }
+
+private:
+    void tick()
+    {
+        const qint64 now = m_clock.nsecsElapsed();
+        const double gap = double(now - m_last) / 1e6;
+        m_last = now;
+        m_max = std::max(m_max, gap);
+        double &stepMax = m_stepMax[m_step];
+        stepMax = std::max(stepMax, gap);
+        if (gap > stallLimitMs) {
+            ++m_over;
+            if (m_long.size() < 20)
+                m_long.push_back({{"step", m_step}, {"atMs", double(now) / 1e6}, {"ms", gap}});
+        }
+        if (onTick)
+            onTick();
+    }
+
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    QTimer m_timer;
+    double m_max = 0;
+    int m_over = 0;
+    std::string m_step = "start";
+    std::map<std::string, double> m_stepMax{{"start", 0.0}};
+    std::vector<std::string> m_order{"start"};
+    nlohmann::ordered_json m_long = nlohmann::ordered_json::array();
+};
+
+// Ends the run with a message; nothing may be thrown through the event loop.
+void fail(const std::string &message)
+{
+    std::fprintf(stderr, "quillmark-bench: %s\n", message.c_str());
+    QCoreApplication::exit(1);
+}
+
+// Points HOME at a fresh temporary folder before the application asks for its documents folder.
+void useHome(const QTemporaryDir &home)
+{
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
+    qunsetenv("XDG_DOCUMENTS_DIR");
+}
+
+int dashboard(int &argc, char **argv, const QString &workspace)
+{
+    // The workspace folder becomes the documents folder, through a link from the temporary HOME.
+    const QString documents = QFileInfo(workspace).absoluteFilePath();
+    const qsizetype projects = listProjectFileNames(documents + QStringLiteral("/Quillmark/projects")).size();
+    if (projects == 0)
+        throw std::runtime_error("no projects in DIR/Quillmark/projects");
+    QTemporaryDir home;
+    if (!QFile::link(documents, home.path() + QStringLiteral("/Documents")))
+        throw std::runtime_error("cannot link the workspace into a temporary home");
+    useHome(home);
+
+    QuillmarkApp app(argc, argv);
+    StallProbe probe;
+    probe.setStep("scan");
+    bool done = false;
+    probe.onTick = [&] {
+        auto *page = qobject_cast<DashBoardPage *>(app.mainWindow()->homePage()->currentPage());
+        if (done || !page || page->statistics().totalProjects < projects)
+            return;
+        done = true;
+        probe.finish({{"scenario", "dashboard"},
+                      {"projects", projects},
+                      {"totalTasks", page->statistics().totalTasks},
+                      {"msToFigures", probe.elapsedMs()}});
+    };
+    return app.run();
+}
+
+int exportReport(int &argc, char **argv, const QString &projectFile)
+{
+    QTemporaryDir home;
+    useHome(home);
+    const QString folder = home.path() + QStringLiteral("/Documents/Quillmark/projects");
+    const QString fileName = QFileInfo(projectFile).fileName();
+    if (!QDir().mkpath(folder) || !QFile::copy(projectFile, folder + QLatin1Char('/') + fileName))
+        throw std::runtime_error("cannot copy the project into a temporary home");
+
+    QuillmarkApp app(argc, argv);
+    StallProbe probe;
+    nlohmann::ordered_json results{{"scenario", "export"}};
+    QTimer::singleShot(0, qApp, [&] {
+        probe.setStep("load");
+        auto *page = new PdfPreviewPage(displayNameFromFileName(fileName));
+        app.mainWindow()->pageStack()->push(page);
+        QObject::connect(page, &PdfPreviewPage::loadFinished, page, [&, page] {
+            results["msToSheet"] = probe.elapsedMs();
+            if (!page->sheet())
+                return fail("the preview found no project to show");
+            results["weeks"] = page->content().weeks.size();
+            probe.setStep("sheet");
+            QObject::connect(page->sheet(), &ReportSheet::completed, page, [&, page] {
+                results["msToCompleteSheet"] = probe.elapsedMs();
+                probe.setStep("save");
+                page->saveButton()->click();
+            });
+        });
+        QObject::connect(page, &PdfPreviewPage::pdfSaveFailed, page, [](const QString &reason) {
+            fail("the PDF was not saved: " + reason.toStdString());
+        });
+        probe.onTick = [&, page, noticed = false]() mutable {
+            const NoticeBar *notice = NoticeBar::current(page);
+            if (noticed || !notice || !notice->text().startsWith(QStringLiteral("PDF Saved:")))
+                return;
+            noticed = true;
+            results["msToNotice"] = probe.elapsedMs();
+            results["pdfBytes"] = QFileInfo(notice->text().section(QLatin1Char('\n'), 1)).size();
+            probe.finish(results);
+        };
+    });
+    return app.run();
+}
+
+} // namespace
+
+int stallsCommand(int &argc, char **argv, const QStringList &args)
+{
+    if (args.size() == 2 && args[0] == QLatin1String("dashboard"))
+        return dashboard(argc, argv, args[1]);
+    if (args.size() == 2 && args[0] == QLatin1String("export"))
+        return exportReport(argc, argv, args[1]);
+    return 2;
+}
+
+} // namespace quillmark::bench
