@@ -26,11 +26,13 @@
 #include "ui/widgets/modal_overlay.h"
 #include "ui/widgets/notice_bar.h"
 
-#include <QAbstractScrollArea>
+#include <QAbstractButton>
 #include <QApplication>
 #include <QGraphicsEffect>
 #include <QHash>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
@@ -38,7 +40,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
+#include <QSet>
 #include <QTextEdit>
 #include <QToolButton>
 #include <algorithm>
@@ -416,11 +418,75 @@ struct Finding
     double required;
     QString widgetClass;
     QString where;
+    QPointer<QWidget> widget;
 };
 
 QString colorName(const QColor &color)
 {
     return color.name(QColor::HexRgb).toUpper();
+}
+
+// Paints a red text on a yellow band of its own, as the widgets with their own painting do.
+class PaintedText : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(0xFF, 0xEB, 0x3B));
+        painter.setPen(QColor(0xC6, 0x28, 0x28));
+        painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("Painted"));
+    }
+};
+
+// Paints `window` with the recording device and measures every text on view.
+QList<Finding> measureTexts(QWidget *window)
+{
+    // Shadows are painted from a picture of the widget, which would hide its texts from the
+    // recording; they lie outside the widgets and do not change what is behind a text.
+    QList<QGraphicsEffect *> effects;
+    for (QWidget *widget : window->findChildren<QWidget *>()) {
+        if (widget->graphicsEffect() && widget->graphicsEffect()->isEnabled()) {
+            effects.append(widget->graphicsEffect());
+            widget->graphicsEffect()->setEnabled(false);
+        }
+    }
+    TextRecordingDevice device(window->size());
+    window->render(&device);
+    for (QGraphicsEffect *effect : effects)
+        effect->setEnabled(true);
+
+    QList<Finding> findings;
+    for (const DrawnText &drawn : device.texts()) {
+        if (drawn.font.family() == Icons::fontFamily() || drawn.text.trimmed().isEmpty())
+            continue;
+        if (drawn.color.alpha() == 0)
+            continue;
+        QWidget *widget = drawn.widget;
+        if (!widget)
+            continue;
+        // A text covered by another widget (the page under a dialog's barrier, a dialog under
+        // the date picker) is not on view.
+        QWidget *onTop = widgetAt(window, drawn.area.center());
+        if (onTop != widget && !onTop->isAncestorOf(widget) && !widget->isAncestorOf(onTop))
+            continue;
+        if (!widget->isEnabled() || isPlaceholder(widget, drawn.text))
+            continue;
+        const QColor background = dominantColor(device.image(), drawn.area);
+        const QColor foreground = blend(drawn.color, drawn.opacity, background);
+        findings.append(
+            {drawn.text, foreground, background, contrastRatio(foreground, background),
+             isLargeText(drawn.font) ? 3.0 : 4.5, QString::fromLatin1(widget->metaObject()->className()),
+             QStringLiteral("%1 \"%2\", %3 px%4")
+                 .arg(QString::fromLatin1(widget->metaObject()->className()), widget->objectName())
+                 .arg(pixelSize(drawn.font))
+                 .arg(drawn.font.weight() >= QFont::Bold ? QStringLiteral(" bold") : QString()),
+             widget});
+    }
+    return findings;
 }
 
 } // namespace
@@ -460,6 +526,49 @@ private Q_SLOTS:
         QVERIFY2(std::abs(contrastRatio(a, b) - ratio) < 0.005,
                  qPrintable(QString::number(contrastRatio(a, b))));
         QCOMPARE(contrastRatio(a, b), contrastRatio(b, a));
+    }
+
+    // The recording on a small window of known colours: style sheet colours, a translucent text
+    // and a widget's own painting are read as drawn; a disabled button, a placeholder and a text
+    // covered by another widget are left out.
+    void recordingReadsTheColoursDrawn()
+    {
+        QWidget window;
+        window.setObjectName(QStringLiteral("fixture"));
+        window.setAttribute(Qt::WA_StyledBackground);
+        window.setStyleSheet(QStringLiteral("QWidget#fixture { background: #123456; }"));
+        window.resize(480, 200);
+        auto place = [](QWidget *widget, int x, int y, int width, int height) {
+            widget->setGeometry(x, y, width, height);
+            return widget;
+        };
+        place(new QLabel(QStringLiteral("Readable"), &window), 10, 10, 200, 30)
+            ->setStyleSheet(QStringLiteral("color: #ABCDEF;"));
+        place(new QLabel(QStringLiteral("Faded"), &window), 10, 50, 200, 30)
+            ->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 128);"));
+        place(new QPushButton(QStringLiteral("Off"), &window), 10, 90, 100, 30)->setEnabled(false);
+        auto *field = static_cast<QLineEdit *>(place(new QLineEdit(&window), 10, 130, 200, 30));
+        field->setPlaceholderText(QStringLiteral("Type here"));
+        place(new QLabel(QStringLiteral("Covered"), &window), 250, 10, 200, 30);
+        auto *cover = place(new QWidget(&window), 240, 0, 230, 60);
+        cover->setAutoFillBackground(true);
+        place(new PaintedText(&window), 250, 100, 200, 60);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        QMap<QString, Finding> byText;
+        for (const Finding &finding : measureTexts(&window))
+            byText.insert(finding.text, finding);
+        QCOMPARE(byText.keys(), QStringList({"Faded", "Painted", "Readable"}));
+        QCOMPARE(colorName(byText["Readable"].foreground), QStringLiteral("#ABCDEF"));
+        QCOMPARE(colorName(byText["Readable"].background), QStringLiteral("#123456"));
+        // White at 128/255 over (18, 52, 86).
+        const QColor faded = byText["Faded"].foreground;
+        QVERIFY2(std::abs(faded.red() - 137) <= 1 && std::abs(faded.green() - 154) <= 1 &&
+                     std::abs(faded.blue() - 171) <= 1,
+                 qPrintable(colorName(faded)));
+        QCOMPARE(colorName(byText["Painted"].foreground), QStringLiteral("#C62828"));
+        QCOMPARE(colorName(byText["Painted"].background), QStringLiteral("#FFEB3B"));
     }
 
     void everyTextIsReadable_data()
@@ -504,8 +613,30 @@ private Q_SLOTS:
         openScene(scene);
         settle();
 
-        const QList<Finding> findings = measure();
+        const QList<Finding> findings = measureTexts(m_window.get());
         QVERIFY2(!findings.isEmpty(), "no text found");
+        // Every label and button with a text on view was measured: a text that the recording
+        // missed would go unchecked.
+        QSet<QWidget *> measured;
+        for (const Finding &finding : findings)
+            measured.insert(finding.widget);
+        ModalOverlay *overlay = ModalOverlay::topmost(m_window.get());
+        QWidget *scope = overlay ? overlay->card() : m_window.get();
+        QStringList missed;
+        for (QWidget *widget : scope->findChildren<QWidget *>()) {
+            const auto *label = qobject_cast<QLabel *>(widget);
+            const auto *button = qobject_cast<QAbstractButton *>(widget);
+            const QString text = label ? label->text() : button ? button->text() : QString();
+            if (text.trimmed().isEmpty() || !widget->isVisible() || !widget->isEnabled() ||
+                widget->visibleRegion().isEmpty())
+                continue;
+            if (!measured.contains(widget))
+                missed.append(QStringLiteral("%1 \"%2\": %3")
+                                  .arg(QString::fromLatin1(widget->metaObject()->className()),
+                                       widget->objectName(), text.left(40)));
+        }
+        QVERIFY2(missed.isEmpty(),
+                 qPrintable(QStringLiteral("not measured: ") + missed.join(QStringLiteral("; "))));
         // QUILLMARK_CONTRAST_TABLE=1 prints every text with its colours, for a look at the whole.
         if (qEnvironmentVariableIntValue("QUILLMARK_CONTRAST_TABLE")) {
             for (const Finding &finding : findings)
@@ -590,52 +721,6 @@ private:
             return s.foreground == finding.foreground && s.background == finding.background &&
                    finding.widgetClass == QLatin1String(s.widgetClass);
         });
-    }
-
-    QList<Finding> measure()
-    {
-        QWidget *window = m_window.get();
-        // Shadows are painted from a picture of the widget, which would hide its texts from the
-        // recording; they lie outside the widgets and do not change what is behind a text.
-        QList<QGraphicsEffect *> effects;
-        for (QWidget *widget : window->findChildren<QWidget *>()) {
-            if (widget->graphicsEffect() && widget->graphicsEffect()->isEnabled()) {
-                effects.append(widget->graphicsEffect());
-                widget->graphicsEffect()->setEnabled(false);
-            }
-        }
-        TextRecordingDevice device(window->size());
-        window->render(&device);
-        for (QGraphicsEffect *effect : effects)
-            effect->setEnabled(true);
-
-        QList<Finding> findings;
-        for (const DrawnText &drawn : device.texts()) {
-            if (drawn.font.family() == Icons::fontFamily() || drawn.text.trimmed().isEmpty())
-                continue;
-            if (drawn.color.alpha() == 0)
-                continue;
-            QWidget *widget = drawn.widget;
-            if (!widget)
-                continue;
-            // A text covered by another widget (the page under a dialog's barrier, a dialog under
-            // the date picker) is not on view.
-            QWidget *onTop = widgetAt(window, drawn.area.center());
-            if (onTop != widget && !onTop->isAncestorOf(widget) && !widget->isAncestorOf(onTop))
-                continue;
-            if (!widget->isEnabled() || isPlaceholder(widget, drawn.text))
-                continue;
-            const QColor background = dominantColor(device.image(), drawn.area);
-            const QColor foreground = blend(drawn.color, drawn.opacity, background);
-            findings.append(
-                {drawn.text, foreground, background, contrastRatio(foreground, background),
-                 isLargeText(drawn.font) ? 3.0 : 4.5, QString::fromLatin1(widget->metaObject()->className()),
-                 QStringLiteral("%1 \"%2\", %3 px%4")
-                     .arg(QString::fromLatin1(widget->metaObject()->className()), widget->objectName())
-                     .arg(pixelSize(drawn.font))
-                     .arg(drawn.font.weight() >= QFont::Bold ? QStringLiteral(" bold") : QString())});
-        }
-        return findings;
     }
 
     void openScene(const QString &scene)
