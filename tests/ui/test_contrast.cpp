@@ -309,10 +309,6 @@ public:
     {
         m_image.fill(Qt::magenta); // shows where nothing was painted
     }
-    ~TextRecordingDevice() override
-    {
-        // QPaintDevice's destructor asks whether a painter is still active.
-    }
 
     QPaintEngine *paintEngine() const override { return &m_engine; }
     const QImage &image() const { return m_image; }
@@ -343,8 +339,10 @@ protected:
             return 1;
         case PdmDevicePixelRatioScaled:
             return int(devicePixelRatioFScale());
+        default:
+            // Metrics of later Qt versions are derived from the ones above.
+            return QPaintDevice::metric(metric);
         }
-        return 0;
     }
 
 private:
