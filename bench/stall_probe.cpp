@@ -56,7 +56,7 @@ public:
     // Ticks are counted against the step named last; `onTick` runs at every tick.
     void setStep(const char *step)
     {
-        m_step = step;
+        (m_step == "start" ? m_next : m_step) = step;
         if (m_stepMax.try_emplace(step, 0.0).second)
             m_order.push_back(step);
     }
@@ -69,7 +69,13 @@ public:
     {
         setStep("after");
         QTimer::singleShot(tailMs, this, [this, fields = std::move(fields)]() mutable {
-            fields["maxStallMs"] = m_max;
+            // The first gap is the window's own start (see quillmark-bench start), not counted.
+            double max = 0;
+            for (const auto &[step, stepMax] : m_stepMax) {
+                if (step != "start")
+                    max = std::max(max, stepMax);
+            }
+            fields["maxStallMs"] = max;
             fields["stallsOver50ms"] = m_over;
             fields["maxStallMsByStep"] = nlohmann::ordered_json::object();
             for (const std::string &step : m_order)
@@ -87,14 +93,15 @@ private:
         const qint64 now = m_clock.nsecsElapsed();
         const double gap = double(now - m_last) / 1e6;
         m_last = now;
-        m_max = std::max(m_max, gap);
         double &stepMax = m_stepMax[m_step];
         stepMax = std::max(stepMax, gap);
-        if (gap > stallLimitMs) {
+        if (gap > stallLimitMs && m_step != "start") {
             ++m_over;
             if (m_long.size() < 20)
                 m_long.push_back({{"step", m_step}, {"atMs", double(now) / 1e6}, {"ms", gap}});
         }
+        if (m_step == "start")
+            m_step = m_next; // the first tick ends the start
         if (onTick)
             onTick();
     }
@@ -102,11 +109,11 @@ private:
     QElapsedTimer m_clock;
     qint64 m_last = 0;
     QTimer m_timer;
-    double m_max = 0;
     int m_over = 0;
     std::string m_step = "start";
-    std::map<std::string, double> m_stepMax{{"start", 0.0}};
-    std::vector<std::string> m_order{"start"};
+    std::string m_next = "idle";
+    std::map<std::string, double> m_stepMax{{"start", 0.0}, {"idle", 0.0}};
+    std::vector<std::string> m_order{"start", "idle"};
     nlohmann::ordered_json m_long = nlohmann::ordered_json::array();
 };
 
@@ -166,7 +173,8 @@ int exportReport(int &argc, char **argv, const QString &projectFile)
     QuillmarkApp app(argc, argv);
     StallProbe probe;
     nlohmann::ordered_json results{{"scenario", "export"}};
-    QTimer::singleShot(0, qApp, [&] {
+    // The preview is opened once the window has started and settled.
+    QTimer::singleShot(300, qApp, [&] {
         probe.setStep("load");
         auto *page = new PdfPreviewPage(displayNameFromFileName(fileName));
         app.mainWindow()->pageStack()->push(page);
