@@ -13,6 +13,7 @@
 #include "core/application_settings.h"
 #include "core/day_entry.h"
 #include "core/day_entry_texts.h"
+#include "core/diagnostics.h"
 #include "core/json_file.h"
 #include "core/json_read.h"
 #include "core/project_document.h"
@@ -51,6 +52,10 @@ inline void projectPage(const Json &document)
     removeWeek(*copy.weeks, int(rows.size() / 2));
     check(weekRows(*copy.weeks).size() == rows.size(), "adding and deleting a week keeps the count");
     documentText(projectPageDocument(displayName, copy));
+    // A week added while the stored document was changed by another page.
+    const ProjectCopy merged = mergeProjectChange(&document, ProjectCopy(), appendWeek);
+    check(weekRows(*merged.weeks).size() == rows.size() + 1, "a merged week is added to the stored weeks");
+    documentText(projectPageDocument(displayName, merged));
 }
 
 // The project settings dialog: reads the stored record and saves it back in place.
@@ -99,28 +104,43 @@ inline bool sameMoment(const std::optional<QDateTime> &a, const std::optional<QD
 
 // A project document through every reader: the statistics scan of a folder holding only this file,
 // the project page, the project settings dialog, the week page of week 1 and of the first few week
-// numbers the document holds, and the report content. Returns the error that reading the file
-// gave, or an empty text when it was read.
-inline QString readProjectDocument(const QByteArray &bytes)
+// numbers the document holds, and the report content.
+struct DocumentRead
+{
+    QString error;         // what reading the file gave; empty when it was read
+    QStringList scanLines; // the diagnostic lines of the statistics scan
+};
+
+inline DocumentRead readProjectDocument(const QByteArray &bytes)
 {
     using detail::Json;
     static const QString folder = scratchSubfolder(QStringLiteral("documents"));
     const QString path = folder + QStringLiteral("/Fuzz_Project.json");
     writeScratchFile(path, bytes);
     // The scan never throws for a file; it skips what it cannot read.
+    // The scan reads well-formed documents with its fast reader and promises the results and
+    // diagnostic lines of the exact reader.
+    QStringList fastLines;
+    QStringList exactLines;
+    setDiagnosticSink([&fastLines](const QString &line) { fastLines.append(line); });
     const WorkspaceStatistics statistics = scanProjectsFolder(folder);
+    setDiagnosticSink([&exactLines](const QString &line) { exactLines.append(line); });
+    const WorkspaceStatistics exact = quillmark::detail::scanProjectsFolderReference(folder);
+    setDiagnosticSink({});
     check(statistics.totalProjects == 1, "the scan counts the one document");
     check(statistics.hoursDistribution.size() <= 1, "one document gives at most one distribution entry");
+    check(statistics == exact, "the fast scan gives the figures of the exact reader");
+    check(fastLines == exactLines, "the fast scan writes the diagnostic lines of the exact reader");
 
+    DocumentRead result{QString(), fastLines};
     std::optional<Json> read;
-    QString error;
     try {
         read = readJsonFile(path);
     } catch (const QuillmarkError &failure) {
-        error = failure.message();
+        result.error = failure.message();
     }
     if (!read)
-        return error;
+        return result;
     const Json &document = *read;
 
     expectingOwnErrors([&] { detail::projectPage(document); });
@@ -138,7 +158,7 @@ inline QString readProjectDocument(const QByteArray &bytes)
     for (const qint64 number : numbers)
         expectingOwnErrors([&] { detail::weekPage(document, number); });
     ReportContent::fromDocument(document);
-    return {};
+    return result;
 }
 
 // The report of any document: its content, laid out and encoded. Returns the PDF (empty when the

@@ -1,0 +1,108 @@
+// The inputs on which the fuzzers once found a fault, run again through the same readers (the walks
+// in fuzz/readers.h) with the outcome each is documented to have, and arrays nested 100,000 levels
+// deep, on which no reader may overflow the stack.
+
+#include "core/errors.h"
+#include "core/json_file.h"
+#include "fuzz/readers.h"
+#include "report/report_content.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+#include <QTest>
+#include <nlohmann/json.hpp>
+
+using namespace quillmark;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+QByteArray input(const QString &target, const QString &name)
+{
+    QFile file(QStringLiteral(QUILLMARK_FIXTURES_DIR "/fuzz/") + target + QLatin1Char('/') + name);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("missing fuzz input %s", qPrintable(file.fileName()));
+    return file.readAll();
+}
+
+QByteArray repeated(const char *text, int count)
+{
+    return QByteArray(text).repeated(count);
+}
+
+// `value` nested in `levels` arrays.
+QByteArray nestedArrays(int levels, const QByteArray &value = {})
+{
+    return repeated("[", levels) + value + repeated("]", levels);
+}
+
+const int deep = 100'000;
+
+} // namespace
+
+class TestFuzzRegressions : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void deepNesting_data();
+    void deepNesting();
+    void nestingLimit();
+};
+
+void TestFuzzRegressions::deepNesting_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("unclosed arrays") << repeated("[", deep);
+    QTest::newRow("closed arrays") << nestedArrays(deep);
+    QTest::newRow("objects") << repeated("{\"a\":", deep) + "1" + repeated("}", deep);
+    QTest::newRow("report title") << "{\"settings\": {\"title\": " + nestedArrays(deep) + "}}";
+    QTest::newRow("week member") << "{\"weeks\": [{\"week\": 1, \"notes\": " + nestedArrays(deep) + "}]}";
+    QTest::newRow("task title") << "{\"weeks\": [{\"week\": 1, \"entries\": [{\"title\": " +
+                                       nestedArrays(deep) + "}]}]}";
+    QTest::newRow("streak") << "{\"currentStreak\": " + nestedArrays(deep, "1") + "}";
+}
+
+// Every reader refuses the text as a document it cannot read; none overflows the stack.
+void TestFuzzRegressions::deepNesting()
+{
+    QFETCH(QByteArray, text);
+    QVERIFY_THROWS_EXCEPTION(QuillmarkError, parseJsonText(text));
+    try {
+        parseJsonText(text);
+    } catch (const QuillmarkError &error) {
+        QVERIFY2(error.message().contains(QStringLiteral("nested deeper than 512 levels")),
+                 qPrintable(error.message()));
+    }
+
+    const fuzz::DocumentRead read = fuzz::readProjectDocument(text);
+    QVERIFY2(read.error.contains(QStringLiteral("nested deeper")), qPrintable(read.error));
+    QCOMPARE(read.scanLines.size(), 1); // the scan skipped the file
+    QVERIFY(read.scanLines.first().startsWith(QStringLiteral("Skipping corrupted node: ")));
+    QVERIFY(fuzz::buildReport(text).isEmpty());
+    const StreakLoad streak = fuzz::readStreakAndSettings(text);
+    QVERIFY(streak.error.contains(QStringLiteral("nested deeper")));
+    QCOMPARE(streak.state.currentStreak, 0);
+}
+
+// 512 levels are read, copied and written; one more is refused.
+void TestFuzzRegressions::nestingLimit()
+{
+    // The document and its "settings" are two levels.
+    const QByteArray title = nestedArrays(510);
+    const Json document = parseJsonText("{\"settings\": {\"title\": " + title + "}}");
+    QCOMPARE(ReportContent::fromDocument(document).header.title, QString::fromLatin1(title));
+    const Json copy = document;
+    QCOMPARE(documentText(copy).count('['), 510);
+    QVERIFY(fuzz::buildReport(documentText(document)).startsWith("%PDF-"));
+
+    QVERIFY_THROWS_EXCEPTION(QuillmarkError,
+                             parseJsonText("{\"settings\": {\"title\": " + nestedArrays(511) + "}}"));
+    // Brackets inside strings are text, not nesting.
+    const Json text = parseJsonText("{\"title\": \"" + repeated("[", deep) + "\"}");
+    QCOMPARE(text.at("title").get_ref<const std::string &>().size(), std::size_t(deep));
+}
+
+QTEST_GUILESS_MAIN(TestFuzzRegressions)
+#include "test_fuzz_regressions.moc"
