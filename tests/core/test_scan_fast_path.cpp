@@ -298,6 +298,49 @@ private Q_SLOTS:
         QCOMPARE(reader.read(odd, summary), fast);
     }
 
+    // Seeded random edits of a small document (bytes replaced, inserted, removed, the end cut):
+    // whatever each edit makes of it, both scans agree.
+    void editedDocuments()
+    {
+        const QByteArray base =
+            "{\"projectName\": \"Caf\\u00e9 \xc3\xa9\", \"weeks\": [{\"week\": 1, \"entries\": [{\"day\": 1,"
+            " \"date\": \"05-03-2024\", \"hours\": 8, \"title\": \"A\\nB\", \"x\": [1.5e3, -0, true, null]},"
+            " {\"hours\": -3, \"date\": null}, {\"date\": \"06-03-2024\", \"hours\": 2}]}],"
+            " \"settings\": {\"a\": \"\\ud83d\\ude00\"}}";
+        static const char characters[] =
+            "{}[]\":,.-+eE0189 \t\n\\ubnlx\x7f\x01\xc3\xa9\xff\xed\xa0\xef\xbb\xbf\0";
+        const QByteArray alphabet(characters, sizeof(characters) - 1); // with the NUL
+        testing::TemporaryHome home;
+        writeFile(home.projects() + QStringLiteral("/Plain.json"), plainProject("Plain", "05-03-2024", 2));
+        const QString path = home.projects() + QStringLiteral("/Edited.json");
+        QRandomGenerator random(5);
+        for (int round = 0; round < 300; ++round) {
+            QByteArray document = base;
+            for (int edit = 1 + int(random.bounded(3)); edit > 0; --edit) {
+                const qsizetype at = random.bounded(int(document.size()) + 1);
+                const char c = alphabet.at(random.bounded(int(alphabet.size())));
+                switch (random.bounded(4)) {
+                case 0:
+                    if (at < document.size())
+                        document[at] = c;
+                    break;
+                case 1:
+                    document.insert(at, c);
+                    break;
+                case 2:
+                    document.remove(at, 1);
+                    break;
+                default:
+                    document.truncate(at);
+                }
+            }
+            writeFile(path, document);
+            compareScans(home.projects());
+            if (QTest::currentTestFailed())
+                QFAIL(document.toPercentEncoding().constData());
+        }
+    }
+
     void unreadableFile()
     {
 #ifdef Q_OS_UNIX
