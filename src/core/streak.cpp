@@ -19,6 +19,17 @@ QString where()
     return QStringLiteral("streak.json");
 }
 
+// The file holds a four-digit year. A zone offset can carry a moment near the ends of that range
+// into year 0 or 10000 of local time, which would be written back as text that no longer reads
+// ("-0001-12-31T..."): such a moment is refused like any other text that is not a date-time.
+std::optional<QDateTime> inWritableRange(const QDateTime &moment)
+{
+    const int year = moment.date().year();
+    if (year < 1 || year > 9999)
+        return std::nullopt;
+    return moment;
+}
+
 } // namespace
 
 StreakLoad parseStreakText(const QByteArray &text)
@@ -127,14 +138,15 @@ std::optional<QDateTime> parseStreakDateTime(const QString &text)
     if (!time.isValid())
         return std::nullopt;
     if (match.hasCaptured(8))
-        return QDateTime(date, time, Qt::UTC).toLocalTime();
+        return inWritableRange(QDateTime(date, time, Qt::UTC).toLocalTime());
     if (match.hasCaptured(9)) {
         const int hours = number(10);
         const int minutes = number(11);
         if (hours > 23 || minutes > 59)
             return std::nullopt;
         const int sign = match.captured(9) == QLatin1String("-") ? -1 : 1;
-        return QDateTime(date, time, Qt::OffsetFromUTC, sign * (hours * 3600 + minutes * 60)).toLocalTime();
+        return inWritableRange(
+            QDateTime(date, time, Qt::OffsetFromUTC, sign * (hours * 3600 + minutes * 60)).toLocalTime());
     }
     return QDateTime(date, time);
 }

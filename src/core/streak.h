@@ -77,7 +77,9 @@ QString formatStreakDateTime(const QDateTime &moment);
 
 // Reads an ISO 8601 date-time: a date alone (midnight), or date, "T" (or a blank) and a time with
 // minutes, optional seconds and an optional fraction of any length (cut to milliseconds), with an
-// optional "Z" or offset (the moment is then taken into local time). Nothing when it is not one.
+// optional "Z" or offset (the moment is then taken into local time). Nothing when it is not one,
+// and when an offset takes the moment out of years 1 to 9999 of local time (it could not be
+// written back in a form that reads again).
 std::optional<QDateTime> parseStreakDateTime(const QString &text);
 
 // The exact bytes of "streak.json" for `state`.
