@@ -9,9 +9,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QStringList>
 #include <QTest>
 #include <nlohmann/json.hpp>
+
+#include <ctime>
 
 using namespace quillmark;
 using Json = nlohmann::ordered_json;
@@ -46,10 +49,76 @@ class TestFuzzRegressions : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
+
+    void streakFiles_data();
+    void streakFiles();
+    void everyInputHasARow();
+
     void deepNesting_data();
     void deepNesting();
     void nestingLimit();
 };
+
+void TestFuzzRegressions::initTestCase()
+{
+    // The streak rows turn on where an offset carries a moment in local time.
+    qputenv("TZ", "UTC");
+    tzset();
+}
+
+// The inputs on which a fuzzer found a fault, by target folder, as the rows below name them.
+static const QMap<QString, QStringList> &listedInputs()
+{
+    static const QMap<QString, QStringList> inputs = {
+        {QStringLiteral("fuzz_streak_settings"),
+         {QStringLiteral("offset_into_year_zero.json"), QStringLiteral("offset_into_year_10000.json"),
+          QStringLiteral("first_moment_in_range.json")}},
+    };
+    return inputs;
+}
+
+void TestFuzzRegressions::streakFiles_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("error"); // a part of the streak reader's error; empty when it reads
+    QTest::addColumn<qint64>("streak");
+    // A zone offset carried these moments out of the four-digit years: they were read, then written
+    // back as "-0001-12-31T19:00:00.000" or "10000-01-01T04:59:59.999", which never read again.
+    const QString refused = QStringLiteral("is not a date-time");
+    QTest::newRow("offset into year 0")
+        << QStringLiteral("offset_into_year_zero.json") << refused << qint64(1);
+    QTest::newRow("offset into year 10000")
+        << QStringLiteral("offset_into_year_10000.json") << refused << qint64(1);
+    QTest::newRow("first moment of year 1")
+        << QStringLiteral("first_moment_in_range.json") << QString() << qint64(4);
+}
+
+void TestFuzzRegressions::streakFiles()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, error);
+    QFETCH(qint64, streak);
+    const StreakLoad load = fuzz::readStreakAndSettings(input(QStringLiteral("fuzz_streak_settings"), file));
+    if (error.isEmpty())
+        QVERIFY2(load.ok(), qPrintable(load.error));
+    else
+        QVERIFY2(load.error.contains(error), qPrintable(load.error));
+    QCOMPARE(load.state.currentStreak, streak);
+}
+
+// Each input kept for a target has its row, with the outcome it is documented to have.
+void TestFuzzRegressions::everyInputHasARow()
+{
+    const QDir root(QStringLiteral(QUILLMARK_FIXTURES_DIR "/fuzz"));
+    for (const QString &target : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QStringList files = QDir(root.filePath(target)).entryList(QDir::Files);
+        QStringList listed = listedInputs().value(target);
+        files.sort();
+        listed.sort();
+        QCOMPARE(files, listed);
+    }
+}
 
 void TestFuzzRegressions::deepNesting_data()
 {
