@@ -1,0 +1,973 @@
+// Hostile workspaces through every real page: documents that are not JSON, of the wrong types at
+// every key, nested 100,000 levels deep, 50 MB large, with numbers no integer holds; names typed
+// into the New Project dialog that are paths, control characters or Windows device names; folders
+// that are files, a read-only workspace and a full disk.
+//
+// Each workspace is visited page by page as a user would: the projects list, the project page and
+// its settings dialog, week 1, the report preview, the dashboard and the settings page. Looking
+// must never crash and never change a byte on disk. Then each page's action runs (a day entry
+// saved, a week added, the PDF saved, the settings saved): it either does what was asked or says
+// with a notice why it could not, and then the files it did not write are byte for byte as before.
+// Two actions are exceptions, as their behaviour says: a failed save of "settings.json" writes
+// the line "Error writing engine settings: " and a failed save of the streak the line "Error saving
+// streak tracking: " to the diagnostic output, and neither shows a notice.
+
+#include "core/diagnostics.h"
+#include "core/json_file.h"
+#include "core/project_document.h"
+#include "page_test_support.h"
+#include "support/temporary_home.h"
+#include "ui/pages/dashboard_page.h"
+#include "ui/pages/day_entry_dialog.h"
+#include "ui/pages/home_page.h"
+#include "ui/pages/new_project_dialog.h"
+#include "ui/pages/pdf_preview_page.h"
+#include "ui/pages/project_detail_page.h"
+#include "ui/pages/project_settings_dialog.h"
+#include "ui/pages/projects_page.h"
+#include "ui/pages/settings_page.h"
+#include "ui/pages/settings_text_field.h"
+#include "ui/pages/week_detail_page.h"
+#include "ui/pages/week_details_dialog.h"
+#include "ui/shell/main_window.h"
+#include "ui/shell/page_stack.h"
+#include "ui/theme/app_theme.h"
+#include "ui/widgets/confirm_dialog.h"
+#include "ui/widgets/floating_button.h"
+#include "ui/widgets/modern_field.h"
+
+#include <QApplication>
+#include <QMutex>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <nlohmann/json.hpp>
+
+#include <csignal>
+#include <functional>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+#ifdef Q_OS_LINUX
+#include <sched.h>
+#include <sys/mount.h>
+#endif
+
+using namespace quillmark;
+using namespace quillmark::testing;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+const QString project = QStringLiteral("Alpha");
+const QString projectFile = QStringLiteral("projects/Alpha.json");
+
+// Whether this process may mount file systems of its own (a private mount namespace, entered in
+// main() before any thread starts). Then a read-only workspace and a full disk are real ones.
+bool canMount = false;
+
+// Files of the workspace, by path below the "Quillmark" folder.
+using Files = QMap<QString, QByteArray>;
+
+Json entry(int day)
+{
+    return Json{{"day", day},        {"date", "05-03-2024"}, {"hours", 8},
+                {"title", "Survey"}, {"challenges", "Rain"}, {"description", "Measured the site."}};
+}
+
+// A well-formed document: week 1 with one entry, and the settings record.
+Json goodDocument()
+{
+    Json week = newWeekRecord(1);
+    week["title"] = "One";
+    week["weekSummary"] = "First week";
+    week["entries"].push_back(entry(1));
+    Json document = Json::object();
+    document["projectName"] = "Alpha";
+    document["weeks"] = Json::array({week});
+    document["settings"] =
+        Json{{"companyName", "Skyline"},   {"studentName", "Aarav"},    {"collegeName", "IIT"},
+             {"internshipRole", "Intern"}, {"startDate", "04-03-2024"}, {"endDate", ""},
+             {"guideName", "Dr. Nair"},    {"title", "Report"}};
+    return document;
+}
+
+QByteArray text(const Json &document)
+{
+    return QByteArray::fromStdString(document.dump(2));
+}
+
+// The good document with one value replaced; `pointer` is a JSON pointer ("/weeks/0/title").
+QByteArray withValue(const char *pointer, const Json &value)
+{
+    Json document = goodDocument();
+    document[Json::json_pointer(pointer)] = value;
+    return text(document);
+}
+
+// The good document with the value at `pointer` written as raw text (numbers no double holds,
+// invalid UTF-8, deep nesting).
+QByteArray withRawValue(const char *pointer, const QByteArray &raw)
+{
+    Json document = goodDocument();
+    document[Json::json_pointer(pointer)] = "RAW-VALUE-MARK";
+    QByteArray bytes = text(document);
+    bytes.replace("\"RAW-VALUE-MARK\"", raw);
+    return bytes;
+}
+
+QByteArray deeplyNested(int levels)
+{
+    return QByteArray(levels, '[') + QByteArray(levels, ']');
+}
+
+// Every file and folder below `root`: files with their bytes, folders as "<folder>".
+Files snapshot(const QString &root)
+{
+    Files files;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info(path);
+        files.insert(path.mid(root.size() + 1), info.isDir() ? QByteArray("<folder>") : readBytes(path));
+    }
+    return files;
+}
+
+// Lists what differs between two snapshots, for a readable failure.
+QString differences(const Files &before, const Files &after)
+{
+    QStringList lines;
+    for (auto it = before.begin(); it != before.end(); ++it) {
+        if (!after.contains(it.key()))
+            lines.append(QStringLiteral("removed: ") + it.key());
+        else if (after.value(it.key()) != it.value())
+            lines.append(QStringLiteral("changed: ") + it.key());
+    }
+    for (auto it = after.begin(); it != after.end(); ++it) {
+        if (!before.contains(it.key()))
+            lines.append(QStringLiteral("added: ") + it.key());
+    }
+    return lines.join(QStringLiteral(", "));
+}
+
+// Diagnostic lines (the sink is called from the file queue's thread).
+QMutex linesMutex;
+QStringList lines;
+
+QStringList takeLines()
+{
+    QMutexLocker lock(&linesMutex);
+    return std::exchange(lines, {});
+}
+
+// Whether standard output or standard error is a regular file.
+bool outputIsAFile()
+{
+#ifdef Q_OS_UNIX
+    struct stat out
+    {
+    };
+    struct stat err
+    {
+    };
+    return (fstat(1, &out) == 0 && S_ISREG(out.st_mode)) || (fstat(2, &err) == 0 && S_ISREG(err.st_mode));
+#else
+    return false;
+#endif
+}
+
+enum class Failure {
+    None,
+    FileSizeLimit,       // every write fails as on a full disk (RLIMIT_FSIZE 0, SIGXFSZ ignored)
+    FullDisk,            // a small file system filled to the last byte (needs mounting)
+    ReadOnlyMount,       // the workspace on a file system mounted read-only (needs mounting)
+    ReadOnlyPermissions, // folders without write permission (not for the superuser)
+};
+
+// A file system of its own over the documents folder, or a file size limit, for one test.
+class FailureScope
+{
+public:
+    FailureScope(Failure failure, const TemporaryHome &home, const Files &files)
+        : m_failure(failure), m_home(home)
+    {
+        switch (failure) {
+        case Failure::None:
+        case Failure::FileSizeLimit:
+        case Failure::ReadOnlyPermissions:
+            writeWorkspace(files);
+            break;
+        case Failure::FullDisk:
+        case Failure::ReadOnlyMount:
+            mountDocuments(files);
+            break;
+        }
+    }
+
+    // Starts failing (after the pages have been opened, so that they could create their folders).
+    void engage()
+    {
+#ifdef Q_OS_UNIX
+        if (m_failure == Failure::FileSizeLimit) {
+            getrlimit(RLIMIT_FSIZE, &m_savedLimit);
+            m_savedHandler = std::signal(SIGXFSZ, SIG_IGN);
+            rlimit none = m_savedLimit;
+            none.rlim_cur = 0;
+            QCOMPARE(setrlimit(RLIMIT_FSIZE, &none), 0);
+            m_limited = true;
+        } else if (m_failure == Failure::ReadOnlyPermissions) {
+            for (const QString &folder : folders())
+                QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        }
+#endif
+#ifdef Q_OS_LINUX
+        if (m_failure == Failure::FullDisk) {
+            // Fill every byte that is left: large blocks first, then single bytes.
+            const QByteArray path = QFile::encodeName(m_home.documents() + QStringLiteral("/filler"));
+            const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            QVERIFY(fd >= 0);
+            const QByteArray block(64 * 1024, 'f');
+            while (::write(fd, block.constData(), std::size_t(block.size())) > 0) {
+            }
+            while (::write(fd, "f", 1) == 1) {
+            }
+            ::close(fd);
+        } else if (m_failure == Failure::ReadOnlyMount) {
+            QCOMPARE(
+                ::mount(nullptr, qPrintable(m_home.documents()), nullptr, MS_REMOUNT | MS_RDONLY, nullptr),
+                0);
+        }
+#endif
+    }
+
+    void release()
+    {
+#ifdef Q_OS_UNIX
+        if (m_limited) {
+            setrlimit(RLIMIT_FSIZE, &m_savedLimit);
+            std::signal(SIGXFSZ, m_savedHandler);
+            m_limited = false;
+        }
+        if (m_failure == Failure::ReadOnlyPermissions) {
+            for (const QString &folder : folders())
+                QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                  QFileDevice::ExeOwner);
+        }
+#endif
+#ifdef Q_OS_LINUX
+        if (m_mounted) {
+            ::umount2(qPrintable(m_home.documents()), MNT_DETACH);
+            m_mounted = false;
+        }
+#endif
+    }
+
+    ~FailureScope()
+    {
+        release();
+    }
+
+    FailureScope(const FailureScope &) = delete;
+    FailureScope &operator=(const FailureScope &) = delete;
+
+private:
+    QStringList folders() const
+    {
+        return {m_home.workspace(), m_home.projects(), m_home.system(), m_home.exports()};
+    }
+
+    void writeWorkspace(const Files &files)
+    {
+        for (auto it = files.begin(); it != files.end(); ++it) {
+            const QString path = m_home.workspace() + QLatin1Char('/') + it.key();
+            if (it.value() == "<folder>")
+                QVERIFY(QDir().mkpath(path));
+            else
+                QVERIFY2(writeBytes(path, it.value()), qPrintable(path));
+        }
+    }
+
+    void mountDocuments([[maybe_unused]] const Files &files)
+    {
+#ifdef Q_OS_LINUX
+        QCOMPARE(::mount("quillmark-test", qPrintable(m_home.documents()), "tmpfs", 0, "size=1m"), 0);
+        m_mounted = true;
+        writeWorkspace(files);
+#endif
+    }
+
+    Failure m_failure;
+    const TemporaryHome &m_home;
+    bool m_mounted = false;
+#ifdef Q_OS_UNIX
+    bool m_limited = false;
+    rlimit m_savedLimit{};
+    void (*m_savedHandler)(int) = nullptr;
+#endif
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Failure)
+
+class TestHostileInput : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        AppTheme::lightTheme().apply(*qApp);
+        setDiagnosticSink([](const QString &line) {
+            QMutexLocker lock(&linesMutex);
+            lines.append(line);
+        });
+    }
+    void cleanupTestCase() { setDiagnosticSink({}); }
+
+    void init()
+    {
+        m_home = std::make_unique<TemporaryHome>();
+        takeLines();
+    }
+
+    void cleanup()
+    {
+        m_window.reset();
+        settle();
+        m_home.reset();
+    }
+
+    void everyPageSurvivesHostileWorkspaces_data();
+    void everyPageSurvivesHostileWorkspaces();
+    void aFiftyMegabyteDocument();
+    void hostileProjectNames_data();
+    void hostileProjectNames();
+    void failedWritesShowANoticeAndLoseNothing_data();
+    void failedWritesShowANoticeAndLoseNothing();
+
+private:
+    void openWindow()
+    {
+        m_window = std::make_unique<MainWindow>();
+        m_window->resize(1280, 800);
+        m_window->show();
+        settle();
+    }
+    HomePage *home() const { return m_window->homePage(); }
+    PageStack *stack() const { return m_window->pageStack(); }
+    template <class Page> Page *showTopLevel(HomePage::PageIndex index)
+    {
+        while (stack()->depth() > 0)
+            stack()->pop();
+        settle();
+        home()->setSelectedIndex(index);
+        settle();
+        return qobject_cast<Page *>(home()->currentPage());
+    }
+    template <class Page> Page *push(Page *page)
+    {
+        stack()->push(page);
+        settle();
+        return page;
+    }
+    QByteArray projectBytes() const
+    {
+        return readBytes(m_home->workspace() + QLatin1Char('/') + projectFile);
+    }
+
+    // Looks at every page without acting; appends what each showed to `seen`.
+    void visitEveryPage(QStringList &seen);
+    // Runs every page's action; appends what each did to `did`. With `mustFail` every action must
+    // fail (with its notice) and leave the files as they were.
+    void actOnEveryPage(bool mustFail, QStringList &did);
+
+    std::unique_ptr<TemporaryHome> m_home;
+    std::unique_ptr<MainWindow> m_window;
+};
+
+void TestHostileInput::everyPageSurvivesHostileWorkspaces_data()
+{
+    QTest::addColumn<Files>("files");
+
+    const auto doc = [](const QByteArray &bytes) {
+        return Files{{projectFile, bytes}};
+    };
+    const QByteArray good = text(goodDocument());
+
+    QTest::newRow("well-formed") << doc(good);
+    QTest::newRow("not JSON") << doc("{ \"projectName\": \"Alpha\", weeks: [ }");
+    QTest::newRow("empty file") << doc("");
+    QTest::newRow("only blanks") << doc(" \n\t ");
+    QTest::newRow("truncated") << doc(good.left(good.size() / 2));
+    QTest::newRow("BOM before JSON") << doc("\xEF\xBB\xBF" + good);
+    QTest::newRow("invalid UTF-8 in a string")
+        << doc(withRawValue("/weeks/0/title", "\"bad \xC3\x28 \xFF text\""));
+    QTest::newRow("lone surrogate escape") << doc(withRawValue("/weeks/0/entries/0/title", "\"\\ud800\""));
+    QTest::newRow("NUL escaped in a title")
+        << doc(withValue("/weeks/0/entries/0/title", std::string("a\0b", 3)));
+    QTest::newRow("top level array") << doc("[]");
+    QTest::newRow("top level string") << doc("\"Alpha\"");
+    QTest::newRow("top level null") << doc("null");
+    QTest::newRow("empty object") << doc("{}");
+
+    // Wrong types, key by key.
+    QTest::newRow("projectName number") << doc(withValue("/projectName", 42));
+    QTest::newRow("projectName object") << doc(withValue("/projectName", Json::object()));
+    QTest::newRow("weeks object") << doc(withValue("/weeks", Json{{"week", 1}}));
+    QTest::newRow("weeks string") << doc(withValue("/weeks", "1"));
+    QTest::newRow("weeks number") << doc(withValue("/weeks", 7));
+    QTest::newRow("week record number") << doc(withValue("/weeks/0", 1));
+    QTest::newRow("week record null") << doc(withValue("/weeks/0", nullptr));
+    QTest::newRow("week string") << doc(withValue("/weeks/0/week", "1"));
+    QTest::newRow("week fraction") << doc(withValue("/weeks/0/week", 1.5));
+    QTest::newRow("week boolean") << doc(withValue("/weeks/0/week", true));
+    QTest::newRow("week null") << doc(withValue("/weeks/0/week", nullptr));
+    QTest::newRow("week title array") << doc(withValue("/weeks/0/title", Json::array({1})));
+    QTest::newRow("week summary number") << doc(withValue("/weeks/0/weekSummary", 3));
+    QTest::newRow("entries string") << doc(withValue("/weeks/0/entries", "x"));
+    QTest::newRow("entries object") << doc(withValue("/weeks/0/entries", Json{{"day", 1}}));
+    QTest::newRow("entry string") << doc(withValue("/weeks/0/entries/0", "x"));
+    QTest::newRow("entry array") << doc(withValue("/weeks/0/entries/0", Json::array({1, 2})));
+    QTest::newRow("day string") << doc(withValue("/weeks/0/entries/0/day", "1"));
+    QTest::newRow("date number") << doc(withValue("/weeks/0/entries/0/date", 5032024));
+    QTest::newRow("date array") << doc(withValue("/weeks/0/entries/0/date", Json::array()));
+    QTest::newRow("date not a date") << doc(withValue("/weeks/0/entries/0/date", "99-99-99999999999"));
+    QTest::newRow("hours string") << doc(withValue("/weeks/0/entries/0/hours", "8"));
+    QTest::newRow("hours fraction") << doc(withValue("/weeks/0/entries/0/hours", 7.5));
+    QTest::newRow("hours object") << doc(withValue("/weeks/0/entries/0/hours", Json{{"h", 8}}));
+    QTest::newRow("hours boolean") << doc(withValue("/weeks/0/entries/0/hours", true));
+    QTest::newRow("entry title number") << doc(withValue("/weeks/0/entries/0/title", 3));
+    QTest::newRow("challenges object") << doc(withValue("/weeks/0/entries/0/challenges", Json::object()));
+    QTest::newRow("description array")
+        << doc(withValue("/weeks/0/entries/0/description", Json::array({"a"})));
+    QTest::newRow("settings array") << doc(withValue("/settings", Json::array()));
+    QTest::newRow("settings string") << doc(withValue("/settings", "x"));
+    QTest::newRow("settings companyName number") << doc(withValue("/settings/companyName", 1));
+    QTest::newRow("settings startDate object") << doc(withValue("/settings/startDate", Json::object()));
+    QTest::newRow("settings title null") << doc(withValue("/settings/title", nullptr));
+
+    // Duplicate keys: the last one counts.
+    QTest::newRow("duplicate weeks key") << doc(
+        "{\"projectName\": \"Alpha\", \"weeks\": [], \"weeks\": " + text(goodDocument()["weeks"]) + "}");
+    QTest::newRow("duplicate week key") << doc(R"({"weeks": [{"week": 1, "week": 2, "entries": []}]})");
+    QTest::newRow("week number twice")
+        << doc(text(Json{{"weeks", Json::array({newWeekRecord(1), newWeekRecord(1)})}}));
+
+    // Nesting no reader can follow on its stack.
+    QTest::newRow("100,000 [ alone") << doc(QByteArray(100'000, '['));
+    QTest::newRow("100,000 levels under an unknown key")
+        << doc("{\"projectName\": \"Alpha\", \"weeks\": [], \"deep\": " + deeplyNested(100'000) + "}");
+    QTest::newRow("100,000 levels as a description")
+        << doc(withRawValue("/weeks/0/entries/0/description", deeplyNested(100'000)));
+    QTest::newRow("100,000 levels as a company name")
+        << doc("{\"settings\": {\"companyName\": " + deeplyNested(100'000) + "}}");
+
+    // Numbers no integer holds, or at the edge.
+    QTest::newRow("hours 1e400") << doc(withRawValue("/weeks/0/entries/0/hours", "1e400"));
+    QTest::newRow("hours 2^64") << doc(withRawValue("/weeks/0/entries/0/hours", "18446744073709551616"));
+    QTest::newRow("hours -2^63-1") << doc(withRawValue("/weeks/0/entries/0/hours", "-9223372036854775809"));
+    {
+        Json document = goodDocument();
+        document["weeks"][0]["entries"][0]["hours"] = std::numeric_limits<qint64>::max();
+        document["weeks"][0]["entries"].push_back(entry(2));
+        document["weeks"][0]["entries"][1]["hours"] = std::numeric_limits<qint64>::max();
+        QTest::newRow("hours 2^63-1 twice") << doc(text(document));
+    }
+    QTest::newRow("hours 2^64-1") << doc(
+        withValue("/weeks/0/entries/0/hours", Json::parse("18446744073709551615")));
+    QTest::newRow("week 1e400") << doc(withRawValue("/weeks/0/week", "1e400"));
+    QTest::newRow("week 2^64") << doc(withRawValue("/weeks/0/week", "18446744073709551616"));
+    QTest::newRow("week -2^63-1") << doc(withRawValue("/weeks/0/week", "-9223372036854775809"));
+    QTest::newRow("week 2^63-1") << doc(withValue("/weeks/0/week", std::numeric_limits<qint64>::max()));
+    QTest::newRow("week 2^64-1") << doc(withValue("/weeks/0/week", Json::parse("18446744073709551615")));
+    QTest::newRow("day 2^64") << doc(withRawValue("/weeks/0/entries/0/day", "18446744073709551616"));
+
+    // Folders where files belong, and files where folders belong.
+    QTest::newRow("document is a folder") << Files{{projectFile, "<folder>"}};
+    QTest::newRow("projects folder is a file") << Files{{QStringLiteral("projects"), "a file"}};
+    QTest::newRow("system folder is a file")
+        << Files{{projectFile, good}, {QStringLiteral("system"), "a file"}};
+    QTest::newRow("exports folder is a file")
+        << Files{{projectFile, good}, {QStringLiteral("exports"), "a file"}};
+    QTest::newRow("report is a folder")
+        << Files{{projectFile, good}, {QStringLiteral("exports/Alpha_Report.pdf"), "<folder>"}};
+
+    // The application's own files.
+    const auto system = [&](const QString &name, const QByteArray &bytes) {
+        return Files{{projectFile, good}, {QStringLiteral("system/") + name, bytes}};
+    };
+    QTest::newRow("settings not JSON") << system(QStringLiteral("settings.json"), "{\"username\": ");
+    QTest::newRow("settings username number")
+        << system(QStringLiteral("settings.json"), R"({"username": 1})");
+    QTest::newRow("settings goal text")
+        << system(QStringLiteral("settings.json"), R"({"weeklyHoursGoal": "40"})");
+    QTest::newRow("settings goal 2^64")
+        << system(QStringLiteral("settings.json"), R"({"weeklyHoursGoal": 18446744073709551616})");
+    QTest::newRow("settings goal -2^63")
+        << system(QStringLiteral("settings.json"), R"({"weeklyHoursGoal": -9223372036854775808})");
+    QTest::newRow("settings switch text")
+        << system(QStringLiteral("settings.json"), R"({"enableOvertimeTracking": "yes"})");
+    QTest::newRow("settings export path array")
+        << system(QStringLiteral("settings.json"), R"({"customExportPath": ["a"]})");
+    QTest::newRow("settings top level array") << system(QStringLiteral("settings.json"), "[1, 2]");
+    QTest::newRow("settings nested 100,000")
+        << system(QStringLiteral("settings.json"), deeplyNested(100'000));
+    QTest::newRow("settings is a folder") << system(QStringLiteral("settings.json"), "<folder>");
+    QTest::newRow("streak not JSON") << system(QStringLiteral("streak.json"), "{");
+    QTest::newRow("streak count text") << system(QStringLiteral("streak.json"), R"({"currentStreak": "3"})");
+    QTest::newRow("streak count 2^64")
+        << system(QStringLiteral("streak.json"), R"({"currentStreak": 18446744073709551616})");
+    QTest::newRow("streak count 2^63-1 in the future") << system(
+        QStringLiteral("streak.json"),
+        R"({"currentStreak": 9223372036854775807, "lastAttendanceDate": "9999-12-31T23:59:59.999"})");
+    QTest::newRow("streak date number")
+        << system(QStringLiteral("streak.json"), R"({"currentStreak": 1, "lastAttendanceDate": 5})");
+    QTest::newRow("streak date garbage") << system(
+        QStringLiteral("streak.json"), R"({"currentStreak": 1, "lastAttendanceDate": "yesterday"})");
+    QTest::newRow("streak nested 100,000") << system(QStringLiteral("streak.json"), deeplyNested(100'000));
+}
+
+void TestHostileInput::visitEveryPage(QStringList &seen)
+{
+    // The dashboard is the first page of a new window.
+    auto *dashboard = qobject_cast<DashBoardPage *>(home()->currentPage());
+    const WorkspaceStatistics &statistics = dashboard->statistics();
+    seen << QStringLiteral("dashboard: %1 projects, %2 hours, %3 tasks, streak %4")
+                .arg(statistics.totalProjects)
+                .arg(statistics.totalHours)
+                .arg(statistics.totalTasks)
+                .arg(dashboard->streak().currentStreak);
+
+    auto *projects = showTopLevel<ProjectsPage>(HomePage::Projects);
+    seen << QStringLiteral("list: [%1]").arg(projects->projects().join(QStringLiteral(", ")));
+
+    auto *detail = push(new ProjectDetailPage(project));
+    seen << QStringLiteral("project: %1 weeks").arg(detail->rows().size());
+    detail->showSettingsDialog();
+    settle();
+    QVERIFY(detail->settingsDialog());
+    seen << QStringLiteral("settings dialog: company \"%1\"")
+                .arg(detail->settingsDialog()->field(QStringLiteral("companyName"))->text());
+    detail->settingsDialog()->dismiss();
+    settle();
+
+    auto *week = push(new WeekDetailPage(project, 1));
+    QVERIFY(week->isLoaded());
+    seen << QStringLiteral("week 1: %1 cards, title \"%2\"").arg(week->cards().size()).arg(week->title());
+    stack()->pop();
+    settle();
+
+    auto *preview = push(new PdfPreviewPage(project));
+    seen << QStringLiteral("preview: %1")
+                .arg(preview->hasProject() ? QStringLiteral("sheet") : QStringLiteral("spinner"));
+    stack()->pop();
+    settle();
+
+    auto *settings = showTopLevel<SettingsPage>(HomePage::Settings);
+    seen << QStringLiteral("settings page: user \"%1\"").arg(settings->settings().username.left(20));
+}
+
+void TestHostileInput::actOnEveryPage(bool mustFail, QStringList &did)
+{
+    const QString documentPath = m_home->workspace() + QLatin1Char('/') + projectFile;
+    showTopLevel<ProjectsPage>(HomePage::Projects);
+    auto *detail = push(new ProjectDetailPage(project));
+
+    // A day entry added on the week page.
+    {
+        const QByteArray before = projectBytes();
+        auto *week = push(new WeekDetailPage(project, 1));
+        QSignalSpy saved(week, &WeekDetailPage::weekSaved);
+        QSignalSpy failed(week, &WeekDetailPage::saveFailed);
+        week->showEntryDialog();
+        QVERIFY(week->entryDialog());
+        const int entriesBefore = week->entryCount();
+        week->entryDialog()->hoursField()->setText(QStringLiteral("6"));
+        week->entryDialog()->taskTitleField()->setText(QStringLiteral("Added"));
+        QTest::mouseClick(week->entryDialog()->saveButton(), Qt::LeftButton);
+        settle();
+        if (saved.count() == 1) {
+            QVERIFY2(!mustFail, "the day entry was saved");
+            const WeekData stored = readWeekData(readJsonFile(documentPath), 1);
+            QCOMPARE(int(stored.entries->size()), entriesBefore + 1);
+            QCOMPARE(QString::fromStdString(stored.entries->back().value("title", "")),
+                     QStringLiteral("Added"));
+            did << QStringLiteral("day entry: saved");
+        } else {
+            QCOMPARE(failed.count(), 1);
+            QVERIFY2(noticeText(week).startsWith(QStringLiteral("Could not save the week: ")),
+                     qPrintable(noticeText(week)));
+            QCOMPARE(projectBytes(), before);
+            QVERIFY2(week->entryDialog() && week->entryDialog()->isOpen(), "the dialog keeps the input");
+            did << noticeText(week).section(QLatin1Char(':'), 0, 0) + QStringLiteral(" (notice)");
+            week->entryDialog()->dismiss();
+        }
+        stack()->pop();
+        settle();
+    }
+
+    // A week added on the project page (it is on top again, and has read the document afresh).
+    QCOMPARE(stack()->top(), detail);
+    {
+        const QByteArray before = projectBytes();
+        const size_t rowsBefore = detail->rows().size();
+        QSignalSpy changed(detail, &ProjectDetailPage::projectChanged);
+        QTest::mouseClick(detail->findChild<FloatingButton *>(), Qt::LeftButton);
+        settle();
+        QCOMPARE(changed.count(), 1);
+        if (noticeText(detail).startsWith(QStringLiteral("Could not save the project: "))) {
+            QCOMPARE(projectBytes(), before);
+            did << QStringLiteral("add week: refused (notice)");
+        } else {
+            QVERIFY2(!mustFail, "the week was added");
+            const Json stored = readJsonFile(documentPath);
+            const std::vector<WeekRow> rows = weekRows(stored.at("weeks"));
+            QCOMPARE(rows.size(), detail->rows().size());
+            QCOMPARE(rows.size(), rowsBefore + 1);
+            QCOMPARE(rows.back().number, qint64(rows.size()));
+            did << QStringLiteral("add week: saved, %1 weeks").arg(rows.size());
+        }
+    }
+
+    // The project's report settings saved in the dialog.
+    {
+        const QByteArray before = projectBytes();
+        detail->showSettingsDialog();
+        settle();
+        detail->settingsDialog()->field(QStringLiteral("guideName"))->setText(QStringLiteral("Dr. Rao"));
+        QTest::mouseClick(detail->settingsDialog()->saveButton(), Qt::LeftButton);
+        settle();
+        if (!detail->settingsDialog()) {
+            QVERIFY2(!mustFail || before.isNull(), "the settings were saved");
+            if (!before.isNull())
+                QVERIFY(readBytes(documentPath).contains("\"guideName\": \"Dr. Rao\""));
+            did << (before.isNull() ? QStringLiteral("project settings: kept in the page")
+                                    : QStringLiteral("project settings: saved"));
+        } else {
+            QVERIFY2(noticeText(detail).startsWith(QStringLiteral("Could not save the settings: ")),
+                     qPrintable(noticeText(detail)));
+            QCOMPARE(projectBytes(), before);
+            did << QStringLiteral("project settings: refused (notice)");
+            detail->settingsDialog()->dismiss();
+            settle();
+        }
+    }
+
+    // The report saved on the preview.
+    {
+        const QByteArray before = projectBytes();
+        auto *preview = push(new PdfPreviewPage(project));
+        QSignalSpy saved(preview, &PdfPreviewPage::pdfSaved);
+        QSignalSpy failed(preview, &PdfPreviewPage::pdfSaveFailed);
+        QTest::mouseClick(preview->saveButton(), Qt::LeftButton);
+        settle();
+        if (saved.count() == 1) {
+            QVERIFY2(!mustFail, "the PDF was saved");
+            QVERIFY(noticeText(preview).startsWith(QStringLiteral("PDF Saved:\n")));
+            QVERIFY(readBytes(saved.at(0).at(0).toString()).startsWith("%PDF-"));
+            did << QStringLiteral("PDF: saved");
+        } else {
+            QCOMPARE(failed.count(), 1);
+            QVERIFY2(noticeText(preview).startsWith(QStringLiteral("The PDF could not be saved: ")),
+                     qPrintable(noticeText(preview)));
+            did << QStringLiteral("PDF: refused (notice)");
+        }
+        QCOMPARE(projectBytes(), before);
+        stack()->pop();
+        settle();
+    }
+
+    // The application settings saved on the settings page.
+    {
+        const QString settingsPath = m_home->system() + QStringLiteral("/settings.json");
+        const QByteArray before = readBytes(settingsPath);
+        auto *settings = showTopLevel<SettingsPage>(HomePage::Settings);
+        for (SettingsTextField *field : settings->findChildren<SettingsTextField *>()) {
+            if (field->label() == QStringLiteral("Display Username"))
+                field->setText(QStringLiteral("Hostile"));
+            else if (field->text().trimmed().isEmpty())
+                field->setText(QStringLiteral("filled"));
+        }
+        takeLines();
+        QTest::mouseClick(settings->findChild<QPushButton *>(QStringLiteral("saveConfigurationButton")),
+                          Qt::LeftButton);
+        settle();
+        const QStringList written = takeLines();
+        if (noticeText(settings).startsWith(QStringLiteral("Configuration updated"))) {
+            QVERIFY2(!mustFail, "the settings were saved");
+            QCOMPARE(QString::fromStdString(readJsonFile(settingsPath).value("username", "")),
+                     QStringLiteral("Hostile"));
+            did << QStringLiteral("settings page: saved");
+        } else {
+            QCOMPARE(written.size(), 1);
+            QVERIFY2(written.at(0).startsWith(QStringLiteral("Error writing engine settings: ")),
+                     qPrintable(written.at(0)));
+            QCOMPARE(readBytes(settingsPath), before);
+            did << QStringLiteral("settings page: refused (diagnostic line)");
+        }
+    }
+
+    // Attendance marked on the dashboard. A failed save of the streak writes a diagnostic line.
+    {
+        const QString streakPath = m_home->system() + QStringLiteral("/streak.json");
+        const QByteArray before = readBytes(streakPath);
+        auto *dashboard = showTopLevel<DashBoardPage>(HomePage::Dashboard);
+        if (!dashboard->attendanceButton()->isEnabled()) {
+            did << QStringLiteral("attendance: already marked");
+            return;
+        }
+        takeLines();
+        QTest::mouseClick(dashboard->attendanceButton(), Qt::LeftButton);
+        settle();
+        const QStringList written = takeLines();
+        if (noticeText(dashboard).startsWith(QStringLiteral("Attendance registered!"))) {
+            QVERIFY2(!mustFail, "the streak was saved");
+            const Json stored = readJsonFile(streakPath);
+            QVERIFY(stored.at("currentStreak").is_number_integer());
+            QVERIFY2(stored.at("currentStreak").get<qint64>() >= 1, stored.dump().c_str());
+            did << QStringLiteral("attendance: saved, streak %1")
+                       .arg(stored.at("currentStreak").get<qint64>());
+        } else {
+            QCOMPARE(written.size(), 1);
+            QVERIFY2(written.at(0).startsWith(QStringLiteral("Error saving streak tracking: ")),
+                     qPrintable(written.at(0)));
+            QCOMPARE(readBytes(streakPath), before);
+            did << QStringLiteral("attendance: refused (diagnostic line)");
+        }
+    }
+}
+
+void TestHostileInput::everyPageSurvivesHostileWorkspaces()
+{
+    QFETCH(Files, files);
+    FailureScope workspace(Failure::None, *m_home, files);
+    const Files before = snapshot(m_home->documents());
+    openWindow();
+
+    QStringList seen;
+    visitEveryPage(seen);
+    if (QTest::currentTestFailed())
+        return;
+    // Looking writes nothing; the pages only create the workspace's missing folders.
+    Files after = snapshot(m_home->documents());
+    for (const char *folder : {"Quillmark", "Quillmark/projects", "Quillmark/system"}) {
+        if (!before.contains(folder) && after.value(folder) == "<folder>")
+            after.remove(folder);
+    }
+    QVERIFY2(after == before, qPrintable(differences(before, after)));
+
+    QStringList did;
+    actOnEveryPage(false, did);
+    qInfo("%s | %s | %s", QTest::currentDataTag(), qPrintable(seen.join(QStringLiteral("; "))),
+          qPrintable(did.join(QStringLiteral("; "))));
+}
+
+// A 50 MB document (a week the pages show and a long member of its own) is read by every page
+// like any other; the week page's save keeps all of it. Reading it takes seconds in a debug build,
+// so only the pages that read it are visited, and the week page's save is the one action.
+void TestHostileInput::aFiftyMegabyteDocument()
+{
+    QByteArray big = text(goodDocument());
+    big.chop(2); // "\n}"
+    big += ",\n  \"notes\": \"" + QByteArray(50 * 1024 * 1024, 'n') + "\"\n}";
+    FailureScope workspace(Failure::None, *m_home, Files{{projectFile, big}});
+    openWindow();
+
+    auto *dashboard = qobject_cast<DashBoardPage *>(home()->currentPage());
+    QCOMPARE(dashboard->statistics().totalHours, qint64(8));
+    showTopLevel<ProjectsPage>(HomePage::Projects);
+    auto *detail = push(new ProjectDetailPage(project));
+    QCOMPARE(detail->rows().size(), size_t(1));
+    auto *preview = push(new PdfPreviewPage(project));
+    QVERIFY(preview->hasProject());
+    stack()->pop();
+    auto *week = push(new WeekDetailPage(project, 1));
+    QCOMPARE(week->cards().size(), 1);
+    QCOMPARE(projectBytes(), big);
+
+    // Saving the week details unchanged writes the whole document again, byte for byte.
+    week->editWeekTitle();
+    QVERIFY(week->detailsDialog());
+    QSignalSpy saved(week, &WeekDetailPage::weekSaved);
+    QTest::mouseClick(week->detailsDialog()->saveButton(), Qt::LeftButton);
+    settle();
+    QCOMPARE(saved.count(), 1);
+    const QByteArray stored = projectBytes();
+    QCOMPARE(stored.size(), big.size());
+    QVERIFY(stored == big);
+}
+
+void TestHostileInput::hostileProjectNames_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("file"); // the document created in the projects folder; empty: refused
+
+    QTest::newRow("dot dot") << ".."
+                             << "...json";
+    QTest::newRow("dot") << "."
+                         << "..json";
+    QTest::newRow("slash") << "a/b" << QString();
+    QTest::newRow("relative step") << "../outside" << QString();
+    QTest::newRow("absolute path") << "/tmp/x" << QString();
+    QTest::newRow("backslash") << "a\\b" << QString();
+    QTest::newRow("NUL") << QStringLiteral("a") + QChar(0) + QStringLiteral("b") << QString();
+    QTest::newRow("tab") << "a\tb" << QString();
+    QTest::newRow("line break") << "a\nb" << QString();
+    QTest::newRow("escape") << "a\x1b[31mb" << QString();
+    QTest::newRow("DEL") << "a\x7f" << QString();
+    QTest::newRow("CON") << "CON" << QString();
+    QTest::newRow("nul lower case") << "nul" << QString();
+    QTest::newRow("COM1") << "COM1" << QString();
+    QTest::newRow("LPT9 with a suffix") << "LPT9.old" << QString();
+    QTest::newRow("AUX blank-padded") << "  AUX  " << QString();
+    QTest::newRow("CONSOLE is no device") << "CONSOLE"
+                                          << "CONSOLE.json";
+    QTest::newRow("CON with a word") << "CON tractor"
+                                     << "CON_tractor.json";
+    QTest::newRow("trailing dot") << "Report."
+                                  << "Report..json";
+    QTest::newRow("trailing blank") << "Report "
+                                    << "Report.json";
+    QTest::newRow("colon") << "Site: Visit" << QString();
+    QTest::newRow("question mark") << "Why?" << QString();
+    QTest::newRow("star") << "a*b" << QString();
+    QTest::newRow("angle brackets") << "<b>" << QString();
+    QTest::newRow("pipe") << "a|b" << QString();
+    QTest::newRow("quotation mark") << "\"quoted\"" << QString();
+    QTest::newRow("non-ASCII") << QStringLiteral("Caf\u00e9 \u5de5\u7a0b")
+                               << QStringLiteral("Caf\u00e9_\u5de5\u7a0b.json");
+    QTest::newRow("very long") << QString(300, QLatin1Char('n')) << QString();
+}
+
+void TestHostileInput::hostileProjectNames()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, file);
+
+    openWindow();
+    auto *projects = showTopLevel<ProjectsPage>(HomePage::Projects);
+    const Files before = snapshot(m_home->documents());
+    projects->addProject();
+    NewProjectDialog *dialog = projects->newProjectDialog();
+    QVERIFY(dialog);
+    dialog->nameField()->setText(typed);
+    QTest::mouseClick(dialog->createButton(), Qt::LeftButton);
+    settle();
+
+    const Files after = snapshot(m_home->documents());
+    if (file.isEmpty()) {
+        // Refused with a notice that says why; nothing anywhere was written.
+        QVERIFY2(!noticeText(projects).isEmpty(), "no notice");
+        QVERIFY(projects->newProjectDialog() && projects->newProjectDialog()->isOpen());
+        QVERIFY2(after == before, qPrintable(differences(before, after)));
+        qInfo("%s: refused: %s", QTest::currentDataTag(), qPrintable(noticeText(projects)));
+    } else {
+        // Created directly in the projects folder, listed, and opened again by its listed name.
+        QCOMPARE(QDir(m_home->projects()).entryList(QDir::Files | QDir::Hidden), QStringList{file});
+        QTRY_VERIFY(!projects->newProjectDialog());
+        QCOMPARE(projects->projects().size(), 1);
+        const QString listed = projects->projects().at(0);
+        auto *detail = push(new ProjectDetailPage(listed));
+        detail->addWeek();
+        settle();
+        QCOMPARE(QDir(m_home->projects()).entryList(QDir::Files | QDir::Hidden), QStringList{file});
+        QCOMPARE(detail->rows().size(), size_t(1));
+        qInfo("%s: created %s", QTest::currentDataTag(), qPrintable(file));
+    }
+}
+
+void TestHostileInput::failedWritesShowANoticeAndLoseNothing_data()
+{
+    QTest::addColumn<Failure>("failure");
+    QTest::addColumn<Files>("files");
+
+    const Files workspace{{projectFile, text(goodDocument())},
+                          {QStringLiteral("system/settings.json"), "{\n  \"username\": \"Ann\"\n}"},
+                          {QStringLiteral("exports/Alpha_Report.pdf"), "%PDF-1.3 old report"}};
+    // The limit holds for every file of the process: where the test's own output goes to a file
+    // rather than a pipe (as under ctest), its lines would be lost, so the row is left out.
+    if (!outputIsAFile())
+        QTest::newRow("full disk (file size limit)") << Failure::FileSizeLimit << workspace;
+    if (canMount) {
+        QTest::newRow("full disk (small file system)") << Failure::FullDisk << workspace;
+        QTest::newRow("read-only workspace (read-only mount)") << Failure::ReadOnlyMount << workspace;
+    }
+#ifdef Q_OS_UNIX
+    if (geteuid() != 0)
+        QTest::newRow("read-only workspace (permissions)") << Failure::ReadOnlyPermissions << workspace;
+#endif
+}
+
+void TestHostileInput::failedWritesShowANoticeAndLoseNothing()
+{
+    QFETCH(Failure, failure);
+    QFETCH(Files, files);
+
+    FailureScope scope(failure, *m_home, files);
+    if (QTest::currentTestFailed())
+        return;
+    openWindow();
+    // The pages are open and their folders exist before the writes start failing.
+    auto *projects = showTopLevel<ProjectsPage>(HomePage::Projects);
+    QCOMPARE(projects->projects(), QStringList{project});
+    scope.engage();
+    if (QTest::currentTestFailed())
+        return;
+    const Files before = snapshot(m_home->workspace());
+
+    // Creating a project.
+    projects->addProject();
+    projects->newProjectDialog()->nameField()->setText(QStringLiteral("Beta"));
+    QTest::mouseClick(projects->newProjectDialog()->createButton(), Qt::LeftButton);
+    settle();
+    QVERIFY2(noticeText(projects).startsWith(QStringLiteral("Could not create the project: ")),
+             qPrintable(noticeText(projects)));
+    QVERIFY(projects->newProjectDialog()->isOpen());
+    QCOMPARE(projects->projects(), QStringList{project});
+    projects->newProjectDialog()->dismiss();
+    settle();
+
+    // Deleting a project: a read-only workspace refuses it; a full disk does not stop it, so it is
+    // tried there on a project that is put back afterwards.
+    const bool readOnly = failure == Failure::ReadOnlyMount || failure == Failure::ReadOnlyPermissions;
+    if (readOnly) {
+        projects->confirmDeleteProject(project);
+        QTest::mouseClick(ConfirmDialog::current(projects)->deleteButton(), Qt::LeftButton);
+        settle();
+        QVERIFY2(noticeText(projects).startsWith(QStringLiteral("Could not delete the project: ")),
+                 qPrintable(noticeText(projects)));
+        QCOMPARE(projects->projects(), QStringList{project});
+    }
+
+    QStringList did;
+    actOnEveryPage(true, did);
+    if (QTest::currentTestFailed())
+        return;
+
+    // Nothing was lost: every file is as it was.
+    const Files after = snapshot(m_home->workspace());
+    QVERIFY2(after == before, qPrintable(differences(before, after)));
+    scope.release();
+    qInfo("%s | %s", QTest::currentDataTag(), qPrintable(did.join(QStringLiteral("; "))));
+}
+
+// A private mount namespace must be entered while the process has one thread only.
+int main(int argc, char **argv)
+{
+#ifdef Q_OS_LINUX
+    if (geteuid() == 0 && ::unshare(CLONE_NEWNS) == 0)
+        canMount = ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+#endif
+    QApplication app(argc, argv);
+    TestHostileInput test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_hostile_input.moc"
