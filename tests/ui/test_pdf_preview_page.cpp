@@ -291,6 +291,67 @@ private Q_SLOTS:
         QVERIFY(title->height() > 2 * QFontMetrics(AppTheme::font(42, QFont::Bold)).lineSpacing());
     }
 
+    void longSheetEndsWithEveryWeekInOrder()
+    {
+        // Enough weeks for the sheet to be built over many slices: while it is built it keeps room
+        // for the whole report; once complete it holds every week and card in stored order and is
+        // exactly as high as its content.
+        constexpr int weeks = 60;
+        QByteArray document = "{\"weeks\": [";
+        for (int w = weeks; w >= 1; --w) {
+            document += "{\"week\": " + QByteArray::number(w) + ", \"entries\": [";
+            for (int d = 1; d <= 7; ++d) {
+                document += "{\"day\": " + QByteArray::number(d) +
+                            ", \"description\": \"Pulled cables through the ducts and labelled both ends.\"}";
+                document += d < 7 ? "," : "";
+            }
+            document += w > 1 ? "]}," : "]}";
+        }
+        document += "]}";
+        QVERIFY(writeBytes(m_home->projects() + QStringLiteral("/Long_Project.json"), document));
+
+        auto *page = new PdfPreviewPage(QStringLiteral("Long Project"));
+        m_window->pageStack()->push(page);
+        drainFileQueue();
+        ReportSheet *sheet = page->sheet();
+        QVERIFY(sheet);
+        QVERIFY(!sheet->isComplete());
+        const auto *area = page->findChild<QScrollArea *>(QStringLiteral("reportSheetArea"));
+        QTRY_VERIFY_WITH_TIMEOUT(sheet->findChildren<PreviewDayCard *>().size() > 40, 10000);
+        QCoreApplication::processEvents(); // lays out what is built
+        if (!sheet->isComplete()) {
+            // Built in part, the sheet already keeps room well beyond what is built, so the scroll
+            // bar does not change with every slice.
+            int built = 0;
+            for (const PreviewDayCard *card : sheet->findChildren<PreviewDayCard *>())
+                built = std::max(built, card->mapTo(sheet, QPoint(0, card->height())).y());
+            QVERIFY2(sheet->height() > built + area->viewport()->height(),
+                     qPrintable(QStringLiteral("%1 %2").arg(sheet->height()).arg(built)));
+        } else {
+            qWarning("the sheet was complete before it could be seen in part");
+        }
+        QSignalSpy completed(sheet, &ReportSheet::completed);
+        QVERIFY(sheet->isComplete() || completed.wait(20000));
+        QCoreApplication::processEvents();
+
+        QStringList headings;
+        for (const SheetText *text : sheet->findChildren<SheetText *>()) {
+            if (text->text().startsWith(QStringLiteral("Week ")) && !text->text().contains(QLatin1Char(':')))
+                headings << text->text();
+        }
+        QStringList expected;
+        for (int w = weeks; w >= 1; --w)
+            expected << QStringLiteral("Week %1").arg(w);
+        QCOMPARE(headings, expected);
+        QCOMPARE(sheet->findChildren<PreviewDayCard *>().size(), weeks * 7);
+
+        // The room kept while building is given back.
+        QTRY_COMPARE(sheet->height(),
+                     std::max(area->viewport()->height(), sheet->heightForWidth(sheet->width())));
+        const auto *last = sheet->findChildren<PreviewDayCard *>().constLast();
+        QVERIFY(last->mapTo(sheet, QPoint(0, last->height())).y() < sheet->height());
+    }
+
     void savePdfWritesTheReport()
     {
         writeProject();

@@ -76,6 +76,8 @@ ReportSheet::ReportSheet(std::shared_ptr<const ReportContent> content, QWidget *
     : QWidget(parent), m_content(std::move(content)), m_layout(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("reportSheet"));
+    // The sheet grows and shrinks at its foot: what it shows above stays.
+    setAttribute(Qt::WA_StaticContents);
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, sheet);
@@ -85,6 +87,8 @@ ReportSheet::ReportSheet(std::shared_ptr<const ReportContent> content, QWidget *
     m_layout->setSpacing(0);
     addHeader();
     m_layout->addStretch(1);
+    for (const ReportWeek &week : m_content->weeks)
+        m_totalParts += week.days.size() + 1;
     scheduleSlice();
 }
 
@@ -132,10 +136,27 @@ void ReportSheet::addBox(QWidget *box)
         return;
     }
     m_group = new QWidget;
+    // A group grows at its foot only: what it shows already stays and needs no repainting.
+    m_group->setAttribute(Qt::WA_StaticContents);
     m_groupLayout = new ColumnLayout(m_group);
     m_groupLayout->addWidget(box);
     m_groupSize = 1;
     m_layout->insertWidget(m_layout->count() - 1, m_group); // before the stretch at the end
+}
+
+void ReportSheet::reserveRoom()
+{
+    const int width = this->width();
+    if (width <= 0 || m_partsAdded == 0)
+        return;
+    const int built = m_layout->totalHeightForWidth(width);
+    if (built < minimumHeight() - minimumHeight() / 20)
+        return; // enough room is left
+    // What is left is taken to be like what is built, plus a tenth, so that the estimate is seldom
+    // renewed.
+    const double done = double(m_partsAdded) / double(m_totalParts);
+    setMinimumHeight(int(std::min(double(QWIDGETSIZE_MAX), built / done * 1.1)));
+    m_roomKept = true;
 }
 
 void ReportSheet::addSlice()
@@ -161,6 +182,7 @@ void ReportSheet::addSlice()
             layout->addSpacing(cardGapBelow);
             ++m_day;
             ++cards;
+            ++m_partsAdded;
             continue;
         }
         layout->addWidget(new SheetText(tr("Week Summary : "), bold(22), blue, box));
@@ -171,6 +193,7 @@ void ReportSheet::addSlice()
         m_weekStarted = false;
         m_day = 0;
         ++m_week;
+        ++m_partsAdded;
     }
     if (layout->count() == 0)
         delete box; // a project without weeks
@@ -178,8 +201,14 @@ void ReportSheet::addSlice()
         addBox(box);
 
     if (m_week < weeks.size()) {
+        reserveRoom();
         scheduleSlice();
         return;
+    }
+    // The room kept is given back: the sheet is now as high as its content.
+    if (m_roomKept) {
+        setMinimumHeight(0); // the layout sets the minimum again
+        m_layout->invalidate();
     }
     m_complete = true;
     Q_EMIT completed();

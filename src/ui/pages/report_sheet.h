@@ -5,7 +5,9 @@
 // rule, all taken from the same report content as the PDF.
 //
 // The header block is there at once; the weeks are added a slice at a time between events, so a
-// project with thousands of entries never holds up the window.
+// project with thousands of entries never holds up the window. While they are added the sheet
+// keeps room for the whole report, estimated from what is built so far: a sheet that grew with
+// every slice would change the scroll bar and repaint what lies over it each time.
 
 #include "report/report_content.h"
 
@@ -37,6 +39,9 @@ private:
     void addSlice();
     void scheduleSlice();
     void addBox(QWidget *box);
+    // Makes the sheet at least as high as the whole report is estimated to be, once what is built
+    // comes near the room kept so far.
+    void reserveRoom();
 
     std::shared_ptr<const ReportContent> m_content;
     QVBoxLayout *m_layout;
@@ -48,6 +53,10 @@ private:
     QWidget *m_group = nullptr;
     ColumnLayout *m_groupLayout = nullptr;
     int m_groupSize = 0;
+    // Cards and weeks in the report, and those added so far.
+    std::size_t m_totalParts = 0;
+    std::size_t m_partsAdded = 0;
+    bool m_roomKept = false;
     bool m_complete = false;
 };
 
