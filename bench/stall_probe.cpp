@@ -69,10 +69,11 @@ public:
     {
         setStep("after");
         QTimer::singleShot(tailMs, this, [this, fields = std::move(fields)]() mutable {
-            // The first gap is the window's own start (see quillmark-bench start), not counted.
+            // The window's own start (see quillmark-bench start) until the step measured is not
+            // counted.
             double max = 0;
             for (const auto &[step, stepMax] : m_stepMax) {
-                if (step != "start")
+                if (step != "start" && step != "idle")
                     max = std::max(max, stepMax);
             }
             fields["maxStallMs"] = max;
@@ -95,7 +96,7 @@ private:
         m_last = now;
         double &stepMax = m_stepMax[m_step];
         stepMax = std::max(stepMax, gap);
-        if (gap > stallLimitMs && m_step != "start") {
+        if (gap > stallLimitMs && m_step != "start" && m_step != "idle") {
             ++m_over;
             if (m_long.size() < 20)
                 m_long.push_back({{"step", m_step}, {"atMs", double(now) / 1e6}, {"ms", gap}});
@@ -115,6 +116,23 @@ private:
     std::map<std::string, double> m_stepMax{{"start", 0.0}, {"idle", 0.0}};
     std::vector<std::string> m_order{"start", "idle"};
     nlohmann::ordered_json m_long = nlohmann::ordered_json::array();
+};
+
+// Counts the paint events of a widget: the button that floats over the preview re-renders its
+// shadow, and with it walks the whole window, each time it is painted.
+class PaintCounter : public QObject
+{
+public:
+    using QObject::QObject;
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
 };
 
 // Ends the run with a message; nothing may be thrown through the event loop.
@@ -184,8 +202,12 @@ int exportReport(int &argc, char **argv, const QString &projectFile)
                 return fail("the preview found no project to show");
             results["weeks"] = page->content().weeks.size();
             probe.setStep("sheet");
-            QObject::connect(page->sheet(), &ReportSheet::completed, page, [&, page] {
+            auto *counter = new PaintCounter(page);
+            page->saveButton()->installEventFilter(counter);
+            QObject::connect(page->sheet(), &ReportSheet::completed, page, [&, page, counter] {
                 results["msToCompleteSheet"] = probe.elapsedMs();
+                results["saveButtonPaintsWhileBuilding"] = counter->paints;
+                page->saveButton()->removeEventFilter(counter);
                 probe.setStep("save");
                 page->saveButton()->click();
             });
