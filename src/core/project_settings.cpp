@@ -63,4 +63,22 @@ ProjectSettings readProjectSettings(const nlohmann::ordered_json &record)
     return settings;
 }
 
+ProjectSettings projectSettingsTexts(const nlohmann::ordered_json &record)
+{
+    ProjectSettings settings;
+    if (!record.is_object())
+        return settings;
+    for (const ProjectSettingsField &field : projectSettingsFields()) {
+        const auto value = record.find(field.key);
+        if (value == record.end() || value->is_null())
+            continue;
+        const std::string text =
+            value->is_string()
+                ? value->get<std::string>()
+                : value->dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+        settings.*field.member = QString::fromStdString(text);
+    }
+    return settings;
+}
+
 } // namespace quillmark

@@ -48,4 +48,11 @@ nlohmann::ordered_json settingsRecord(const ProjectSettings &settings);
 // eight "". Throws QuillmarkError when the record is not an object or a value is not a string.
 ProjectSettings readProjectSettings(const nlohmann::ordered_json &record);
 
+// The eight values as the settings dialog shows them, never failing: a string as itself, an absent
+// or null value as "", any other value (a number, true or false, a list, an object) in its JSON text
+// form. A hand-edited record thus shows whatever it holds, and saving the dialog keeps every value
+// (as text) instead of emptying the record for one value of another type. A record that is not an
+// object gives eight "".
+ProjectSettings projectSettingsTexts(const nlohmann::ordered_json &record);
+
 } // namespace quillmark

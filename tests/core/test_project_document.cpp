@@ -111,6 +111,8 @@ private Q_SLOTS:
     void wrongTypes();
     void settingsFields();
     void readSettings();
+    void settingsTexts_data();
+    void settingsTexts();
     void mergeProjectChange_data();
     void mergeProjectChange();
     void mergeProjectChangeFails_data();
@@ -543,6 +545,41 @@ void TestProjectDocument::readSettings()
         QByteArray::fromStdString(settingsRecord(changed).dump()),
         QByteArray(R"({"companyName":"ACME","studentName":"","collegeName":"","internshipRole":"",)"
                    R"("startDate":"05-03-2024","endDate":"31-12-2025","guideName":"","title":"Report"})"));
+}
+
+void TestProjectDocument::settingsTexts_data()
+{
+    QTest::addColumn<QByteArray>("record");
+    QTest::addColumn<QString>("company");
+    QTest::addColumn<QString>("student");
+
+    QTest::newRow("texts") << QByteArray(R"({"companyName":"ACME","studentName":"Aarav"})") << "ACME"
+                           << "Aarav";
+    QTest::newRow("absent and null") << QByteArray(R"({"studentName":null})") << ""
+                                     << "";
+    // One value of another type no longer empties the others.
+    QTest::newRow("number") << QByteArray(R"({"companyName":42,"studentName":"Aarav"})") << "42"
+                            << "Aarav";
+    QTest::newRow("fraction and boolean") << QByteArray(R"({"companyName":7.5,"studentName":true})") << "7.5"
+                                          << "true";
+    QTest::newRow("object and list") << QByteArray(R"({"companyName":{"a":"é"},"studentName":[1,"x"]})")
+                                     << QStringLiteral("{\"a\":\"\u00e9\"}") << "[1,\"x\"]";
+    QTest::newRow("record is a list") << QByteArray(R"(["ACME"])") << ""
+                                      << "";
+    QTest::newRow("record is null") << QByteArray("null") << ""
+                                    << "";
+}
+
+void TestProjectDocument::settingsTexts()
+{
+    QFETCH(QByteArray, record);
+    QFETCH(QString, company);
+    QFETCH(QString, student);
+
+    const ProjectSettings texts = projectSettingsTexts(parse(record));
+    QCOMPARE(texts.companyName, company);
+    QCOMPARE(texts.studentName, student);
+    QCOMPARE(texts.title, QString());
 }
 
 void TestProjectDocument::mergeProjectChange_data()

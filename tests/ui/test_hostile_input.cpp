@@ -645,8 +645,22 @@ void TestHostileInput::actOnEveryPage(bool mustFail, QStringList &did)
         settle();
         if (!detail->settingsDialog()) {
             QVERIFY2(!mustFail || before.isNull(), "the settings were saved");
-            if (!before.isNull())
-                QVERIFY(readBytes(documentPath).contains("\"guideName\": \"Dr. Rao\""));
+            if (!before.isNull()) {
+                const Json stored = readJsonFile(documentPath).at("settings");
+                QCOMPARE(QString::fromStdString(stored.at("guideName").get<std::string>()),
+                         QStringLiteral("Dr. Rao"));
+                // Every other value stored before is stored still, as text if it was none: the
+                // dialog showed it, and the user changed only the guide.
+                const Json old = parseJsonText(before).value("settings", Json());
+                for (const char *key : {"companyName", "studentName", "collegeName", "internshipRole",
+                                        "startDate", "endDate", "title"}) {
+                    if (!old.is_object() || !old.contains(key) || old.at(key).is_null())
+                        continue;
+                    const Json &was = old.at(key);
+                    const std::string expected = was.is_string() ? was.get<std::string>() : was.dump();
+                    QVERIFY2(stored.at(key) == expected, key);
+                }
+            }
             did << (before.isNull() ? QStringLiteral("project settings: kept in the page")
                                     : QStringLiteral("project settings: saved"));
         } else {

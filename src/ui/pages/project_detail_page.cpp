@@ -139,7 +139,17 @@ void ProjectDetailPage::loadProject()
             if (!document)
                 return std::nullopt;
             ProjectCopy copy = start;
-            loadProjectCopy(*document, copy);
+            try {
+                loadProjectCopy(*document, copy);
+            } catch (const std::exception &) {
+                // Weeks the page cannot read are not shown (and adding or deleting a week is
+                // refused), but the settings dialog, which writes only "settings", must still start
+                // from the stored record: with empty fields its save would wipe it.
+                const auto settings = document->find("settings");
+                if (settings == document->end() || !settings->is_object())
+                    throw;
+                *copy.settings = *settings;
+            }
             return copy;
         },
         [this](Outcome<std::optional<ProjectCopy>> outcome) {
@@ -229,13 +239,8 @@ void ProjectDetailPage::showSettingsDialog()
 {
     if (m_settingsDialog)
         return;
-    ProjectSettings current;
-    try {
-        current = readProjectSettings(*m_copy.settings);
-    } catch (const std::exception &) {
-        // A settings record of another shape shows empty fields.
-    }
-    m_settingsDialog = new ProjectSettingsDialog(this, current);
+    // A value of another type than text shows as its JSON text, so that saving keeps it.
+    m_settingsDialog = new ProjectSettingsDialog(this, projectSettingsTexts(*m_copy.settings));
     connect(m_settingsDialog, &ProjectSettingsDialog::saveRequested, this,
             [this](const ProjectSettings &settings) {
                 m_settingsDialog->setBusy(true);
