@@ -32,12 +32,6 @@ struct EntryView
     QDateTime dateObj;
 };
 
-// Totals wrap around on overflow like the exact reader's.
-qint64 wrappingAdd(qint64 a, qint64 b)
-{
-    return qint64(quint64(a) + quint64(b));
-}
-
 QString toQString(std::string_view text)
 {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
@@ -185,7 +179,7 @@ bool FastDocumentReader::Private::readEntry(element entry, DocumentSummary &summ
                 return false;
         }
     }
-    summary.hours = wrappingAdd(summary.hours, view.hours);
+    summary.hours.add(view.hours);
     const Date &when = date(view.date.present ? view.date.text : std::string_view());
     if (newest.admits(when.instant)) {
         view.dateObj = when.dateObj;
@@ -215,7 +209,7 @@ bool FastDocumentReader::Private::readWeek(element week, DocumentSummary &summar
     }
     if (!hasEntries)
         return true;
-    summary.tasks = wrappingAdd(summary.tasks, qint64(entries.size()));
+    summary.tasks += qint64(entries.size());
     for (const element entry : entries) {
         if (!readEntry(entry, summary))
             return false;
@@ -265,7 +259,7 @@ bool FastDocumentReader::read(const QString &path, DocumentSummary &summary)
     }
 
     summary.tasks = 0;
-    summary.hours = 0;
+    summary.hours = {};
     summary.newest.clear();
     d->newest.clear();
     if (hasWeeks) {

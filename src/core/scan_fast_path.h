@@ -13,6 +13,8 @@
 #include "core/scan_newest.h"
 #include "core/workspace_statistics.h"
 
+#include "core/scan_defaults.h"
+
 #include <QString>
 #include <memory>
 
@@ -23,8 +25,8 @@ struct DocumentSummary
 {
     // Day entries in the document's weeks.
     qint64 tasks = 0;
-    // The sum of their hours (wrapping around like the totals).
-    qint64 hours = 0;
+    // The sum of their hours.
+    HoursSum hours;
     // "projectName", or "Unnamed Asset".
     QString projectName;
     // The document's newest day entries, as many as the dashboard shows, in reading order among

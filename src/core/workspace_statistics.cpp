@@ -35,13 +35,6 @@ const nlohmann::ordered_json &emptyList()
 // date model; such a text reads like any unusable date.
 constexpr qint64 maximumDaysFromEpoch = 100'000'000;
 
-// Totals are 64-bit and wrap around on overflow instead of being undefined; only hand-edited
-// documents with absurd hours can get there.
-qint64 wrappingAdd(qint64 a, qint64 b)
-{
-    return qint64(quint64(a) + quint64(b));
-}
-
 // A decimal integer with optional blanks around it and an optional leading "+".
 std::optional<qint64> parseDatePart(const QString &part)
 {
@@ -100,6 +93,8 @@ public:
     explicit Accumulators(Activity activity) : m_activity(activity) {}
 
     WorkspaceStatistics statistics;
+    // The exact hours total; `statistics.totalHours` receives it, cut to 64 bits, at the end.
+    detail::HoursSum totalHours;
 
     void addActivity(ActivityEntry entry, const QString &dateText)
     {
@@ -123,17 +118,18 @@ public:
     // A document read whole by the fast reader.
     void addDocument(detail::DocumentSummary &document)
     {
-        statistics.totalTasks = wrappingAdd(statistics.totalTasks, document.tasks);
-        statistics.totalHours = wrappingAdd(statistics.totalHours, document.hours);
+        statistics.totalTasks += document.tasks;
+        totalHours.add(document.hours);
         for (auto &[instant, entry] : document.newest.items())
             m_newest.add(instant, std::move(entry));
-        if (document.hours > 0)
+        if (document.hours.isPositive())
             statistics.hoursDistribution.append(
-                DistributionEntry{document.projectName, double(document.hours)});
+                DistributionEntry{document.projectName, document.hours.value()});
     }
 
     WorkspaceStatistics finish()
     {
+        statistics.totalHours = totalHours.clamped();
         QList<ActivityEntry> &activity = statistics.recentActivity;
         if (m_activity == Activity::KeepNewest) {
             activity.clear();
@@ -200,7 +196,7 @@ void scanDocument(const nlohmann::ordered_json &document, Accumulators &into)
     WorkspaceStatistics &statistics = into.statistics;
     requireObject(document, QStringLiteral("The project document"));
     const QString projectName = stringMember(document, "projectName", unnamedProject);
-    qint64 projectHours = 0;
+    detail::HoursSum projectHours;
     const nlohmann::ordered_json *weeks = arrayMember(document, "weeks");
     if (!weeks)
         weeks = &emptyList();
@@ -216,24 +212,24 @@ void scanDocument(const nlohmann::ordered_json &document, Accumulators &into)
         });
         if (!entries)
             continue;
-        statistics.totalTasks = wrappingAdd(statistics.totalTasks, qint64(entries->size()));
+        statistics.totalTasks += qint64(entries->size());
         for (size_t e = 0; e < entries->size(); ++e) {
             const nlohmann::ordered_json &entry = (*entries)[e];
             at([&] { return QStringLiteral("%1, entry %2").arg(weekPlace()).arg(e + 1); },
                [&] {
                    requireObject(entry, QStringLiteral("The entry"));
                    const qint64 hours = integerMember(entry, "hours", 0);
-                   statistics.totalHours = wrappingAdd(statistics.totalHours, hours);
+                   into.totalHours.add(hours);
                    const std::optional<QString> date = optionalStringMember(entry, "date");
                    into.addActivity(
                        ActivityEntry{projectName, taskTitleOf(entry), date.value_or(noDate), {}, hours},
                        date.value_or(QString()));
-                   projectHours = wrappingAdd(projectHours, hours);
+                   projectHours.add(hours);
                });
         }
     }
-    if (projectHours > 0)
-        statistics.hoursDistribution.append(DistributionEntry{projectName, double(projectHours)});
+    if (projectHours.isPositive())
+        statistics.hoursDistribution.append(DistributionEntry{projectName, projectHours.value()});
 }
 
 void scanFile(const QString &path, Accumulators &into)

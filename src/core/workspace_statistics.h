@@ -40,7 +40,8 @@ struct WorkspaceStatistics
 {
     // Files ending in ".json" in the projects folder, readable or not.
     qint64 totalProjects = 0;
-    // The hours of every day entry read; negative hours are added as they are.
+    // The hours of every day entry read; negative hours are added as they are. The sum is exact and
+    // cut to the 64-bit range only at the end.
     qint64 totalHours = 0;
     // Day entries in every week read.
     qint64 totalTasks = 0;

@@ -246,7 +246,7 @@ private Q_SLOTS:
              {"7.5", "8.0", "1e2", "-0.0", "\"8\"", "true", "[]", "{}", "9223372036854775808",
               "18446744073709551615", "18446744073709551616", "-9223372036854775809", "1e-400"})
             QTest::addRow("hours %s", hours) << withEntries({entry("2"), entry(hours), entry("3")}) << false;
-        QTest::newRow("hours that wrap around the total")
+        QTest::newRow("hours beyond the 64-bit total")
             << withEntries({entry("9223372036854775807"), entry("9223372036854775807"), entry("5")}) << true;
         QTest::newRow("absent members")
             << withEntries({"{}", "{\"date\": null, \"title\": null, \"hours\": null}"}) << true;

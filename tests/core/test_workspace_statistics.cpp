@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QMap>
 #include <QTest>
+#include <limits>
 #ifdef Q_OS_UNIX
 #include <unistd.h>
 #endif
@@ -131,6 +132,19 @@ private Q_SLOTS:
         QTest::newRow("negative hours are added as they are")
             << Files{{"Neg.json", project("Neg", {{entry("5", w1, "A"), entry("-7", w2, "B")}})}} << 1LL
             << -2LL << 2LL << QStringList{} << QStringList{"Neg|B|02-03-2024|-7", "Neg|A|01-03-2024|5"} << 0;
+        // Hand-edited hours near the 64-bit limits: the sums are exact whatever the order in which
+        // the files are listed, and shown cut to the 64-bit range instead of wrapping around.
+        const QString largest = QString::number(std::numeric_limits<qint64>::max());
+        QTest::newRow("hours beyond 64 bits stop at the largest value")
+            << Files{{"Big.json", project("Big", {{entry(largest, w1, "A"), entry(largest, w2, "B")}})}}
+            << 1LL << std::numeric_limits<qint64>::max() << 2LL << QStringList{"Big=1.84467e+19"}
+            << QStringList{"Big|B|02-03-2024|" + largest, "Big|A|01-03-2024|" + largest} << 0;
+        QTest::newRow("sums near the limit are exact in any order")
+            << Files{{"Low.json", project("Low", {{entry("-10", w1, "A")}})},
+                     {"High.json", project("High", {{entry(largest, w2, "B"), entry("5", w3, "C")}})}}
+            << 2LL << std::numeric_limits<qint64>::max() - 5 << 3LL << QStringList{"High=9.22337e+18"}
+            << QStringList{"High|C|03-03-2024|5", "High|B|02-03-2024|" + largest, "Low|A|01-03-2024|-10"}
+            << 0;
         QTest::newRow("not JSON counts as a project")
             << Files{{"Broken.json", "this is not json"},
                      {"Alpha.json", project("Alpha", {{entry("3", w1)}})}}
