@@ -646,7 +646,6 @@ private Q_SLOTS:
                                          .arg(finding.where);
         }
         QStringList failures;
-        QStringList pending;
         for (const Finding &finding : findings) {
             if (finding.ratio >= finding.required || described(finding))
                 continue;
@@ -655,17 +654,11 @@ private Q_SLOTS:
                     .arg(finding.text.left(40), colorName(finding.foreground), colorName(finding.background),
                          QString::number(finding.ratio, 'f', 2), QString::number(finding.required, 'f', 1),
                          finding.where);
-            (toBeDarkened(finding) ? pending : failures).append(line);
+            failures.append(line);
         }
         failures.removeDuplicates();
-        pending.removeDuplicates();
         QVERIFY2(failures.isEmpty(),
                  qPrintable(QStringLiteral("\n  ") + failures.join(QStringLiteral("\n  "))));
-        if (!pending.isEmpty()) {
-            QEXPECT_FAIL("", "colours set in the pages, still to be darkened", Continue);
-            QVERIFY2(pending.isEmpty(),
-                     qPrintable(QStringLiteral("\n  ") + pending.join(QStringLiteral("\n  "))));
-        }
     }
 
 private:
@@ -687,28 +680,6 @@ private:
             // Its hours badge is blue (33, 150, 243) bold 22 on the day card's translucent grey
             // (160, 160, 160 at 160/255 over the white sheet): 1.8:1.
             {QColor(0x21, 0x96, 0xF3), QColor(0xC3, 0xC3, 0xC3), "quillmark::PreviewDayCard"},
-        };
-        return matches(shortfalls, finding);
-    }
-
-    // Colours of our own choosing that fall short and are set in the pages rather than in the
-    // theme; each is to be darkened where it is set. Until then the scenes that show them report
-    // an expected failure that names them.
-    static bool toBeDarkened(const Finding &finding)
-    {
-        static const Shortfall shortfalls[] = {
-            // Grey-blue captions and descriptions of the dashboard and the settings page
-            // (dashboard_style.h, settings_colors.h): 4.4:1; (84, 110, 122) would give 5.4:1.
-            {QColor(0x60, 0x7D, 0x8B), QColor(Qt::white), "QLabel"},
-            // The dashboard's grey for "No data to visualize." and the timeline's bullet
-            // (dashboard_style.h): 2.7:1; (117, 117, 117) would give 4.6:1.
-            {QColor(0x9E, 0x9E, 0x9E), QColor(Qt::white), "QLabel"},
-            // The date picker's days of the months before and after the one on view
-            // (date_picker.cpp, the view's disabled text colour): 1.8:1.
-            {QColor(0xC0, 0xC4, 0xCC), QColor(Qt::white), "QWidget"},
-            // The date picker's "SELECT DATE" caption, white at 190/255 on the accent band: 4.2:1;
-            // at 215/255 or more it passes.
-            {QColor(0xD2, 0xD0, 0xF8), QColor(0x4F, 0x46, 0xE5), "QLabel"},
         };
         return matches(shortfalls, finding);
     }

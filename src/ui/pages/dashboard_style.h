@@ -9,8 +9,8 @@
 
 namespace quillmark::dashboard {
 
-inline const QColor greyBlue{0x60, 0x7D, 0x8B};    // captions and secondary texts
-inline const QColor grey{0x9E, 0x9E, 0x9E};        // "No data to visualize.", the timeline separator
+inline const QColor greyBlue{0x54, 0x6E, 0x7A};    // captions and secondary texts
+inline const QColor grey{0x75, 0x75, 0x75};        // "No data to visualize.", the timeline separator
 inline const QColor paleBlue{0xE3, 0xF2, 0xFD};    // badges, the logged attendance button
 inline const QColor lightBlue{0x90, 0xCA, 0xF9};   // texts on the goal panel
 inline const QColor projectBlue{0x19, 0x76, 0xD2}; // the project name in the timeline

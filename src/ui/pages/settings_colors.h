@@ -6,7 +6,7 @@
 
 namespace quillmark::settings_colors {
 
-inline const QColor greyBlue{0x60, 0x7D, 0x8B};      // descriptions, choice labels, the purge text
+inline const QColor greyBlue{0x54, 0x6E, 0x7A};      // descriptions, choice labels, the purge text
 inline const QColor divider{0xE3, 0xE8, 0xEE};       // lines between the rows of a card
 inline const QColor switchTrackOn{0xB3, 0xE5, 0xFC}; // light blue under the dark-blue knob
 inline const QColor switchKnobOff{0xB0, 0xBE, 0xC5};

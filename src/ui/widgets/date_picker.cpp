@@ -67,7 +67,7 @@ QCalendarWidget QAbstractItemView:enabled {
     color: black; background: white; outline: 0;
     selection-background-color: %1; selection-color: white;
 }
-QCalendarWidget QAbstractItemView:disabled { color: #C0C4CC; }
+QCalendarWidget QAbstractItemView:disabled { color: #767676; }
 )")
         .arg(colors::accent.name());
 }
@@ -112,7 +112,7 @@ DatePicker::DatePicker(QWidget *over, const QDate &initial, const QDate &first, 
     headerLayout->setSpacing(4);
     auto *caption = new QLabel(QStringLiteral("SELECT DATE"), header);
     caption->setFont(AppTheme::font(12, QFont::DemiBold));
-    caption->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 190);"));
+    caption->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 220);"));
     m_headline = new QLabel(header);
     m_headline->setObjectName(QStringLiteral("datePickerHeadline"));
     m_headline->setFont(AppTheme::font(28, QFont::DemiBold));
