@@ -225,6 +225,43 @@ private Q_SLOTS:
         QVERIFY(page->findChild<QWidget *>(QStringLiteral("dashboardContent"))->width() <= page->width());
     }
 
+    // A legend of many lines is built a slice at a time; it ends with every project in order, and
+    // new data given meanwhile replaces the lines still to come.
+    void longLegendEndsWholeAndInOrder()
+    {
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *panel = new DistributionPanel(&window);
+        layout->addWidget(panel);
+        window.resize(1000, 800);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        QList<DistributionEntry> many;
+        for (int i = 0; i < 1200; ++i)
+            many.append({QStringLiteral("Project %1").arg(i), double(1200 - i) + 0.5});
+        panel->setData(many, 720600);
+        QTRY_VERIFY_WITH_TIMEOUT(panel->isLegendComplete(), 60000);
+        const QList<LegendLine *> legend = panel->legendLines();
+        QCOMPARE(legend.size(), many.size());
+        for (qsizetype i = 0; i < legend.size(); ++i) {
+            QCOMPARE(legend.at(i)->nameLabel()->text(), many.at(i).label);
+            QCOMPARE(legend.at(i)->valueText(), QStringLiteral("%1h").arg(1200 - i));
+            QCOMPARE(legend.at(i)->color(), distributionColor(i));
+        }
+
+        panel->setData(many, 720600);
+        QVERIFY(!panel->isLegendComplete());
+        const QList<DistributionEntry> few = {{QStringLiteral("Alpha"), 3}, {QStringLiteral("Beta"), 2}};
+        panel->setData(few, 5);
+        QVERIFY(panel->isLegendComplete());
+        QTest::qWait(50);
+        QStringList names;
+        for (LegendLine *line : panel->legendLines())
+            names.append(line->nameLabel()->text());
+        QCOMPARE(names, (QStringList{"Alpha", "Beta"}));
+    }
+
     void goal_data()
     {
         QTest::addColumn<int>("hours");

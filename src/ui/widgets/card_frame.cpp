@@ -2,8 +2,8 @@
 
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/accessible_role.h"
+#include "ui/widgets/shadow_effect.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -15,17 +15,12 @@ CardFrame::CardFrame(QWidget *parent, Style style) : QFrame(parent), m_style(sty
     setObjectName(style == Style::Area ? QStringLiteral("cardArea") : QStringLiteral("cardRow"));
     setFrameShape(QFrame::NoFrame);
     setAttribute(Qt::WA_Hover);
-    auto *shadow = new QGraphicsDropShadowEffect(this);
-    if (style == Style::Area) {
-        shadow->setBlurRadius(24);
-        shadow->setOffset(0, 4);
-        shadow->setColor(QColor(13, 71, 161, 28));
-    } else {
-        shadow->setBlurRadius(10);
-        shadow->setOffset(0, 2);
-        shadow->setColor(QColor(0, 0, 0, 40));
-    }
-    setGraphicsEffect(shadow);
+    // The shadow follows the outer edge of the border, half a pixel outside the rounded rectangle
+    // painted below.
+    if (style == Style::Area)
+        setGraphicsEffect(new ShadowEffect(radius() + 0.5, 24, QPointF(0, 4), QColor(13, 71, 161, 28), this));
+    else
+        setGraphicsEffect(new ShadowEffect(radius() + 0.5, 10, QPointF(0, 2), QColor(0, 0, 0, 40), this));
 }
 
 int CardFrame::radius() const

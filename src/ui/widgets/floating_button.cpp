@@ -1,9 +1,9 @@
 #include "ui/widgets/floating_button.h"
 
 #include "ui/theme/app_theme.h"
+#include "ui/widgets/shadow_effect.h"
 
 #include <QEvent>
-#include <QGraphicsDropShadowEffect>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -28,11 +28,8 @@ FloatingButton::FloatingButton(Glyph glyph, const QString &accessibleName, QWidg
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_Hover);
 
-    auto *shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setBlurRadius(18);
-    shadow->setOffset(0, 4);
-    shadow->setColor(QColor(0, 0, 0, 90));
-    setGraphicsEffect(shadow);
+    // A corner radius larger than any button makes the shadow round at both ends, as the button is.
+    setGraphicsEffect(new ShadowEffect(diameter, 18, QPointF(0, 4), QColor(0, 0, 0, 90), this));
     resize(sizeHint());
 }
 

@@ -1,0 +1,46 @@
+#pragma once
+
+// A soft drop shadow under a rounded rectangle, drawn from a small cached nine-patch: the blurred
+// shadow of a rounded rectangle is computed once for each corner radius, blur, colour and device
+// pixel ratio, and its corners and edges are stretched to the widget's size at every paint. The
+// widget itself (the effect's parent) is drawn straight onto the painter, never into an offscreen
+// pixmap first, so a paint costs no more than the region being repainted, however tall the widget is.
+//
+// The shadow looks like QGraphicsDropShadowEffect's with the same blur radius, offset and colour,
+// for a widget whose painted shape is the rounded rectangle.
+
+#include <QColor>
+#include <QGraphicsEffect>
+#include <QPointF>
+
+namespace quillmark {
+
+class ShadowEffect : public QGraphicsEffect
+{
+    Q_OBJECT
+
+public:
+    // A corner radius above half the widget's shorter side makes a pill (round ends).
+    ShadowEffect(qreal cornerRadius, qreal blurRadius, const QPointF &offset, const QColor &color,
+                 QObject *parent = nullptr);
+
+    qreal cornerRadius() const { return m_cornerRadius; }
+    qreal blurRadius() const { return m_blurRadius; }
+    QPointF offset() const { return m_offset; }
+    QColor color() const { return m_color; }
+
+    QRectF boundingRectFor(const QRectF &rect) const override;
+
+protected:
+    void draw(QPainter *painter) override;
+
+private:
+    void paintShadow(QPainter *painter, const QRect &source) const;
+
+    qreal m_cornerRadius;
+    qreal m_blurRadius;
+    QPointF m_offset;
+    QColor m_color;
+};
+
+} // namespace quillmark
