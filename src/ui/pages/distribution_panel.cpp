@@ -17,6 +17,54 @@ constexpr qint64 legendSliceMs = 8;
 constexpr qsizetype legendSliceLines = 16;
 } // namespace
 
+// The legend's lines one below the other, 12 apart, as wide as the column: laid out as a vertical box
+// layout would, except that adding a line places that line alone, so that a slice of a long legend
+// costs the same at its end as at its start.
+class LegendColumn : public QWidget
+{
+public:
+    static constexpr int spacing = 12;
+
+    using QWidget::QWidget;
+
+    void append(LegendLine *line)
+    {
+        const QSize hint = line->sizeHint();
+        if (!m_lines.isEmpty())
+            m_height += spacing;
+        line->setGeometry(0, m_height, width(), hint.height());
+        m_height += hint.height();
+        m_lines.append(line);
+        m_hintWidth = std::max(m_hintWidth, hint.width());
+        m_minimumWidth = std::max(m_minimumWidth, line->minimumSizeHint().width());
+        line->show();
+    }
+
+    void clear()
+    {
+        qDeleteAll(m_lines);
+        m_lines.clear();
+        m_height = m_hintWidth = m_minimumWidth = 0;
+        updateGeometry();
+    }
+
+    QSize sizeHint() const override { return {m_hintWidth, m_height}; }
+    QSize minimumSizeHint() const override { return {m_minimumWidth, m_height}; }
+
+protected:
+    void resizeEvent(QResizeEvent *) override
+    {
+        for (LegendLine *line : std::as_const(m_lines))
+            line->resize(width(), line->height());
+    }
+
+private:
+    QList<LegendLine *> m_lines;
+    int m_height = 0;
+    int m_hintWidth = 0;
+    int m_minimumWidth = 0;
+};
+
 DistributionPanel::DistributionPanel(QWidget *parent) : CardFrame(parent, CardFrame::Style::Area)
 {
     setObjectName(QStringLiteral("distributionPanel"));
@@ -38,11 +86,9 @@ DistributionPanel::DistributionPanel(QWidget *parent) : CardFrame(parent, CardFr
     m_chart = new DonutChart(m_chartRow);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(m_chart, 0, Qt::AlignVCenter);
-    auto *legend = new QWidget(m_chartRow);
-    m_legend = new QVBoxLayout(legend);
-    m_legend->setContentsMargins(0, 0, 0, 0);
-    m_legend->setSpacing(12);
-    row->addWidget(legend, 1, Qt::AlignVCenter);
+    m_legend = new LegendColumn(m_chartRow);
+    m_legend->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    row->addWidget(m_legend, 1, Qt::AlignVCenter);
     m_chartRow->hide();
     layout->addWidget(m_chartRow);
 
@@ -54,8 +100,7 @@ DistributionPanel::DistributionPanel(QWidget *parent) : CardFrame(parent, CardFr
 void DistributionPanel::setData(const QList<DistributionEntry> &distribution, qint64 totalHours)
 {
     m_moreLines.stop();
-    for (LegendLine *line : legendLines())
-        delete line;
+    m_legend->clear();
     m_entries = distribution;
     m_nextLine = 0;
     m_chart->setData(distribution, totalHours);
@@ -72,10 +117,10 @@ void DistributionPanel::addLegendLines()
     slice.start();
     const qsizetype sure = m_nextLine + legendSliceLines;
     while (m_nextLine < m_entries.size() && (m_nextLine < sure || !slice.hasExpired(legendSliceMs))) {
-        m_legend->addWidget(new LegendLine(m_entries.at(m_nextLine), distributionColor(m_nextLine),
-                                           m_legend->parentWidget()));
+        m_legend->append(new LegendLine(m_entries.at(m_nextLine), distributionColor(m_nextLine), m_legend));
         ++m_nextLine;
     }
+    m_legend->updateGeometry();
     if (m_nextLine < m_entries.size()) {
         m_moreLines.start();
         return;
@@ -85,7 +130,7 @@ void DistributionPanel::addLegendLines()
 
 QList<LegendLine *> DistributionPanel::legendLines() const
 {
-    return m_legend->parentWidget()->findChildren<LegendLine *>(Qt::FindDirectChildrenOnly);
+    return m_legend->findChildren<LegendLine *>(Qt::FindDirectChildrenOnly);
 }
 
 } // namespace quillmark

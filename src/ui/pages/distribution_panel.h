@@ -10,11 +10,11 @@
 #include <QTimer>
 
 class QLabel;
-class QVBoxLayout;
 
 namespace quillmark {
 
 class DonutChart;
+class LegendColumn;
 class LegendLine;
 
 class DistributionPanel : public CardFrame
@@ -43,7 +43,7 @@ private:
     QLabel *m_empty;
     QWidget *m_chartRow;
     DonutChart *m_chart;
-    QVBoxLayout *m_legend;
+    LegendColumn *m_legend;
     QList<DistributionEntry> m_entries;
     qsizetype m_nextLine = 0;
     QTimer m_moreLines;
