@@ -106,13 +106,17 @@ void DistributionPanel::setData(const QList<DistributionEntry> &distribution, qi
     m_chart->setData(distribution, totalHours);
     m_empty->setVisible(distribution.isEmpty());
     m_chartRow->setVisible(!distribution.isEmpty());
-    addLegendLines();
+    // A short legend is whole when this returns; a long one starts on the next turn of the event
+    // loop, after the figures shown with it.
+    if (distribution.size() <= legendSliceLines)
+        addLegendLines();
+    else
+        m_moreLines.start();
 }
 
 void DistributionPanel::addLegendLines()
 {
-    // The first slice is built at once, so a short legend is whole when setData returns; the rest
-    // follows slice by slice.
+    // Each turn builds a few lines at least, then goes on while its time lasts.
     QElapsedTimer slice;
     slice.start();
     const qsizetype sure = m_nextLine + legendSliceLines;
