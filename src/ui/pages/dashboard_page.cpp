@@ -293,6 +293,8 @@ void DashBoardPage::showStatistics()
         delete item->widget();
         delete item;
     }
+    // The statistics keep only as many of the newest entries as the timeline shows.
+    static_assert(timelineLength <= WorkspaceStatistics::recentActivityLimit);
     const qsizetype shown = std::min<qsizetype>(timelineLength, s.recentActivity.size());
     for (qsizetype i = 0; i < shown; ++i)
         m_timelineRows->addWidget(_buildTimelineRow(s.recentActivity.at(i)));
