@@ -195,7 +195,7 @@ void TestCrashSafety::killedWriterNeverLeavesATornFile()
         writeRound(versions, 1);
         round = std::chrono::microseconds(timer.nsecsElapsed() / 1000);
     }
-    const auto maxDelay =
+    auto maxDelay =
         std::clamp(round + round / 4, std::chrono::microseconds(5'000), std::chrono::microseconds(200'000));
 
     bool seeded = false;
@@ -204,7 +204,6 @@ void TestCrashSafety::killedWriterNeverLeavesATornFile()
     qInfo("seed %u (QUILLMARK_CRASH_SEED), delays 0..%lld ms, a round of the large versions takes %lld ms",
           usedSeed, qlonglong(maxDelay.count() / 1000), qlonglong(round.count() / 1000));
     std::mt19937 random(usedSeed);
-    std::uniform_int_distribution<qint64> delay(0, maxDelay.count());
 
     testing::TemporaryHome home;
     // Created here so the listings below can look into them from the first kill on.
@@ -226,6 +225,14 @@ void TestCrashSafety::killedWriterNeverLeavesATornFile()
         QVERIFY2(writer >= 0, "fork failed");
         if (writer == 0)
             runWriter(versions, kills % 2, (kills / 2) % 4); // each version and file first in turn
+        // A forked writer can be much slower than the measured round (a loaded machine, a
+        // sanitizer build): while some file has not yet been seen in both versions, the range of
+        // the delays widens, so that every save gets the chance to complete between kills.
+        if (kills > 0 && kills % 25 == 0 && std::any_of(targets.begin(), targets.end(), [](const Target &t) {
+                return t.seen[0] == 0 || t.seen[1] == 0;
+            }))
+            maxDelay = std::min(maxDelay * 2, std::chrono::microseconds(2'000'000));
+        std::uniform_int_distribution<qint64> delay(0, maxDelay.count());
         std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
         QCOMPARE(::kill(writer, SIGKILL), 0);
         int status = 0;
@@ -279,8 +286,8 @@ void TestCrashSafety::killedWriterNeverLeavesATornFile()
             QCOMPARE(listProjectDisplayNames(home.projects()), QStringList{projectName});
     }
 
-    qInfo("%d kills, %d torn files, %d missing files, at most %d temporary files left", kills, torn, missing,
-          maxLeftovers);
+    qInfo("%d kills, %d torn files, %d missing files, at most %d temporary files left; delays up to %lld ms",
+          kills, torn, missing, maxLeftovers, qlonglong(maxDelay.count() / 1000));
     for (const Target &target : targets)
         qInfo("%s: version A %d times, version B %d times", qPrintable(target.name), target.seen[0],
               target.seen[1]);
