@@ -4,6 +4,7 @@
 // figure cards and the ring's legend read as text, and notices are alerts.
 
 #include "page_test_support.h"
+#include "sample_window_fixture.h"
 #include "support/temporary_home.h"
 #include "ui/pages/day_entry_card.h"
 #include "ui/pages/elided_label.h"
@@ -67,7 +68,7 @@ QList<QWidget *> focusable(QWidget *root)
 
 } // namespace
 
-class TestAccessibility : public QObject
+class TestAccessibility : public QObject, private SampleWindowFixture
 {
     Q_OBJECT
 
@@ -76,22 +77,11 @@ private Q_SLOTS:
 
     void init()
     {
-        m_home = std::make_unique<TemporaryHome>();
-        copySampleWorkspace(*m_home);
-        m_window = std::make_unique<MainWindow>();
-        m_window->resize(1280, 800);
-        m_window->show();
-        m_window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
-        settle();
+        makeHome();
+        QVERIFY(showWindow());
     }
 
-    void cleanup()
-    {
-        m_window.reset();
-        settle();
-        m_home.reset();
-    }
+    void cleanup() { closeWindowAndHome(); }
 
     void everyControlIsNamedAndReachable_data()
     {
@@ -328,25 +318,6 @@ private:
             QFAIL(qPrintable(QStringLiteral("unknown scene ") + scene));
         }
     }
-
-    ProjectDetailPage *openProject()
-    {
-        auto *page = new ProjectDetailPage(QStringLiteral("Site Visit"));
-        m_window->pageStack()->push(page);
-        settle();
-        return page;
-    }
-
-    WeekDetailPage *openWeek()
-    {
-        auto *page = new WeekDetailPage(QStringLiteral("Site Visit"), 1);
-        m_window->pageStack()->push(page);
-        settle();
-        return page;
-    }
-
-    std::unique_ptr<TemporaryHome> m_home;
-    std::unique_ptr<MainWindow> m_window;
 };
 
 QTEST_MAIN(TestAccessibility)

@@ -10,6 +10,7 @@
 // without any text, cards, fills and the dialog barrier included.
 
 #include "page_test_support.h"
+#include "sample_window_fixture.h"
 #include "support/temporary_home.h"
 #include "ui/pages/home_page.h"
 #include "ui/pages/pdf_preview_page.h"
@@ -489,21 +490,16 @@ QList<Finding> measureTexts(QWidget *window)
 
 } // namespace
 
-class TestContrast : public QObject
+class TestContrast : public QObject, private SampleWindowFixture
 {
     Q_OBJECT
 
 private Q_SLOTS:
     void initTestCase() { AppTheme::lightTheme().apply(*qApp); }
 
-    void init() { m_home = std::make_unique<TemporaryHome>(); }
+    void init() { makeHome(false); }
 
-    void cleanup()
-    {
-        m_window.reset();
-        settle();
-        m_home.reset();
-    }
+    void cleanup() { closeWindowAndHome(); }
 
     void ratioFollowsTheFormula_data()
     {
@@ -601,13 +597,8 @@ private Q_SLOTS:
         QFETCH(QString, scene);
         if (!scene.startsWith(QLatin1String("empty")))
             copySampleWorkspace(*m_home);
-        m_window = std::make_unique<MainWindow>();
         // Tall enough that the pages show nearly all of their content without scrolling.
-        m_window->resize(1280, 1400);
-        m_window->show();
-        m_window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
-        settle();
+        QVERIFY(showWindow({1280, 1400}));
         openScene(scene);
         settle();
 
@@ -763,25 +754,6 @@ private:
             QFAIL(qPrintable(QStringLiteral("unknown scene ") + scene));
         }
     }
-
-    ProjectDetailPage *openProject(const QString &name)
-    {
-        auto *page = new ProjectDetailPage(name);
-        m_window->pageStack()->push(page);
-        settle();
-        return page;
-    }
-
-    WeekDetailPage *openWeek()
-    {
-        auto *page = new WeekDetailPage(QStringLiteral("Site Visit"), 1);
-        m_window->pageStack()->push(page);
-        settle();
-        return page;
-    }
-
-    std::unique_ptr<TemporaryHome> m_home;
-    std::unique_ptr<MainWindow> m_window;
 };
 
 QTEST_MAIN(TestContrast)

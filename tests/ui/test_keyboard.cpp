@@ -4,6 +4,7 @@
 
 #include "core/file_queue.h"
 #include "page_test_support.h"
+#include "sample_window_fixture.h"
 #include "support/temporary_home.h"
 #include "ui/pages/day_entry_dialog.h"
 #include "ui/pages/home_page.h"
@@ -54,7 +55,7 @@ template <typename Row> Row *rowNamed(QWidget *root, const QString &name)
 
 } // namespace
 
-class TestKeyboard : public QObject
+class TestKeyboard : public QObject, private SampleWindowFixture
 {
     Q_OBJECT
 
@@ -63,22 +64,11 @@ private Q_SLOTS:
 
     void init()
     {
-        m_home = std::make_unique<TemporaryHome>();
-        copySampleWorkspace(*m_home);
-        m_window = std::make_unique<MainWindow>();
-        m_window->resize(1280, 800);
-        m_window->show();
-        m_window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
-        settle();
+        makeHome();
+        QVERIFY(showWindow());
     }
 
-    void cleanup()
-    {
-        m_window.reset();
-        settle();
-        m_home.reset();
-    }
+    void cleanup() { closeWindowAndHome(); }
 
     void ctrlSSavesTheSettingsPage()
     {
@@ -125,7 +115,7 @@ private Q_SLOTS:
 
     void ctrlSSavesTheWeekDetails()
     {
-        WeekDetailPage *page = openWeek();
+        WeekDetailPage *page = openWeek(2);
         page->editWeekTitle();
         WeekDetailsDialog *dialog = page->detailsDialog();
         QVERIFY(dialog && dialog->isOpen());
@@ -143,7 +133,7 @@ private Q_SLOTS:
 
     void ctrlSSavesADayEntryAndNeverWhenNothingIsOpen()
     {
-        WeekDetailPage *page = openWeek();
+        WeekDetailPage *page = openWeek(2);
         const int before = page->entryCount();
         page->addButton()->setFocus();
         press(Qt::Key_S, Qt::ControlModifier); // no dialog: nothing happens
@@ -252,24 +242,6 @@ private Q_SLOTS:
     }
 
 private:
-    ProjectDetailPage *openProject()
-    {
-        auto *page = new ProjectDetailPage(QStringLiteral("Site Visit"));
-        m_window->pageStack()->push(page);
-        settle();
-        return page;
-    }
-
-    WeekDetailPage *openWeek()
-    {
-        auto *page = new WeekDetailPage(QStringLiteral("Site Visit"), 2);
-        m_window->pageStack()->push(page);
-        settle();
-        return page;
-    }
-
-    std::unique_ptr<TemporaryHome> m_home;
-    std::unique_ptr<MainWindow> m_window;
 };
 
 QTEST_MAIN(TestKeyboard)
