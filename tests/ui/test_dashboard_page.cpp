@@ -481,6 +481,28 @@ private Q_SLOTS:
         }
     }
 
+    // The ring is kept as an image between paints; new data draws the new ring, as a fresh chart
+    // draws it.
+    void ringRedrawsForNewData()
+    {
+        const QList<DistributionEntry> first = {{QStringLiteral("A"), 3}, {QStringLiteral("B"), 1}};
+        const QList<DistributionEntry> second = {{QStringLiteral("A"), 1}, {QStringLiteral("B"), 1},
+                                                 {QStringLiteral("C"), 6}};
+        DonutChart chart;
+        chart.setData(first, 4);
+        const QImage before = chart.grab().toImage();
+        QCOMPARE(chart.grab().toImage(), before);
+        chart.setData(second, 8);
+        const QImage after = chart.grab().toImage();
+        QVERIFY(after != before);
+        DonutChart fresh;
+        fresh.setData(second, 8);
+        QCOMPARE(after, fresh.grab().toImage());
+        chart.setData({}, 0);
+        DonutChart empty;
+        QCOMPARE(chart.grab().toImage(), empty.grab().toImage());
+    }
+
     void ringSquare()
     {
         QCOMPARE(DonutChart::arcSquare(QSizeF(180, 180)), QRectF(10, 10, 160, 160));

@@ -13,8 +13,11 @@ namespace quillmark {
 namespace {
 // How long one turn of the event loop may spend building legend lines, past the few lines it always
 // builds; the layout and painting that follow each turn stay short too.
-constexpr qint64 legendSliceMs = 8;
+constexpr qint64 legendSliceMs = 4;
 constexpr qsizetype legendSliceLines = 16;
+// A long legend waits about a frame before its first lines, so that the figures shown with it are laid
+// out and painted on a turn of their own first.
+constexpr int legendStartDelayMs = 16;
 } // namespace
 
 // The legend's lines one below the other, 12 apart, as wide as the column: laid out as a vertical box
@@ -93,7 +96,6 @@ DistributionPanel::DistributionPanel(QWidget *parent) : CardFrame(parent, CardFr
     layout->addWidget(m_chartRow);
 
     m_moreLines.setSingleShot(true);
-    m_moreLines.setInterval(0);
     connect(&m_moreLines, &QTimer::timeout, this, &DistributionPanel::addLegendLines);
 }
 
@@ -106,12 +108,11 @@ void DistributionPanel::setData(const QList<DistributionEntry> &distribution, qi
     m_chart->setData(distribution, totalHours);
     m_empty->setVisible(distribution.isEmpty());
     m_chartRow->setVisible(!distribution.isEmpty());
-    // A short legend is whole when this returns; a long one starts on the next turn of the event
-    // loop, after the figures shown with it.
+    // A short legend is whole when this returns; a long one starts after the figures shown with it.
     if (distribution.size() <= legendSliceLines)
         addLegendLines();
     else
-        m_moreLines.start();
+        m_moreLines.start(legendStartDelayMs);
 }
 
 void DistributionPanel::addLegendLines()
@@ -126,7 +127,7 @@ void DistributionPanel::addLegendLines()
     }
     m_legend->updateGeometry();
     if (m_nextLine < m_entries.size()) {
-        m_moreLines.start();
+        m_moreLines.start(0);
         return;
     }
     Q_EMIT legendCompleted();

@@ -57,6 +57,7 @@ void DonutChart::setData(const QList<DistributionEntry> &distribution, qint64 to
     m_arcs = donutArcs(distribution, double(totalHours));
     m_total->setText(QString::number(totalHours));
     setAccessibleName(tr("%1 total hours").arg(totalHours));
+    m_ring = QPixmap();
     update();
 }
 
@@ -74,7 +75,21 @@ QRectF DonutChart::arcSquare(const QSizeF &size)
 
 void DonutChart::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
+    if (m_arcs.isEmpty())
+        return;
+    const qreal ratio = devicePixelRatioF();
+    if (m_ring.isNull() || m_ring.devicePixelRatio() != ratio) {
+        m_ring = QPixmap((QSizeF(size()) * ratio).toSize());
+        m_ring.setDevicePixelRatio(ratio);
+        m_ring.fill(Qt::transparent);
+        QPainter ring(&m_ring);
+        paintRing(ring);
+    }
+    QPainter(this).drawPixmap(0, 0, m_ring);
+}
+
+void DonutChart::paintRing(QPainter &painter) const
+{
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF square = arcSquare(QSizeF(side, side)).translated(overflow, overflow);
     for (const DonutArc &arc : std::as_const(m_arcs)) {

@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QList>
+#include <QPixmap>
 #include <QRectF>
 #include <QWidget>
 
@@ -55,8 +56,13 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void paintRing(QPainter &painter) const;
+
     QList<DonutArc> m_arcs;
     QLabel *m_total;
+    // The ring as last painted, at the screen's pixel ratio: the panel around the chart repaints it
+    // whenever a line is added to its legend, and a thousand antialiased arcs take milliseconds.
+    QPixmap m_ring;
 };
 
 } // namespace quillmark
