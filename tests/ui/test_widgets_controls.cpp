@@ -12,9 +12,12 @@
 #include "ui/widgets/notice_bar.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -49,6 +52,7 @@ private Q_SLOTS:
     void themeSetsTheLightLook();
     void everyGlyphIsInTheIconFont_data();
     void everyGlyphIsInTheIconFont();
+    void glyphTableNamesEveryGlyph();
     void iconsAreSharpAtEveryPixelRatio_data();
     void iconsAreSharpAtEveryPixelRatio();
 
@@ -84,75 +88,109 @@ void TestWidgetsControls::themeSetsTheLightLook()
     QCOMPARE(QFontInfo(qApp->font()).family(), QStringLiteral("DejaVu Sans"));
 }
 
+// Every named glyph, by its name in the icon font.
+namespace {
+const std::pair<const char *, Glyph> glyphTable[] = {
+    {"access_time", Glyph::AccessTime},
+    {"add", Glyph::Add},
+    {"alternate_email", Glyph::AlternateEmail},
+    {"arrow_back", Glyph::ArrowBack},
+    {"assignment_turned_in", Glyph::AssignmentTurnedIn},
+    {"badge", Glyph::Badge},
+    {"bar_chart", Glyph::BarChart},
+    {"bolt", Glyph::Bolt},
+    {"calendar_month", Glyph::CalendarMonth},
+    {"calendar_today", Glyph::CalendarToday},
+    {"check", Glyph::Check},
+    {"check_circle", Glyph::CheckCircle},
+    {"chevron_left", Glyph::ChevronLeft},
+    {"chevron_right", Glyph::ChevronRight},
+    {"cleaning_services", Glyph::CleaningServices},
+    {"close", Glyph::Close},
+    {"commit", Glyph::Commit},
+    {"computer", Glyph::Computer},
+    {"dashboard", Glyph::Dashboard},
+    {"date_range", Glyph::DateRange},
+    {"delete", Glyph::Delete},
+    {"delete_outline", Glyph::DeleteOutline},
+    {"delete_sweep", Glyph::DeleteSweep},
+    {"description", Glyph::Description},
+    {"drive_file_rename_outline", Glyph::DriveFileRenameOutline},
+    {"edit", Glyph::Edit},
+    {"edit_calendar", Glyph::EditCalendar},
+    {"edit_note", Glyph::EditNote},
+    {"emoji_events", Glyph::EmojiEvents},
+    {"event", Glyph::Event},
+    {"expand_more", Glyph::ExpandMore},
+    {"folder", Glyph::Folder},
+    {"folder_open", Glyph::FolderOpen},
+    {"grid_view", Glyph::GridView},
+    {"hourglass_empty", Glyph::HourglassEmpty},
+    {"info", Glyph::Info},
+    {"info_outline", Glyph::InfoOutline},
+    {"insights", Glyph::Insights},
+    {"local_fire_department", Glyph::LocalFireDepartment},
+    {"note_add", Glyph::NoteAdd},
+    {"notes", Glyph::Notes},
+    {"person", Glyph::Person},
+    {"picture_as_pdf", Glyph::PictureAsPdf},
+    {"rocket_launch", Glyph::RocketLaunch},
+    {"save", Glyph::Save},
+    {"schedule", Glyph::Schedule},
+    {"settings", Glyph::Settings},
+    {"subject", Glyph::Subject},
+    {"task_alt", Glyph::TaskAlt},
+    {"timer", Glyph::Timer},
+    {"today", Glyph::Today},
+    {"tune", Glyph::Tune},
+    {"view_week", Glyph::ViewWeek},
+    {"warning", Glyph::Warning},
+    {"warning_amber", Glyph::WarningAmber},
+};
+} // namespace
+
 void TestWidgetsControls::everyGlyphIsInTheIconFont_data()
 {
     QTest::addColumn<Glyph>("glyph");
-    const std::pair<const char *, Glyph> glyphs[] = {
-        {"access_time", Glyph::AccessTime},
-        {"add", Glyph::Add},
-        {"alternate_email", Glyph::AlternateEmail},
-        {"arrow_back", Glyph::ArrowBack},
-        {"badge", Glyph::Badge},
-        {"bar_chart", Glyph::BarChart},
-        {"bolt", Glyph::Bolt},
-        {"calendar_month", Glyph::CalendarMonth},
-        {"calendar_today", Glyph::CalendarToday},
-        {"check", Glyph::Check},
-        {"check_circle", Glyph::CheckCircle},
-        {"chevron_left", Glyph::ChevronLeft},
-        {"chevron_right", Glyph::ChevronRight},
-        {"cleaning_services", Glyph::CleaningServices},
-        {"close", Glyph::Close},
-        {"computer", Glyph::Computer},
-        {"dashboard", Glyph::Dashboard},
-        {"date_range", Glyph::DateRange},
-        {"delete", Glyph::Delete},
-        {"delete_outline", Glyph::DeleteOutline},
-        {"description", Glyph::Description},
-        {"drive_file_rename_outline", Glyph::DriveFileRenameOutline},
-        {"edit", Glyph::Edit},
-        {"edit_calendar", Glyph::EditCalendar},
-        {"edit_note", Glyph::EditNote},
-        {"emoji_events", Glyph::EmojiEvents},
-        {"event", Glyph::Event},
-        {"folder", Glyph::Folder},
-        {"folder_open", Glyph::FolderOpen},
-        {"info", Glyph::Info},
-        {"info_outline", Glyph::InfoOutline},
-        {"insights", Glyph::Insights},
-        {"local_fire_department", Glyph::LocalFireDepartment},
-        {"note_add", Glyph::NoteAdd},
-        {"notes", Glyph::Notes},
-        {"person", Glyph::Person},
-        {"picture_as_pdf", Glyph::PictureAsPdf},
-        {"save", Glyph::Save},
-        {"schedule", Glyph::Schedule},
-        {"settings", Glyph::Settings},
-        {"subject", Glyph::Subject},
-        {"task_alt", Glyph::TaskAlt},
-        {"timer", Glyph::Timer},
-        {"today", Glyph::Today},
-        {"tune", Glyph::Tune},
-        {"view_week", Glyph::ViewWeek},
-        {"warning", Glyph::Warning},
-        {"warning_amber", Glyph::WarningAmber},
-    };
-    for (const auto &[name, glyph] : glyphs)
+    for (const auto &[name, glyph] : glyphTable)
         QTest::newRow(name) << glyph;
 }
 
 void TestWidgetsControls::everyGlyphIsInTheIconFont()
 {
     QFETCH(Glyph, glyph);
+    // A family of its own: an installed Material Icons font is never picked in its place.
     const QString family = Icons::fontFamily();
+    QCOMPARE(family, QStringLiteral("Quillmark Icons"));
     QVERIFY(QFontDatabase::families().contains(family));
     QCOMPARE(QFontInfo(Icons::font(24)).family(), family);
     // The glyph exists in the icon font itself (no fallback font draws it) and draws something.
     QVERIFY(QFontMetricsF(Icons::font(24)).inFontUcs4(uint(glyph)));
     const QImage image = Icons::pixmap(glyph, Qt::black, 24).toImage();
-    QVERIFY(inkBounds(image).width() >= 4); // a chevron is narrow
-    QVERIFY(inkBounds(image).height() >= 8);
-    QVERIFY(QRect(0, 0, 24, 24).contains(inkBounds(image)));
+    // A chevron is narrow one way.
+    const QRect ink = inkBounds(image);
+    QVERIFY(std::min(ink.width(), ink.height()) >= 4);
+    QVERIFY(std::max(ink.width(), ink.height()) >= 8);
+    QVERIFY(QRect(0, 0, 24, 24).contains(ink));
+}
+
+void TestWidgetsControls::glyphTableNamesEveryGlyph()
+{
+    // The embedded font is cut down to the code points the header names; the table above must name
+    // them all, so that a glyph added without remaking the font fails here.
+    QFile header(QStringLiteral(QUILLMARK_SOURCE_DIR "/src/ui/theme/icons.h"));
+    QVERIFY(header.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString text = QString::fromUtf8(header.readAll());
+    QSet<uint> declared;
+    const QRegularExpression enumerator(QStringLiteral(R"(^\s*\w+\s*=\s*0x([0-9a-fA-F]+),)"),
+                                        QRegularExpression::MultilineOption);
+    for (auto match = enumerator.globalMatch(text); match.hasNext();)
+        declared.insert(match.next().captured(1).toUInt(nullptr, 16));
+    QSet<uint> listed;
+    for (const auto &[name, glyph] : glyphTable)
+        listed.insert(uint(glyph));
+    QVERIFY(!declared.isEmpty());
+    QCOMPARE(listed, declared);
 }
 
 void TestWidgetsControls::iconsAreSharpAtEveryPixelRatio_data()

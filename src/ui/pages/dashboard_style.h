@@ -17,11 +17,11 @@ inline const QColor projectBlue{0x19, 0x76, 0xD2}; // the project name in the ti
 inline const QColor barFill{0x42, 0xA5, 0xF5};     // the goal bar's fill
 
 // Glyphs of the embedded icon font that only the dashboard shows.
-inline constexpr Glyph hourglass = Glyph(0xe88b);      // hourglass_empty
-inline constexpr Glyph clipboardCheck = Glyph(0xe862); // assignment_turned_in
-inline constexpr Glyph fourSquares = Glyph(0xe9b0);    // grid_view
-inline constexpr Glyph rocket = Glyph(0xeb9b);         // rocket_launch
-inline constexpr Glyph commit = Glyph(0xeaf5);         // commit
+inline constexpr Glyph hourglass = Glyph::HourglassEmpty;
+inline constexpr Glyph clipboardCheck = Glyph::AssignmentTurnedIn;
+inline constexpr Glyph fourSquares = Glyph::GridView;
+inline constexpr Glyph rocket = Glyph::RocketLaunch;
+inline constexpr Glyph commit = Glyph::Commit;
 
 // A plain-text label in the interface font at `size`, in `color`.
 inline QLabel *textLabel(const QString &text, qreal size, QFont::Weight weight, const QColor &color,

@@ -15,7 +15,7 @@ namespace quillmark {
 namespace {
 
 // The bin with sweeping lines of the icon font ("delete_sweep").
-constexpr Glyph deleteSweep = Glyph(0xe16c);
+constexpr Glyph deleteSweep = Glyph::DeleteSweep;
 constexpr int radius = 12;
 
 QLabel *textLabel(const QString &text, qreal size, QFont::Weight weight, const QColor &color, QWidget *parent)

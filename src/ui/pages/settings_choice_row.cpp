@@ -17,7 +17,7 @@ namespace quillmark {
 namespace {
 
 // The downward chevron of the icon font ("expand_more").
-constexpr Glyph expandMore = Glyph(0xe5cf);
+constexpr Glyph expandMore = Glyph::ExpandMore;
 constexpr int paddingX = 14;
 constexpr int chevronSize = 20;
 constexpr int chevronGap = 8;

@@ -104,11 +104,11 @@ QString Icons::fontFamily()
 {
     static const QString family = [] {
         initIconFontResource();
-        const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/MaterialIcons-Regular.ttf"));
+        const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/QuillmarkIcons.ttf"));
         const QStringList families = QFontDatabase::applicationFontFamilies(id);
         if (families.isEmpty()) {
             diagnostic(QStringLiteral("Icon font could not be loaded"));
-            return QStringLiteral("Material Icons");
+            return QStringLiteral("Quillmark Icons");
         }
         return families.first();
     }();

@@ -1,7 +1,7 @@
 #pragma once
 
-// Icons drawn from the embedded Material Icons font: crisp at every size and device pixel ratio,
-// in any colour.
+// Icons drawn from the embedded icon font (the glyphs below, taken from Google's Material Icons under
+// a family name of its own): crisp at every size and device pixel ratio, in any colour.
 
 #include <QColor>
 #include <QFont>
@@ -16,12 +16,14 @@ class QWidget;
 
 namespace quillmark {
 
-// Named glyphs; the value is the glyph's code point in the icon font.
+// Named glyphs; the value is the glyph's code point in the icon font. After adding one, run
+// packaging/make-icon-font so the embedded font has it.
 enum class Glyph : char16_t {
     AccessTime = 0xe192,
     Add = 0xe145,
     AlternateEmail = 0xe0e6,
     ArrowBack = 0xe5c4,
+    AssignmentTurnedIn = 0xe862,
     Badge = 0xea67,
     BarChart = 0xe26b,
     Bolt = 0xea0b,
@@ -33,11 +35,13 @@ enum class Glyph : char16_t {
     ChevronRight = 0xe5cc,
     CleaningServices = 0xf0ff,
     Close = 0xe5cd,
+    Commit = 0xeaf5,
     Computer = 0xe30a,
     Dashboard = 0xe871,
     DateRange = 0xe916,
     Delete = 0xe872,
     DeleteOutline = 0xe92e,
+    DeleteSweep = 0xe16c,
     Description = 0xe873,
     DriveFileRenameOutline = 0xe9a2,
     Edit = 0xe3c9,
@@ -45,8 +49,11 @@ enum class Glyph : char16_t {
     EditNote = 0xe745,
     EmojiEvents = 0xea23,
     Event = 0xe878,
+    ExpandMore = 0xe5cf,
     Folder = 0xe2c7,
     FolderOpen = 0xe2c8,
+    GridView = 0xe9b0,
+    HourglassEmpty = 0xe88b,
     Info = 0xe88e,
     InfoOutline = 0xe88f,
     Insights = 0xf092,
@@ -55,6 +62,7 @@ enum class Glyph : char16_t {
     Notes = 0xe26c,
     Person = 0xe7fd,
     PictureAsPdf = 0xe415,
+    RocketLaunch = 0xeb9b,
     Save = 0xe161,
     Schedule = 0xe8b5,
     Settings = 0xe8b8,
