@@ -6,9 +6,9 @@
 #include <QPixmapCache>
 #include <QWidget>
 #include <QtMath>
+#include <algorithm>
 
-// Qt's own blur, the one QGraphicsDropShadowEffect uses, exported by Qt Widgets; using it keeps the
-// shadow exactly as soft as before.
+// Qt's own blur, the one QGraphicsDropShadowEffect uses, exported by Qt Widgets.
 Q_DECL_IMPORT void qt_blurImage(QPainter *painter, QImage &blurImage, qreal radius, bool quality,
                                 bool alphaOnly, int transposed = 0);
 
@@ -58,28 +58,39 @@ Patch shadowPatch(const QSize &mask, qreal radius, qreal blur, const QColor &col
         return {pixmap, margins};
 
     const QSize device(qCeil(logical.width() * dpr), qCeil(logical.height() * dpr));
-    QImage shape(device, QImage::Format_ARGB32_Premultiplied);
-    shape.setDevicePixelRatio(dpr);
+    // A wide blur runs on a copy half the size, scaled back up: a shadow that soft has no detail finer
+    // than a few pixels, and the first frame, which makes every card's patch, stays quick. The blur
+    // radius counts device pixels, as in Qt's drop shadow. The images carry no pixel ratio, so that
+    // Qt's blur scales its half-size result back exactly (with a ratio it rounds odd sizes and
+    // stretches the shadow by a pixel).
+    const int shrink = std::clamp(int(blur / 12), 1, 2);
+    const QSize small((device.width() + shrink - 1) / shrink, (device.height() + shrink - 1) / shrink);
+    QImage shape(small, QImage::Format_ARGB32_Premultiplied);
     shape.fill(0);
     {
         QPainter painter(&shape);
         painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(dpr / shrink, dpr / shrink);
         painter.setPen(Qt::NoPen);
         painter.setBrush(Qt::black);
         painter.drawRoundedRect(QRectF(QPointF(pad, pad), QSizeF(mask)), radius, radius);
     }
+    QImage blurred(small, QImage::Format_ARGB32_Premultiplied);
+    blurred.fill(0);
+    {
+        QPainter painter(&blurred);
+        qt_blurImage(&painter, shape, blur / shrink, false, true);
+    }
     QImage shadow(device, QImage::Format_ARGB32_Premultiplied);
-    shadow.setDevicePixelRatio(dpr);
     shadow.fill(0);
     {
         QPainter painter(&shadow);
-        qt_blurImage(&painter, shape, blur, false, true);
-    }
-    {
-        QPainter painter(&shadow);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRectF(0, 0, small.width() * shrink, small.height() * shrink), blurred);
         painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        painter.fillRect(QRectF(QPointF(0, 0), QSizeF(logical)), color);
+        painter.fillRect(shadow.rect(), color);
     }
+    shadow.setDevicePixelRatio(dpr);
     pixmap = QPixmap::fromImage(std::move(shadow));
     QPixmapCache::insert(key, pixmap);
     return {pixmap, margins};
