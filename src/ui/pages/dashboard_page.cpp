@@ -39,18 +39,19 @@ DashBoardPage::DashBoardPage(QWidget *parent) : QWidget(parent)
     scroll->setWidgetResizable(true);
     outer->addWidget(scroll);
 
-    auto *content = new QWidget(scroll);
+    // Every widget is made in its place: moving one later restyles it with all it holds.
+    auto *content = new QWidget(scroll->viewport());
     content->setObjectName(QStringLiteral("dashboardContent"));
     auto *layout = new QVBoxLayout(content);
     layout->setContentsMargins(pageMargin, pageMargin, pageMargin, pageMargin);
     layout->setSpacing(0);
-    layout->addWidget(buildHeader());
+    layout->addWidget(buildHeader(content));
     layout->addSpacing(sectionGap);
-    layout->addWidget(buildFigures());
+    layout->addWidget(buildFigures(content));
     layout->addSpacing(sectionGap);
-    layout->addWidget(buildPanels());
+    layout->addWidget(buildPanels(content));
     layout->addSpacing(sectionGap);
-    layout->addWidget(buildTimeline());
+    layout->addWidget(buildTimeline(content));
     layout->addStretch(1);
     scroll->setWidget(content);
 
@@ -164,19 +165,20 @@ void DashBoardPage::_compileProjectFileSystemStatistics()
         });
 }
 
-FigureCard *DashBoardPage::_buildAnalyticalCard(const QString &label, const QString &value, Glyph icon)
+FigureCard *DashBoardPage::_buildAnalyticalCard(const QString &label, const QString &value, Glyph icon,
+                                                QWidget *parent)
 {
-    return new FigureCard(label, value, icon);
+    return new FigureCard(label, value, icon, parent);
 }
 
-QWidget *DashBoardPage::_buildTimelineRow(const ActivityEntry &entry)
+QWidget *DashBoardPage::_buildTimelineRow(const ActivityEntry &entry, QWidget *parent)
 {
-    return new TimelineRow(entry);
+    return new TimelineRow(entry, parent);
 }
 
-QWidget *DashBoardPage::buildHeader()
+QWidget *DashBoardPage::buildHeader(QWidget *parent)
 {
-    auto *header = new QWidget;
+    auto *header = new QWidget(parent);
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(createPageHeading(tr("Dashboard Overview"), header));
@@ -191,16 +193,16 @@ QWidget *DashBoardPage::buildHeader()
     return header;
 }
 
-QWidget *DashBoardPage::buildFigures()
+QWidget *DashBoardPage::buildFigures(QWidget *parent)
 {
-    auto *figures = new QWidget;
+    auto *figures = new QWidget(parent);
     auto *row = new QHBoxLayout(figures);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(20);
-    m_streakCard = _buildAnalyticalCard(tr("Current Streak"), {}, Glyph::Bolt);
-    m_hoursCard = _buildAnalyticalCard(tr("Total Hours"), {}, dashboard::hourglass);
-    m_tasksCard = _buildAnalyticalCard(tr("Tasks Completed"), {}, dashboard::clipboardCheck);
-    m_projectsCard = _buildAnalyticalCard(tr("Total Projects"), {}, dashboard::fourSquares);
+    m_streakCard = _buildAnalyticalCard(tr("Current Streak"), {}, Glyph::Bolt, figures);
+    m_hoursCard = _buildAnalyticalCard(tr("Total Hours"), {}, dashboard::hourglass, figures);
+    m_tasksCard = _buildAnalyticalCard(tr("Tasks Completed"), {}, dashboard::clipboardCheck, figures);
+    m_projectsCard = _buildAnalyticalCard(tr("Total Projects"), {}, dashboard::fourSquares, figures);
     const QList<std::pair<FigureCard *, const char *>> cards = {{m_streakCard, "streakCard"},
                                                                 {m_hoursCard, "hoursCard"},
                                                                 {m_tasksCard, "tasksCard"},
@@ -212,9 +214,9 @@ QWidget *DashBoardPage::buildFigures()
     return figures;
 }
 
-QWidget *DashBoardPage::buildPanels()
+QWidget *DashBoardPage::buildPanels(QWidget *parent)
 {
-    auto *panels = new QWidget;
+    auto *panels = new QWidget(parent);
     auto *row = new QHBoxLayout(panels);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(24);
@@ -225,9 +227,9 @@ QWidget *DashBoardPage::buildPanels()
     return panels;
 }
 
-QWidget *DashBoardPage::buildTimeline()
+QWidget *DashBoardPage::buildTimeline(QWidget *parent)
 {
-    auto *timeline = new QWidget;
+    auto *timeline = new QWidget(parent);
     auto *column = new QVBoxLayout(timeline);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -297,7 +299,7 @@ void DashBoardPage::showStatistics()
     static_assert(timelineLength <= WorkspaceStatistics::recentActivityLimit);
     const qsizetype shown = std::min<qsizetype>(timelineLength, s.recentActivity.size());
     for (qsizetype i = 0; i < shown; ++i)
-        m_timelineRows->addWidget(_buildTimelineRow(s.recentActivity.at(i)));
+        m_timelineRows->addWidget(_buildTimelineRow(s.recentActivity.at(i), m_timelineEmpty->parentWidget()));
     m_timelineEmpty->setVisible(s.recentActivity.isEmpty());
 }
 

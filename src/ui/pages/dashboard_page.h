@@ -50,13 +50,14 @@ private:
     void _processDailyAttendanceLog();
     void _compileProjectFileSystemStatistics();
 
-    FigureCard *_buildAnalyticalCard(const QString &label, const QString &value, Glyph icon);
-    QWidget *_buildTimelineRow(const ActivityEntry &entry);
+    FigureCard *_buildAnalyticalCard(const QString &label, const QString &value, Glyph icon,
+                                     QWidget *parent = nullptr);
+    QWidget *_buildTimelineRow(const ActivityEntry &entry, QWidget *parent = nullptr);
 
-    QWidget *buildHeader();
-    QWidget *buildFigures();
-    QWidget *buildPanels();
-    QWidget *buildTimeline();
+    QWidget *buildHeader(QWidget *parent);
+    QWidget *buildFigures(QWidget *parent);
+    QWidget *buildPanels(QWidget *parent);
+    QWidget *buildTimeline(QWidget *parent);
     void showStreak();
     void showStatistics();
 

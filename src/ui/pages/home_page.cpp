@@ -198,15 +198,15 @@ void HomePage::setSelectedIndex(int index)
     showPage(index);
 }
 
-QWidget *HomePage::createPage(int index)
+QWidget *HomePage::createPage(int index, QWidget *parent)
 {
     switch (index) {
     case Dashboard:
-        return new DashBoardPage;
+        return new DashBoardPage(parent);
     case Projects:
-        return new ProjectsPage;
+        return new ProjectsPage(parent);
     default:
-        return new SettingsPage;
+        return new SettingsPage(parent);
     }
 }
 
@@ -214,7 +214,8 @@ void HomePage::showPage(int index)
 {
     // The old page goes at once (not later), so it can neither act nor be found any more.
     delete m_page;
-    m_page = createPage(index);
+    // Made in its place: moving a finished page into the window would restyle every widget on it.
+    m_page = createPage(index, m_contentLayout->parentWidget());
     m_contentLayout->addWidget(m_page);
     m_page->show();
     Q_EMIT pageChanged(m_page);

@@ -56,7 +56,7 @@ Q_SIGNALS:
 
 private:
     NavigationEntry *menuButton(Glyph icon, int index, const QString &label);
-    QWidget *createPage(int index);
+    QWidget *createPage(int index, QWidget *parent);
     void showPage(int index);
 
     int m_selectedIndex = Dashboard;
