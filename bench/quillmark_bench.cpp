@@ -7,17 +7,12 @@
 // More commands (report, troff, start, stalls) are described in bench_commands.h.
 
 #include "bench_commands.h"
-#include "core/json_file.h"
-#include "core/project_names.h"
 #include "core/workspace_statistics.h"
 #include "workspace_generator.h"
 
 #include <QCoreApplication>
-#include <QDate>
-#include <QDir>
 #include <cstdio>
 #include <nlohmann/json.hpp>
-#include <random>
 
 using namespace quillmark;
 using nlohmann::ordered_json;

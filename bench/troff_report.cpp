@@ -179,6 +179,17 @@ public:
         runs += value;
         paragraph(runs);
     }
+
+    // One row of the header: two labelled cells side by side.
+    void headerRow(const QString &leftLabel, const QList<Run> &leftValue, const QString &rightLabel,
+                   const QList<Run> &rightValue)
+    {
+        request(".TL");
+        cell(leftLabel, leftValue);
+        request(".TM");
+        cell(rightLabel, rightValue);
+        request(".TR");
+    }
 };
 
 } // namespace
@@ -199,24 +210,14 @@ QByteArray troffDocument(const ReportContent &content)
     const auto value = [](const QString &text) {
         return Run{text, 13, true, "black"};
     };
-    w.request(".TL");
-    w.cell(QStringLiteral("Student Name"), {value(header.studentName)});
-    w.request(".TM");
-    w.cell(QStringLiteral("Company Name"), {value(header.companyName)});
-    w.request(".TR");
+    w.headerRow(QStringLiteral("Student Name"), {value(header.studentName)}, QStringLiteral("Company Name"),
+                {value(header.companyName)});
     w.space(5);
-    w.request(".TL");
-    w.cell(QStringLiteral("Role "), {value(header.internshipRole)});
-    w.request(".TM");
-    w.cell(QStringLiteral("Duration "),
-           {value(header.startDate), {QStringLiteral(" - "), 13, true, "qmgrey"}, value(header.endDate)});
-    w.request(".TR");
+    w.headerRow(QStringLiteral("Role "), {value(header.internshipRole)}, QStringLiteral("Duration "),
+                {value(header.startDate), {QStringLiteral(" - "), 13, true, "qmgrey"}, value(header.endDate)});
     w.space(5);
-    w.request(".TL");
-    w.cell(QStringLiteral("College Name"), {value(header.collegeName)});
-    w.request(".TM");
-    w.cell(QStringLiteral("Guide Name"), {value(header.guideName)});
-    w.request(".TR");
+    w.headerRow(QStringLiteral("College Name"), {value(header.collegeName)}, QStringLiteral("Guide Name"),
+                {value(header.guideName)});
     w.space(10);
     w.rule("black");
     w.space(5);

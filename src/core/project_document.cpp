@@ -160,6 +160,33 @@ ProjectCopy saveProjectChange(const QString &displayName, const ProjectCopy &cop
     return merged;
 }
 
+std::optional<ProjectCopy> readProjectCopy(const QString &displayName, ProjectCopy start)
+{
+    const auto document = readJsonFileIfExists(projectFilePath(displayName, CreateMode::CreateMissing));
+    if (!document)
+        return std::nullopt;
+    try {
+        loadProjectCopy(*document, start);
+    } catch (const std::exception &) {
+        const auto settings = document->find("settings");
+        if (settings == document->end() || !settings->is_object())
+            throw;
+        *start.settings = *settings;
+    }
+    return start;
+}
+
+bool saveProjectSettings(const QString &displayName, const nlohmann::ordered_json &record)
+{
+    const QString path = projectFilePath(displayName, CreateMode::CreateMissing);
+    auto document = readJsonFileIfExists(path);
+    if (!document)
+        return false;
+    replaceSettings(*document, record);
+    writeJsonFile(path, *document);
+    return true;
+}
+
 WeekData::WeekData() : entries(nlohmann::ordered_json::array()) {}
 
 const nlohmann::ordered_json *findWeek(const nlohmann::ordered_json &document, qint64 number)

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <functional>
+#include <optional>
 #include <nlohmann/json_fwd.hpp>
 #include <vector>
 
@@ -90,6 +91,17 @@ ProjectCopy mergeProjectChange(const nlohmann::ordered_json *stored, ProjectCopy
 // copy written. A document that exists but cannot be read or taken is never overwritten: the error
 // is thrown and nothing is written.
 ProjectCopy saveProjectChange(const QString &displayName, const ProjectCopy &copy, const WeeksChange &change);
+
+// The project page's read of its document (file work). Nothing when there is no document; otherwise
+// `start` with the stored members taken as loadProjectCopy takes them. When they cannot be taken but
+// "settings" is an object, only the settings are taken: the weeks are not shown, but the settings
+// dialog, which writes only "settings", must start from the stored record (with empty fields its
+// save would wipe it). Throws otherwise.
+std::optional<ProjectCopy> readProjectCopy(const QString &displayName, ProjectCopy start);
+
+// The settings dialog's save (file work): replaces "settings" in the stored document of
+// `displayName` with `record`. False, writing nothing, when there is no document.
+bool saveProjectSettings(const QString &displayName, const nlohmann::ordered_json &record);
 
 // ---- The week page
 

@@ -53,6 +53,16 @@ bool takeText(element value, Text &into)
     }
 }
 
+// Takes an array member that may also be null (then `present` stays false); false for any other
+// type.
+bool takeArray(element value, simdjson::dom::array &into, bool &present)
+{
+    if (value.type() == element_type::NULL_VALUE)
+        return true;
+    present = !value.get_array().get(into);
+    return present;
+}
+
 // The members of one record that the figures use, by number: each may occur only once, since the
 // exact reader keeps the last of repeated members and this one would see the first.
 class Members
@@ -199,13 +209,8 @@ bool FastDocumentReader::Private::readWeek(element week, DocumentSummary &summar
     for (const simdjson::dom::key_value_pair field : fields) {
         if (field.key != "entries")
             continue;
-        if (!members.firstTime(0))
+        if (!members.firstTime(0) || !takeArray(field.value, entries, hasEntries))
             return false;
-        if (field.value.type() == element_type::NULL_VALUE)
-            continue;
-        if (field.value.get_array().get(entries))
-            return false;
-        hasEntries = true;
     }
     if (!hasEntries)
         return true;
@@ -248,13 +253,8 @@ bool FastDocumentReader::read(const QString &path, DocumentSummary &summary)
             if (!members.firstTime(0) || !takeText(field.value, name))
                 return false;
         } else if (field.key == "weeks") {
-            if (!members.firstTime(1))
+            if (!members.firstTime(1) || !takeArray(field.value, weeks, hasWeeks))
                 return false;
-            if (field.value.type() == element_type::NULL_VALUE)
-                continue;
-            if (field.value.get_array().get(weeks))
-                return false;
-            hasWeeks = true;
         }
     }
 

@@ -45,6 +45,19 @@ const QByteArray emptySettingsText = "  \"settings\": {\n"
                                      "    \"title\": \"\"\n"
                                      "  }\n";
 
+// A new project "Site Visit" with its first week added, as the project page writes it.
+const QByteArray firstWeekText = "{\n"
+                                 "  \"projectName\": \"Site Visit\",\n"
+                                 "  \"weeks\": [\n"
+                                 "    {\n"
+                                 "      \"week\": 1,\n"
+                                 "      \"title\": \"\",\n"
+                                 "      \"weekSummary\": \"\",\n"
+                                 "      \"entries\": []\n"
+                                 "    }\n"
+                                 "  ],\n" +
+                                 emptySettingsText + "}";
+
 using Operation = std::function<void(const Json &)>;
 
 // A week record as the week page leaves it: a title and `entries` day entries.
@@ -119,6 +132,8 @@ private Q_SLOTS:
     void mergeProjectChangeFails();
     void saveProjectChange_data();
     void saveProjectChange();
+    void readProjectCopy_data();
+    void readProjectCopy();
     void saveProjectChangeNeverOverwritesWhatItCannotRead_data();
     void saveProjectChangeNeverOverwritesWhatItCannotRead();
 };
@@ -155,18 +170,7 @@ void TestProjectDocument::firstWeekAdded()
     QCOMPARE(text(*copy.weeks), text(Json::array()));
     appendWeek(*copy.weeks);
 
-    const QByteArray expected = "{\n"
-                                "  \"projectName\": \"Site Visit\",\n"
-                                "  \"weeks\": [\n"
-                                "    {\n"
-                                "      \"week\": 1,\n"
-                                "      \"title\": \"\",\n"
-                                "      \"weekSummary\": \"\",\n"
-                                "      \"entries\": []\n"
-                                "    }\n"
-                                "  ],\n" +
-                                emptySettingsText + "}";
-    QCOMPARE(text(projectPageDocument(QStringLiteral("Site Visit"), copy)), expected);
+    QCOMPARE(text(projectPageDocument(QStringLiteral("Site Visit"), copy)), firstWeekText);
 
     appendWeek(*copy.weeks);
     QCOMPARE(text((*copy.weeks)[1]), text(newWeekRecord(2)));
@@ -688,21 +692,10 @@ void TestProjectDocument::saveProjectChange_data()
     QTest::addColumn<QByteArray>("stored"); // empty: no document
     QTest::addColumn<QByteArray>("expected");
 
-    const QByteArray firstWeek = "{\n"
-                                 "  \"projectName\": \"Site Visit\",\n"
-                                 "  \"weeks\": [\n"
-                                 "    {\n"
-                                 "      \"week\": 1,\n"
-                                 "      \"title\": \"\",\n"
-                                 "      \"weekSummary\": \"\",\n"
-                                 "      \"entries\": []\n"
-                                 "    }\n"
-                                 "  ],\n" +
-                                 emptySettingsText + "}";
-    QTest::newRow("no document: created") << QByteArray() << firstWeek;
+    QTest::newRow("no document: created") << QByteArray() << firstWeekText;
     // The top-level "entries" of a new document and any unknown member are dropped.
     QTest::newRow("new document") << QByteArray("{\n  \"projectName\": \"Site Visit\",\n  \"entries\": []\n}")
-                                  << firstWeek;
+                                  << firstWeekText;
     Json stored = Json::object();
     stored["notes"] = "dropped";
     stored["weeks"] = Json::array({storedWeek(1, "Kept", 1)});
@@ -752,6 +745,51 @@ void TestProjectDocument::saveProjectChangeNeverOverwritesWhatItCannotRead()
                              quillmark::saveProjectChange(QStringLiteral("Alpha"), ProjectCopy(), change));
     QCOMPARE(fileBytes(path), stored);
     QCOMPARE(QDir(home.projects()).entryList(QDir::Files | QDir::Hidden), QStringList{"Alpha.json"});
+}
+
+void TestProjectDocument::readProjectCopy_data()
+{
+    QTest::addColumn<QByteArray>("stored"); // null: no document
+    QTest::addColumn<QByteArray>("weeks");  // empty: nothing read, or an error
+    QTest::addColumn<QByteArray>("settings");
+
+    const ProjectCopy start;
+    const QByteArray acme = text(Json{{"companyName", "Acme"}});
+    const QByteArray oneWeek = text(Json::array({storedWeek(1, "One", 1)}));
+    QTest::newRow("no document") << QByteArray() << QByteArray() << QByteArray();
+    QTest::newRow("weeks and settings")
+        << QByteArray(R"({"weeks": )" + oneWeek + R"(, "settings": {"companyName": "Acme"}})") << oneWeek
+        << acme;
+    // The weeks are not shown, but the settings dialog starts from the stored record.
+    QTest::newRow("unreadable weeks, settings taken")
+        << QByteArray(R"({"weeks": {"week": 1}, "settings": {"companyName": "Acme"}})") << text(*start.weeks)
+        << acme;
+    QTest::newRow("unreadable weeks, no settings") << QByteArray(R"({"weeks": 5})") << QByteArray()
+                                                   << QByteArray();
+    QTest::newRow("settings of another type")
+        << QByteArray(R"({"weeks": [], "settings": "Acme"})") << QByteArray() << QByteArray();
+    QTest::newRow("not JSON") << QByteArray("{ not json") << QByteArray() << QByteArray();
+}
+
+void TestProjectDocument::readProjectCopy()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(QByteArray, weeks);
+    QFETCH(QByteArray, settings);
+
+    testing::TemporaryHome home;
+    if (!stored.isNull())
+        putFile(home.projects() + QStringLiteral("/Alpha.json"), stored);
+    if (!stored.isNull() && weeks.isEmpty()) {
+        QVERIFY_THROWS_EXCEPTION(std::exception, quillmark::readProjectCopy(QStringLiteral("Alpha"), ProjectCopy()));
+        return;
+    }
+    const std::optional<ProjectCopy> copy = quillmark::readProjectCopy(QStringLiteral("Alpha"), ProjectCopy());
+    QCOMPARE(copy.has_value(), !stored.isNull());
+    if (!copy)
+        return;
+    QCOMPARE(text(*copy->weeks), weeks);
+    QCOMPARE(text(*copy->settings), settings);
 }
 
 QTEST_GUILESS_MAIN(TestProjectDocument)

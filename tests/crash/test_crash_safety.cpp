@@ -21,7 +21,6 @@
 // The random delays come from a seed printed at the start; QUILLMARK_CRASH_SEED=<n> repeats a run.
 
 #include "core/application_settings.h"
-#include "core/clock.h"
 #include "core/json_file.h"
 #include "core/project_document.h"
 #include "core/project_names.h"

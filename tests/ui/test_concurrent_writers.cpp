@@ -88,7 +88,6 @@ private Q_SLOTS:
     void everyOrderKeepsEveryChange();
 
 private:
-    ProjectDetailPage *projectPage() const { return m_project; }
     // Brings the project page on top (back from the week page) or the week page of week 1.
     void showProjectPage();
     WeekDetailPage *showWeekPage();

@@ -43,7 +43,6 @@
 #include <nlohmann/json.hpp>
 
 #include <csignal>
-#include <functional>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -95,17 +94,12 @@ Json goodDocument()
     return document;
 }
 
-QByteArray text(const Json &document)
-{
-    return QByteArray::fromStdString(document.dump(2));
-}
-
 // The good document with one value replaced; `pointer` is a JSON pointer ("/weeks/0/title").
 QByteArray withValue(const char *pointer, const Json &value)
 {
     Json document = goodDocument();
     document[Json::json_pointer(pointer)] = value;
-    return text(document);
+    return documentText(document);
 }
 
 // The good document with the value at `pointer` written as raw text (numbers no double holds,
@@ -114,7 +108,7 @@ QByteArray withRawValue(const char *pointer, const QByteArray &raw)
 {
     Json document = goodDocument();
     document[Json::json_pointer(pointer)] = "RAW-VALUE-MARK";
-    QByteArray bytes = text(document);
+    QByteArray bytes = documentText(document);
     bytes.replace("\"RAW-VALUE-MARK\"", raw);
     return bytes;
 }
@@ -398,7 +392,7 @@ void TestHostileInput::everyPageSurvivesHostileWorkspaces_data()
     const auto doc = [](const QByteArray &bytes) {
         return Files{{projectFile, bytes}};
     };
-    const QByteArray good = text(goodDocument());
+    const QByteArray good = documentText(goodDocument());
 
     QTest::newRow("well-formed") << doc(good);
     QTest::newRow("not JSON") << doc("{ \"projectName\": \"Alpha\", weeks: [ }");
@@ -454,10 +448,10 @@ void TestHostileInput::everyPageSurvivesHostileWorkspaces_data()
 
     // Duplicate keys: the last one counts.
     QTest::newRow("duplicate weeks key") << doc(
-        "{\"projectName\": \"Alpha\", \"weeks\": [], \"weeks\": " + text(goodDocument()["weeks"]) + "}");
+        "{\"projectName\": \"Alpha\", \"weeks\": [], \"weeks\": " + documentText(goodDocument()["weeks"]) + "}");
     QTest::newRow("duplicate week key") << doc(R"({"weeks": [{"week": 1, "week": 2, "entries": []}]})");
     QTest::newRow("week number twice")
-        << doc(text(Json{{"weeks", Json::array({newWeekRecord(1), newWeekRecord(1)})}}));
+        << doc(documentText(Json{{"weeks", Json::array({newWeekRecord(1), newWeekRecord(1)})}}));
 
     // Nesting no reader can follow on its stack.
     QTest::newRow("100,000 [ alone") << doc(QByteArray(100'000, '['));
@@ -477,7 +471,7 @@ void TestHostileInput::everyPageSurvivesHostileWorkspaces_data()
         document["weeks"][0]["entries"][0]["hours"] = std::numeric_limits<qint64>::max();
         document["weeks"][0]["entries"].push_back(entry(2));
         document["weeks"][0]["entries"][1]["hours"] = std::numeric_limits<qint64>::max();
-        QTest::newRow("hours 2^63-1 twice") << doc(text(document));
+        QTest::newRow("hours 2^63-1 twice") << doc(documentText(document));
     }
     QTest::newRow("hours 2^64-1") << doc(
         withValue("/weeks/0/entries/0/hours", Json::parse("18446744073709551615")));
@@ -787,7 +781,7 @@ void TestHostileInput::everyPageSurvivesHostileWorkspaces()
 // so only the pages that read it are visited, and the week page's save is the one action.
 void TestHostileInput::aFiftyMegabyteDocument()
 {
-    QByteArray big = text(goodDocument());
+    QByteArray big = documentText(goodDocument());
     big.chop(2); // "\n}"
     big += ",\n  \"notes\": \"" + QByteArray(50 * 1024 * 1024, 'n') + "\"\n}";
     FailureScope workspace(Failure::None, *m_home, Files{{projectFile, big}});
@@ -901,7 +895,7 @@ void TestHostileInput::failedWritesShowANoticeAndLoseNothing_data()
     QTest::addColumn<Failure>("failure");
     QTest::addColumn<Files>("files");
 
-    const Files workspace{{projectFile, text(goodDocument())},
+    const Files workspace{{projectFile, documentText(goodDocument())},
                           {QStringLiteral("system/settings.json"), "{\n  \"username\": \"Ann\"\n}"},
                           {QStringLiteral("exports/Alpha_Report.pdf"), "%PDF-1.3 old report"}};
     // The limit holds for every file of the process: where the test's own output goes to a file
@@ -947,8 +941,8 @@ void TestHostileInput::failedWritesShowANoticeAndLoseNothing()
     projects->newProjectDialog()->dismiss();
     settle();
 
-    // Deleting a project: a read-only workspace refuses it; a full disk does not stop it, so it is
-    // tried there on a project that is put back afterwards.
+    // Deleting a project: a read-only workspace refuses it. A full disk does not stop a delete, and
+    // the checks that follow need the project, so it is not tried there.
     const bool readOnly = failure == Failure::ReadOnlyMount || failure == Failure::ReadOnlyPermissions;
     if (readOnly) {
         projects->confirmDeleteProject(project);

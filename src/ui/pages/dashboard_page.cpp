@@ -200,9 +200,9 @@ QWidget *DashBoardPage::buildFigures(QWidget *parent)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(20);
     m_streakCard = _buildAnalyticalCard(tr("Current Streak"), {}, Glyph::Bolt, figures);
-    m_hoursCard = _buildAnalyticalCard(tr("Total Hours"), {}, dashboard::hourglass, figures);
-    m_tasksCard = _buildAnalyticalCard(tr("Tasks Completed"), {}, dashboard::clipboardCheck, figures);
-    m_projectsCard = _buildAnalyticalCard(tr("Total Projects"), {}, dashboard::fourSquares, figures);
+    m_hoursCard = _buildAnalyticalCard(tr("Total Hours"), {}, Glyph::HourglassEmpty, figures);
+    m_tasksCard = _buildAnalyticalCard(tr("Tasks Completed"), {}, Glyph::AssignmentTurnedIn, figures);
+    m_projectsCard = _buildAnalyticalCard(tr("Total Projects"), {}, Glyph::GridView, figures);
     const QList<std::pair<FigureCard *, const char *>> cards = {{m_streakCard, "streakCard"},
                                                                 {m_hoursCard, "hoursCard"},
                                                                 {m_tasksCard, "tasksCard"},

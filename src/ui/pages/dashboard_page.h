@@ -51,8 +51,8 @@ private:
     void _compileProjectFileSystemStatistics();
 
     FigureCard *_buildAnalyticalCard(const QString &label, const QString &value, Glyph icon,
-                                     QWidget *parent = nullptr);
-    QWidget *_buildTimelineRow(const ActivityEntry &entry, QWidget *parent = nullptr);
+                                     QWidget *parent);
+    QWidget *_buildTimelineRow(const ActivityEntry &entry, QWidget *parent);
 
     QWidget *buildHeader(QWidget *parent);
     QWidget *buildFigures(QWidget *parent);

@@ -16,13 +16,6 @@ inline const QColor lightBlue{0x90, 0xCA, 0xF9};   // texts on the goal panel
 inline const QColor projectBlue{0x19, 0x76, 0xD2}; // the project name in the timeline
 inline const QColor barFill{0x42, 0xA5, 0xF5};     // the goal bar's fill
 
-// Glyphs of the embedded icon font that only the dashboard shows.
-inline constexpr Glyph hourglass = Glyph::HourglassEmpty;
-inline constexpr Glyph clipboardCheck = Glyph::AssignmentTurnedIn;
-inline constexpr Glyph fourSquares = Glyph::GridView;
-inline constexpr Glyph rocket = Glyph::RocketLaunch;
-inline constexpr Glyph commit = Glyph::Commit;
-
 // A plain-text label in the interface font at `size`, in `color`.
 inline QLabel *textLabel(const QString &text, qreal size, QFont::Weight weight, const QColor &color,
                          QWidget *parent = nullptr)

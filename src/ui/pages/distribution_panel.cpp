@@ -126,11 +126,8 @@ void DistributionPanel::addLegendLines()
         ++m_nextLine;
     }
     m_legend->updateGeometry();
-    if (m_nextLine < m_entries.size()) {
+    if (m_nextLine < m_entries.size())
         m_moreLines.start(0);
-        return;
-    }
-    Q_EMIT legendCompleted();
 }
 
 QList<LegendLine *> DistributionPanel::legendLines() const

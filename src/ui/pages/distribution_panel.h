@@ -34,9 +34,6 @@ public:
     // Whether every line of the legend has been built.
     bool isLegendComplete() const { return m_nextLine >= m_entries.size(); }
 
-Q_SIGNALS:
-    void legendCompleted();
-
 private:
     void addLegendLines();
 

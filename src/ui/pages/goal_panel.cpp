@@ -57,7 +57,7 @@ GoalPanel::GoalPanel(QWidget *parent) : QWidget(parent)
     layout->setSpacing(0);
 
     auto *rocket = new QLabel(this);
-    Icons::setLabelIcon(rocket, dashboard::rocket, Qt::white, 36);
+    Icons::setLabelIcon(rocket, Glyph::RocketLaunch, Qt::white, 36);
     layout->addWidget(rocket, 0, Qt::AlignLeft);
     layout->addStretch(1);
 

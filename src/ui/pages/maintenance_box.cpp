@@ -14,8 +14,6 @@ namespace quillmark {
 
 namespace {
 
-// The bin with sweeping lines of the icon font ("delete_sweep").
-constexpr Glyph deleteSweep = Glyph::DeleteSweep;
 constexpr int radius = 12;
 
 QLabel *textLabel(const QString &text, qreal size, QFont::Weight weight, const QColor &color, QWidget *parent)
@@ -63,7 +61,7 @@ MaintenanceBox::MaintenanceBox(QWidget *parent) : QFrame(parent)
     m_reset->setObjectName(QStringLiteral("resetAnalyticsButton"));
     m_reset->setAccessibleName(m_reset->text());
     m_reset->setFont(AppTheme::font(15, QFont::Bold));
-    m_reset->setIcon(Icons::icon(deleteSweep, settings_colors::resetText, 20));
+    m_reset->setIcon(Icons::icon(Glyph::DeleteSweep, settings_colors::resetText, 20));
     // The glyph is drawn centred in a wider box, which keeps it clear of the text.
     m_reset->setIconSize(QSize(32, 20));
     m_reset->setCursor(Qt::PointingHandCursor);

@@ -2,9 +2,7 @@
 
 #include "core/diagnostics.h"
 #include "core/file_queue.h"
-#include "core/json_file.h"
 #include "core/project_settings.h"
-#include "core/workspace.h"
 #include "ui/pages/day_entry_dialog.h"
 #include "ui/pages/pdf_preview_page.h"
 #include "ui/pages/project_settings_dialog.h"
@@ -134,24 +132,7 @@ void ProjectDetailPage::loadProject()
     ProjectCopy start = m_copy;
     FileQueue::instance().post(
         this,
-        [name, start]() -> std::optional<ProjectCopy> {
-            const auto document = readJsonFileIfExists(projectFilePath(name, CreateMode::CreateMissing));
-            if (!document)
-                return std::nullopt;
-            ProjectCopy copy = start;
-            try {
-                loadProjectCopy(*document, copy);
-            } catch (const std::exception &) {
-                // Weeks the page cannot read are not shown (and adding or deleting a week is
-                // refused), but the settings dialog, which writes only "settings", must still start
-                // from the stored record: with empty fields its save would wipe it.
-                const auto settings = document->find("settings");
-                if (settings == document->end() || !settings->is_object())
-                    throw;
-                *copy.settings = *settings;
-            }
-            return copy;
-        },
+        [name, start] { return readProjectCopy(name, start); },
         [this](Outcome<std::optional<ProjectCopy>> outcome) {
             // An absent or unreadable document leaves the empty weeks and default settings.
             if (outcome && outcome.value())
@@ -262,12 +243,9 @@ void ProjectDetailPage::saveSettings(const ProjectSettings &settings, std::funct
     FileQueue::instance().post(
         this,
         [name, record] {
-            const QString path = projectFilePath(name, CreateMode::CreateMissing);
-            auto document = readJsonFileIfExists(path);
-            if (!document)
-                return false; // nothing to store into: the values live in the page's copy
-            replaceSettings(*document, record);
-            writeJsonFile(path, *document);
+            // Without a document there is nothing to store into: the values live in the page's copy.
+            if (!saveProjectSettings(name, record))
+                return false;
             diagnostic(QStringLiteral("saved setting"));
             return true;
         },

@@ -16,8 +16,6 @@ namespace quillmark {
 
 namespace {
 
-// The downward chevron of the icon font ("expand_more").
-constexpr Glyph expandMore = Glyph::ExpandMore;
 constexpr int paddingX = 14;
 constexpr int chevronSize = 20;
 constexpr int chevronGap = 8;
@@ -53,7 +51,7 @@ protected:
         painter.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter, currentText());
         const QRectF chevron(width() - paddingX - chevronSize, (height() - chevronSize) / 2.0, chevronSize,
                              chevronSize);
-        Icons::paint(&painter, chevron, expandMore, colors::primary);
+        Icons::paint(&painter, chevron, Glyph::ExpandMore, colors::primary);
     }
 };
 

@@ -32,7 +32,7 @@ TimelineRow::TimelineRow(const ActivityEntry &entry, QWidget *parent)
     layout->setSpacing(16);
 
     auto *badge = new QLabel(this);
-    Icons::setLabelIcon(badge, dashboard::commit, colors::primary, 22);
+    Icons::setLabelIcon(badge, Glyph::Commit, colors::primary, 22);
     badge->setFixedSize(42, 42);
     badge->setStyleSheet(
         QStringLiteral("background: %1; border-radius: 21px;").arg(dashboard::paleBlue.name()));

@@ -24,11 +24,6 @@ public:
     ShadowEffect(qreal cornerRadius, qreal blurRadius, const QPointF &offset, const QColor &color,
                  QObject *parent = nullptr);
 
-    qreal cornerRadius() const { return m_cornerRadius; }
-    qreal blurRadius() const { return m_blurRadius; }
-    QPointF offset() const { return m_offset; }
-    QColor color() const { return m_color; }
-
     QRectF boundingRectFor(const QRectF &rect) const override;
 
 protected:
