@@ -43,6 +43,10 @@ const nlohmann::ordered_json *objectMember(const nlohmann::ordered_json &object,
 // Throws when `value` is not a number; `where` names the value for the message.
 QString numberText(const nlohmann::ordered_json &value, const QString &where = {});
 
+// A value shown as text: a string as it is, anything else in its compact JSON text (numbers in
+// decimal, true/false, lists and objects as JSON). Invalid UTF-8 is replaced, never thrown on.
+QString valueText(const nlohmann::ordered_json &value);
+
 // Conversions between QString and the UTF-8 std::string that json strings hold.
 QString fromJsonString(const std::string &text);
 std::string toJsonString(const QString &text);

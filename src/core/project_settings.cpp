@@ -70,13 +70,8 @@ ProjectSettings projectSettingsTexts(const nlohmann::ordered_json &record)
         return settings;
     for (const ProjectSettingsField &field : projectSettingsFields()) {
         const auto value = record.find(field.key);
-        if (value == record.end() || value->is_null())
-            continue;
-        const std::string text =
-            value->is_string()
-                ? value->get<std::string>()
-                : value->dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-        settings.*field.member = QString::fromStdString(text);
+        if (value != record.end() && !value->is_null())
+            settings.*field.member = valueText(*value);
     }
     return settings;
 }

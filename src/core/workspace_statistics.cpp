@@ -183,9 +183,7 @@ QString taskTitleOf(const nlohmann::ordered_json &entry)
     const auto it = entry.find("title");
     if (it == entry.end() || it->is_null())
         return untitledTask;
-    if (it->is_string())
-        return fromJsonString(it->get_ref<const std::string &>());
-    return QString::fromStdString(it->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    return valueText(*it);
 }
 
 // Adds one project document to the accumulators, in the order the figures are defined: the tasks

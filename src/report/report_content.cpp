@@ -2,6 +2,9 @@
 
 #include "report/week_day.h"
 
+#include "core/json_read.h"
+#include "core/project_settings.h"
+
 #include <nlohmann/json.hpp>
 
 #include <optional>
@@ -12,15 +15,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// A value's text: strings as they are, everything else in its compact JSON text form (numbers in
-// decimal, true/false, lists and objects as JSON). Invalid UTF-8 is replaced, never thrown on.
-QString toText(const Json &value)
-{
-    if (value.is_string())
-        return QString::fromStdString(value.get_ref<const std::string &>());
-    return QString::fromStdString(value.dump(-1, ' ', false, Json::error_handler_t::replace));
-}
-
 // The text stored under `key`, or nothing when `record` is not an object, lacks the key or holds null.
 std::optional<QString> textAt(const Json &record, const char *key)
 {
@@ -29,7 +23,7 @@ std::optional<QString> textAt(const Json &record, const char *key)
     const auto it = record.find(key);
     if (it == record.end() || it->is_null())
         return std::nullopt;
-    return toText(*it);
+    return valueText(*it);
 }
 
 const Json &memberOrNull(const Json &record, const char *key)
@@ -104,16 +98,17 @@ QString ReportWeek::heading() const
 ReportContent ReportContent::fromDocument(const Json &document)
 {
     ReportContent content;
-    const Json &settings = memberOrNull(document, "settings");
+    // The header shows the settings as the project settings dialog does.
+    const ProjectSettings settings = projectSettingsTexts(memberOrNull(document, "settings"));
     ReportHeader &header = content.header;
-    header.title = textAt(settings, "title").value_or(QString());
-    header.studentName = textAt(settings, "studentName").value_or(QString());
-    header.companyName = textAt(settings, "companyName").value_or(QString());
-    header.internshipRole = textAt(settings, "internshipRole").value_or(QString());
-    header.startDate = textAt(settings, "startDate").value_or(QString());
-    header.endDate = textAt(settings, "endDate").value_or(QString());
-    header.collegeName = textAt(settings, "collegeName").value_or(QString());
-    header.guideName = textAt(settings, "guideName").value_or(QString());
+    header.title = settings.title;
+    header.studentName = settings.studentName;
+    header.companyName = settings.companyName;
+    header.internshipRole = settings.internshipRole;
+    header.startDate = settings.startDate;
+    header.endDate = settings.endDate;
+    header.collegeName = settings.collegeName;
+    header.guideName = settings.guideName;
 
     const Json &weeks = memberOrNull(document, "weeks");
     if (weeks.is_array()) {

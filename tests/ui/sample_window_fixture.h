@@ -4,14 +4,22 @@
 // the real pages. A QtTest class derives from it after QObject and calls the steps from its
 // init() and cleanup() slots.
 
+#include "ui/pages/day_entry_card.h"
+#include "ui/pages/home_page.h"
+#include "ui/pages/pdf_preview_page.h"
 #include "ui/pages/project_detail_page.h"
+#include "ui/pages/projects_page.h"
+#include "ui/pages/report_sheet.h"
 #include "ui/pages/week_detail_page.h"
+#include "ui/widgets/date_picker.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/page_stack.h"
 
 #include "page_test_support.h"
 
 #include <QSize>
+#include <QToolButton>
+#include <optional>
 #include <memory>
 
 namespace quillmark::testing {
@@ -61,6 +69,59 @@ protected:
         m_window->pageStack()->push(page);
         settle();
         return page;
+    }
+
+    // Opens a scene over the sample workspace: a page, or a dialog over it. Fails the test for a name
+    // it does not know.
+    void openScene(const QString &scene)
+    {
+        HomePage *home = m_window->homePage();
+        if (scene == QLatin1String("dashboard")) {
+            home->setSelectedIndex(HomePage::Dashboard);
+        } else if (scene == QLatin1String("projects")) {
+            home->setSelectedIndex(HomePage::Projects);
+        } else if (scene == QLatin1String("settings")) {
+            home->setSelectedIndex(HomePage::Settings);
+        } else if (scene == QLatin1String("new project dialog")) {
+            home->setSelectedIndex(HomePage::Projects);
+            settle();
+            qobject_cast<ProjectsPage *>(home->currentPage())->addProject();
+        } else if (scene == QLatin1String("delete project dialog")) {
+            home->setSelectedIndex(HomePage::Projects);
+            settle();
+            qobject_cast<ProjectsPage *>(home->currentPage())
+                ->confirmDeleteProject(QStringLiteral("Site Visit"));
+        } else if (scene == QLatin1String("project page")) {
+            openProject();
+        } else if (scene == QLatin1String("delete week dialog")) {
+            openProject()->confirmDeleteWeek(0);
+        } else if (scene == QLatin1String("project settings dialog")) {
+            openProject()->showSettingsDialog();
+        } else if (scene == QLatin1String("date picker")) {
+            openProject()->showSettingsDialog();
+            settle();
+            DatePicker::pickCalendarDate(m_window.get(), [](std::optional<QDate>) {});
+        } else if (scene == QLatin1String("report preview")) {
+            auto *page = new PdfPreviewPage(QStringLiteral("Site Visit"));
+            m_window->pageStack()->push(page);
+            QTRY_VERIFY(page->sheet() && page->sheet()->isComplete());
+        } else if (scene == QLatin1String("week page")) {
+            openWeek();
+        } else if (scene == QLatin1String("add day entry dialog")) {
+            openWeek()->showEntryDialog();
+        } else if (scene == QLatin1String("edit day entry dialog")) {
+            WeekDetailPage *week = openWeek();
+            QVERIFY(!week->cards().isEmpty());
+            auto *edit = week->cards().first()->findChild<QToolButton *>(QStringLiteral("editEntryButton"));
+            QVERIFY(edit);
+            QTest::mouseClick(edit, Qt::LeftButton);
+        } else if (scene == QLatin1String("week details dialog")) {
+            openWeek()->editWeekTitle();
+        } else if (scene == QLatin1String("delete day dialog")) {
+            openWeek()->confirmDeleteEntry(0);
+        } else {
+            QFAIL(qPrintable(QStringLiteral("unknown scene ") + scene));
+        }
     }
 
     std::unique_ptr<TemporaryHome> m_home;

@@ -266,58 +266,6 @@ private Q_SLOTS:
         QCOMPARE(interface->role(), QAccessible::AlertMessage);
         QCOMPARE(interface->text(QAccessible::Name), QStringLiteral("Project already exists"));
     }
-
-private:
-    void openScene(const QString &scene)
-    {
-        HomePage *home = m_window->homePage();
-        if (scene == QLatin1String("dashboard")) {
-            home->setSelectedIndex(HomePage::Dashboard);
-        } else if (scene == QLatin1String("projects")) {
-            home->setSelectedIndex(HomePage::Projects);
-        } else if (scene == QLatin1String("settings")) {
-            home->setSelectedIndex(HomePage::Settings);
-        } else if (scene == QLatin1String("new project dialog")) {
-            home->setSelectedIndex(HomePage::Projects);
-            settle();
-            qobject_cast<ProjectsPage *>(home->currentPage())->addProject();
-        } else if (scene == QLatin1String("delete project dialog")) {
-            home->setSelectedIndex(HomePage::Projects);
-            settle();
-            qobject_cast<ProjectsPage *>(home->currentPage())
-                ->confirmDeleteProject(QStringLiteral("Site Visit"));
-        } else if (scene == QLatin1String("project page")) {
-            openProject();
-        } else if (scene == QLatin1String("delete week dialog")) {
-            openProject()->confirmDeleteWeek(0);
-        } else if (scene == QLatin1String("project settings dialog")) {
-            openProject()->showSettingsDialog();
-        } else if (scene == QLatin1String("date picker")) {
-            openProject()->showSettingsDialog();
-            settle();
-            DatePicker::pickCalendarDate(m_window.get(), [](std::optional<QDate>) {});
-        } else if (scene == QLatin1String("report preview")) {
-            auto *page = new PdfPreviewPage(QStringLiteral("Site Visit"));
-            m_window->pageStack()->push(page);
-            QTRY_VERIFY(page->sheet() && page->sheet()->isComplete());
-        } else if (scene == QLatin1String("week page")) {
-            openWeek();
-        } else if (scene == QLatin1String("add day entry dialog")) {
-            openWeek()->showEntryDialog();
-        } else if (scene == QLatin1String("edit day entry dialog")) {
-            WeekDetailPage *week = openWeek();
-            QVERIFY(!week->cards().isEmpty());
-            auto *edit = week->cards().first()->findChild<QToolButton *>(QStringLiteral("editEntryButton"));
-            QVERIFY(edit);
-            QTest::mouseClick(edit, Qt::LeftButton);
-        } else if (scene == QLatin1String("week details dialog")) {
-            openWeek()->editWeekTitle();
-        } else if (scene == QLatin1String("delete day dialog")) {
-            openWeek()->confirmDeleteEntry(0);
-        } else {
-            QFAIL(qPrintable(QStringLiteral("unknown scene ") + scene));
-        }
-    }
 };
 
 QTEST_MAIN(TestAccessibility)

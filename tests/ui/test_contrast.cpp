@@ -683,15 +683,14 @@ private:
         });
     }
 
+    // The scenes of this test beyond the shared ones.
     void openScene(const QString &scene)
     {
         HomePage *home = m_window->homePage();
-        if (scene == QLatin1String("dashboard") || scene == QLatin1String("empty dashboard")) {
-            home->setSelectedIndex(HomePage::Dashboard);
-        } else if (scene == QLatin1String("projects") || scene == QLatin1String("empty projects")) {
-            home->setSelectedIndex(HomePage::Projects);
-        } else if (scene == QLatin1String("settings")) {
-            home->setSelectedIndex(HomePage::Settings);
+        if (scene == QLatin1String("empty dashboard")) {
+            SampleWindowFixture::openScene(QStringLiteral("dashboard"));
+        } else if (scene == QLatin1String("empty projects")) {
+            SampleWindowFixture::openScene(QStringLiteral("projects"));
         } else if (scene == QLatin1String("settings errors")) {
             home->setSelectedIndex(HomePage::Settings);
             settle();
@@ -702,47 +701,10 @@ private:
                 home->currentPage()->findChild<QPushButton *>(QStringLiteral("saveConfigurationButton"));
             QVERIFY(save);
             QTest::mouseClick(save, Qt::LeftButton);
-        } else if (scene == QLatin1String("new project dialog")) {
-            home->setSelectedIndex(HomePage::Projects);
-            settle();
-            qobject_cast<ProjectsPage *>(home->currentPage())->addProject();
-        } else if (scene == QLatin1String("delete project dialog")) {
-            home->setSelectedIndex(HomePage::Projects);
-            settle();
-            qobject_cast<ProjectsPage *>(home->currentPage())
-                ->confirmDeleteProject(QStringLiteral("Site Visit"));
-        } else if (scene == QLatin1String("project page")) {
-            openProject(QStringLiteral("Site Visit"));
         } else if (scene == QLatin1String("empty project page")) {
             QVERIFY(writeBytes(m_home->projects() + QStringLiteral("/Blank.json"),
                                "{\n  \"projectName\": \"Blank\",\n  \"entries\": []\n}"));
             openProject(QStringLiteral("Blank"));
-        } else if (scene == QLatin1String("delete week dialog")) {
-            openProject(QStringLiteral("Site Visit"))->confirmDeleteWeek(0);
-        } else if (scene == QLatin1String("project settings dialog")) {
-            openProject(QStringLiteral("Site Visit"))->showSettingsDialog();
-        } else if (scene == QLatin1String("date picker")) {
-            openProject(QStringLiteral("Site Visit"))->showSettingsDialog();
-            settle();
-            DatePicker::pickCalendarDate(m_window.get(), [](std::optional<QDate>) {});
-        } else if (scene == QLatin1String("report preview")) {
-            auto *page = new PdfPreviewPage(QStringLiteral("Site Visit"));
-            m_window->pageStack()->push(page);
-            QTRY_VERIFY(page->sheet() && page->sheet()->isComplete());
-        } else if (scene == QLatin1String("week page")) {
-            openWeek();
-        } else if (scene == QLatin1String("add day entry dialog")) {
-            openWeek()->showEntryDialog();
-        } else if (scene == QLatin1String("edit day entry dialog")) {
-            WeekDetailPage *week = openWeek();
-            QVERIFY(!week->cards().isEmpty());
-            auto *edit = week->findChild<QToolButton *>(QStringLiteral("editEntryButton"));
-            QVERIFY(edit);
-            QTest::mouseClick(edit, Qt::LeftButton);
-        } else if (scene == QLatin1String("week details dialog")) {
-            openWeek()->editWeekTitle();
-        } else if (scene == QLatin1String("delete day dialog")) {
-            openWeek()->confirmDeleteEntry(0);
         } else if (scene == QLatin1String("notice")) {
             home->setSelectedIndex(HomePage::Projects);
             showNotice(m_window.get(), QStringLiteral("Project already exists"));
@@ -751,7 +713,7 @@ private:
             showNotice(m_window.get(), QStringLiteral("Attendance registered! Streak advanced."), 2000,
                        QColor(Qt::black));
         } else {
-            QFAIL(qPrintable(QStringLiteral("unknown scene ") + scene));
+            SampleWindowFixture::openScene(scene);
         }
     }
 };
