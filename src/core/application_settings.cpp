@@ -93,6 +93,10 @@ ApplicationSettingsLoad loadApplicationSettings()
             return load;
         }
         readApplicationSettings(*document, load.settings);
+    } catch (const FileReadError &error) {
+        load.error = errorMessage(error);
+        load.unreadable = true;
+        diagnostic(QStringLiteral("Error reading engine settings: ") + load.error);
     } catch (const std::exception &error) {
         load.error = errorMessage(error);
         diagnostic(QStringLiteral("Error reading engine settings: ") + load.error);

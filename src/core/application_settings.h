@@ -56,12 +56,16 @@ struct ApplicationSettingsLoad
 {
     ApplicationSettings settings;
     QString error;
+    // The file is there but could not be read (FileReadError): the settings shown are not what it
+    // holds, and saving them would replace it with defaults.
+    bool unreadable = false;
 };
 
 // Loads the settings as the settings page does when it is created (file work: run it on the file
 // queue). Creates the system folder when it is missing, never the file. Never throws:
 // - no file: the defaults, with "customExportPath" set to the exports folder's path text;
-// - the path cannot be formed, the file cannot be read or is not JSON: the defaults;
+// - the path cannot be formed, the file cannot be read or is not JSON: the defaults (with
+//   `unreadable` set when the file is there but could not be read);
 // - a value of the wrong type: the values before it from the file, the defaults from it on.
 // A failure also writes the diagnostic line "Error reading engine settings: " and the error.
 ApplicationSettingsLoad loadApplicationSettings();

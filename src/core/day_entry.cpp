@@ -24,7 +24,7 @@ void checkIndex(const nlohmann::ordered_json &entries, int index)
 
 } // namespace
 
-int parseHours(const QString &text)
+qint64 parseHours(const QString &text)
 {
     qsizetype i = 0;
     bool negative = false;
@@ -35,18 +35,20 @@ int parseHours(const QString &text)
     if (i == text.size())
         return 0;
     // Accumulated as a negative number, which reaches one further than the positive range.
-    const qint64 limit =
-        negative ? qint64(std::numeric_limits<int>::min()) : -qint64(std::numeric_limits<int>::max());
+    const qint64 limit = negative ? std::numeric_limits<qint64>::min() : -std::numeric_limits<qint64>::max();
     qint64 value = 0;
     for (; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
         if (c < u'0' || c > u'9')
             return 0;
-        value = value * 10 - (c - u'0');
-        if (value < limit)
+        const int digit = c - u'0';
+        // value * 10 - digit must not pass the limit; checked before it is computed. Division
+        // truncates toward zero, so value >= (limit + digit) / 10 gives value * 10 >= limit + digit.
+        if (value < (limit + digit) / 10)
             return 0;
+        value = value * 10 - digit;
     }
-    return int(negative ? value : -value);
+    return negative ? value : -value;
 }
 
 nlohmann::ordered_json dayEntryRecord(const nlohmann::ordered_json &day, const DayEntryInput &input)
@@ -99,7 +101,14 @@ void replaceDayEntry(nlohmann::ordered_json &entries, int index, const DayEntryI
     checkIndex(entries, index);
     nlohmann::ordered_json &old = entries[std::size_t(index)];
     const nlohmann::ordered_json *day = findMember(old, "day", entryName(index));
-    old = dayEntryRecord(day ? *day : nlohmann::ordered_json(), input);
+    nlohmann::ordered_json record = dayEntryRecord(day ? *day : nlohmann::ordered_json(), input);
+    // Hours the user did not change keep their stored value, whatever parseHours would make of it.
+    const nlohmann::ordered_json *hours =
+        old.is_object() ? findMember(old, "hours", entryName(index)) : nullptr;
+    if (hours && hours->is_number_integer() &&
+        numberText(*hours, QStringLiteral("%1: \"hours\"").arg(entryName(index))) == input.hours)
+        record["hours"] = *hours;
+    old = std::move(record);
 }
 
 void removeDayEntry(nlohmann::ordered_json &entries, int index)

@@ -4,6 +4,7 @@
 // "day", "date", "hours", "title", "challenges", "description" in this order.
 
 #include <QString>
+#include <QtGlobal>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 
@@ -25,9 +26,9 @@ struct DayEntryInput
 };
 
 // The hours rule: the text read as a whole decimal number with an optional sign ("8", "+8", "-2",
-// "007"); any other text (empty, "7.5", " 8", "abc") gives 0. A number outside the range of int
-// also gives 0: no day has billions of hours, and totals over all entries must not overflow.
-int parseHours(const QString &text);
+// "007"); any other text (empty, "7.5", " 8", "abc") gives 0. The stored value is a 64-bit
+// integer (the statistics add such values without overflowing); a number outside that range gives 0.
+qint64 parseHours(const QString &text);
 
 // The record a save of the dialog produces: `day` as given (a number, or the previous value when
 // editing, whatever it was), the date and texts as typed, "hours" by parseHours.
@@ -49,7 +50,9 @@ bool weekIsFull(const nlohmann::ordered_json &entries);
 void addDayEntry(nlohmann::ordered_json &entries, const DayEntryInput &input);
 
 // Replaces the entry at `index` whole by a new record that keeps the old "day" value (null when
-// the old record had none); keys the old record had besides the six are not carried over.
+// the old record had none); keys the old record had besides the six are not carried over. Stored
+// whole-number hours whose text the user left as it was shown are written back as they were, also
+// beyond the 64-bit range; a stored fraction follows the hours rule like any other text.
 void replaceDayEntry(nlohmann::ordered_json &entries, int index, const DayEntryInput &input);
 
 // Removes the entry at `index` and renumbers the rest.

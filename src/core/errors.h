@@ -39,6 +39,16 @@ private:
     QString m_path;
 };
 
+// A file is there but could not be opened or read to its end: no permission, a lock held by another
+// program (a sync client, a virus scanner), an input/output error. Unlike a document that is not
+// valid, this may pass by itself: the reader can try again, and must never take the file for an
+// absent or empty one.
+class FileReadError : public QuillmarkError
+{
+public:
+    using QuillmarkError::QuillmarkError;
+};
+
 // The readable message of any exception (QuillmarkError, json errors, standard errors).
 QString errorMessage(const std::exception &error);
 

@@ -65,6 +65,8 @@ private:
             } else {
                 return Outcome<T>::success(job());
             }
+        } catch (const FileReadError &error) {
+            return Outcome<T>::failure(errorMessage(error), FailureKind::FileUnreadable);
         } catch (const std::exception &error) {
             return Outcome<T>::failure(errorMessage(error));
         } catch (...) {
@@ -84,6 +86,12 @@ template <class Job, class Done> void FileQueue::post(QObject *context, Job job,
     std::function<void()> deliver;
     if (context) {
         deliver = [result, done = std::move(done)]() mutable {
+            // A job that never ran (the pool refused it, or storing its result failed) has no
+            // result: it is delivered as a failure, never read as an empty value.
+            if (!result->has_value()) {
+                done(Outcome<T>::failure(QStringLiteral("The file operation did not run")));
+                return;
+            }
             done(std::move(**result));
         };
     }

@@ -1,6 +1,7 @@
 #include "core/json_file.h"
 
 #include "core/errors.h"
+#include "core/file_access.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -74,16 +75,17 @@ std::optional<nlohmann::ordered_json> readJsonFileIfExists(const QString &path)
 {
     if (!fileExists(path))
         return std::nullopt;
+    checkFileAccess(FileOperation::Read, path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         // Deleted between the check and the opening: still an absent file.
         if (!fileExists(path))
             return std::nullopt;
-        throw QuillmarkError(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
+        throw FileReadError(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
     }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw QuillmarkError(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
+        throw FileReadError(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
     try {
         return parseJsonText(bytes);
     } catch (const QuillmarkError &error) {
@@ -115,6 +117,7 @@ void writeJsonFile(const QString &path, const nlohmann::ordered_json &document)
 
 void writeFileAtomically(const QString &path, const QByteArray &bytes)
 {
+    checkFileAccess(FileOperation::Write, path);
     QSaveFile file(path);
     // Without the fallback a folder that refuses the file beside makes the write fail instead of
     // writing over the old file in place.
@@ -142,6 +145,7 @@ bool removeFileIfExists(const QString &path)
 {
     if (!fileExists(path))
         return false;
+    checkFileAccess(FileOperation::Remove, path);
     QFile file(path);
     if (file.remove())
         return true;

@@ -16,7 +16,8 @@ namespace quillmark {
 nlohmann::ordered_json parseJsonText(const QByteArray &text);
 
 // Reads and decodes the file at `path`. Throws FileMissingError when no file is there (a folder
-// of that name counts as no file) and QuillmarkError when it cannot be read or decoded.
+// of that name counts as no file), FileReadError when it is there but cannot be read, and
+// QuillmarkError when it cannot be decoded.
 nlohmann::ordered_json readJsonFile(const QString &path);
 
 // Like readJsonFile, but an absent file gives nothing instead of an error.

@@ -16,27 +16,35 @@ JsonValue::JsonValue(nlohmann::ordered_json &&value)
 {
 }
 
-JsonValue::JsonValue(const JsonValue &other)
-    : m_value(std::make_unique<nlohmann::ordered_json>(*other.m_value))
+JsonValue::JsonValue(const JsonValue &other) : m_value(std::make_unique<nlohmann::ordered_json>(other.get()))
 {
 }
 
-// A moved-from holder stays usable: it holds null.
-JsonValue::JsonValue(JsonValue &&other) noexcept : m_value(std::make_unique<nlohmann::ordered_json>())
-{
-    m_value.swap(other.m_value);
-}
+JsonValue::JsonValue(JsonValue &&other) noexcept : m_value(std::move(other.m_value)) {}
 
 JsonValue &JsonValue::operator=(const JsonValue &other)
 {
     if (this != &other)
-        *m_value = *other.m_value;
+        get() = other.get();
     return *this;
+}
+
+nlohmann::ordered_json &JsonValue::makeValue()
+{
+    m_value = std::make_unique<nlohmann::ordered_json>();
+    return *m_value;
+}
+
+const nlohmann::ordered_json &JsonValue::nullValue()
+{
+    static const nlohmann::ordered_json null;
+    return null;
 }
 
 JsonValue &JsonValue::operator=(JsonValue &&other) noexcept
 {
-    m_value.swap(other.m_value);
+    if (this != &other)
+        m_value = std::move(other.m_value);
     return *this;
 }
 

@@ -21,15 +21,30 @@ public:
     JsonValue &operator=(JsonValue &&other) noexcept;
     ~JsonValue();
 
-    nlohmann::ordered_json &get() { return *m_value; }
-    const nlohmann::ordered_json &get() const { return *m_value; }
-    nlohmann::ordered_json *operator->() { return m_value.get(); }
-    const nlohmann::ordered_json *operator->() const { return m_value.get(); }
-    nlohmann::ordered_json &operator*() { return *m_value; }
-    const nlohmann::ordered_json &operator*() const { return *m_value; }
+    // A moved-from holder holds null: reading it gives null, and the first change gives it a value of
+    // its own again. Moving therefore never allocates.
+    nlohmann::ordered_json &get()
+    {
+        if (m_value)
+            return *m_value;
+        return makeValue();
+    }
+    const nlohmann::ordered_json &get() const
+    {
+        if (m_value)
+            return *m_value;
+        return nullValue();
+    }
+    nlohmann::ordered_json *operator->() { return &get(); }
+    const nlohmann::ordered_json *operator->() const { return &get(); }
+    nlohmann::ordered_json &operator*() { return get(); }
+    const nlohmann::ordered_json &operator*() const { return get(); }
 
 private:
-    std::unique_ptr<nlohmann::ordered_json> m_value;
+    nlohmann::ordered_json &makeValue();
+    static const nlohmann::ordered_json &nullValue();
+
+    std::unique_ptr<nlohmann::ordered_json> m_value; // null after a move
 };
 
 } // namespace quillmark

@@ -1,13 +1,16 @@
 #pragma once
 
 // The outcome of a background job: either its value or the readable message of the error that
-// ended it.
+// ended it, and whether that error was a file that is there but could not be read (FileReadError):
+// a reader must then not take the file for an absent or empty one, and may try again.
 
 #include <QString>
 #include <optional>
 #include <utility>
 
 namespace quillmark {
+
+enum class FailureKind { Error, FileUnreadable };
 
 template <class T> class Outcome
 {
@@ -18,14 +21,17 @@ public:
         outcome.m_value.emplace(std::move(value));
         return outcome;
     }
-    static Outcome failure(QString error)
+    static Outcome failure(QString error, FailureKind kind = FailureKind::Error)
     {
         Outcome outcome;
         outcome.m_error = std::move(error);
+        outcome.m_kind = kind;
         return outcome;
     }
 
     bool ok() const { return m_value.has_value(); }
+    // Whether it failed because a file could not be read (see above).
+    bool fileUnreadable() const { return !ok() && m_kind == FailureKind::FileUnreadable; }
     explicit operator bool() const { return ok(); }
 
     // The value; only when ok().
@@ -39,15 +45,22 @@ private:
     Outcome() = default;
     std::optional<T> m_value;
     QString m_error;
+    FailureKind m_kind = FailureKind::Error;
 };
 
 template <> class Outcome<void>
 {
 public:
     static Outcome success() { return Outcome(true, {}); }
-    static Outcome failure(QString error) { return Outcome(false, std::move(error)); }
+    static Outcome failure(QString error, FailureKind kind = FailureKind::Error)
+    {
+        Outcome outcome(false, std::move(error));
+        outcome.m_kind = kind;
+        return outcome;
+    }
 
     bool ok() const { return m_ok; }
+    bool fileUnreadable() const { return !m_ok && m_kind == FailureKind::FileUnreadable; }
     explicit operator bool() const { return ok(); }
     const QString &error() const { return m_error; }
 
@@ -55,6 +68,7 @@ private:
     Outcome(bool ok, QString error) : m_ok(ok), m_error(std::move(error)) {}
     bool m_ok;
     QString m_error;
+    FailureKind m_kind = FailureKind::Error;
 };
 
 } // namespace quillmark

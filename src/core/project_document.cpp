@@ -6,6 +6,7 @@
 #include "core/project_settings.h"
 #include "core/workspace.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -110,6 +111,19 @@ void removeWeek(nlohmann::ordered_json &weeks, int position)
     rest.erase(std::size_t(position));
     renumberWeeks(rest);
     weeks = std::move(rest);
+}
+
+void removeSeenWeek(nlohmann::ordered_json &weeks, int position, const std::vector<WeekRow> &seen)
+{
+    const std::vector<WeekRow> now = weekRows(weeks);
+    const auto sameNumbers = [](const WeekRow &a, const WeekRow &b) {
+        return a.number == b.number;
+    };
+    if (!std::equal(now.begin(), now.end(), seen.begin(), seen.end(), sameNumbers)) {
+        throw QuillmarkError(
+            QStringLiteral("The weeks were changed by another program meanwhile: nothing was deleted"));
+    }
+    removeWeek(weeks, position);
 }
 
 void renumberWeeks(nlohmann::ordered_json &weeks)

@@ -13,8 +13,8 @@
 #include <QString>
 #include <QtGlobal>
 #include <functional>
-#include <optional>
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <vector>
 
 namespace quillmark {
@@ -59,6 +59,12 @@ void appendWeek(nlohmann::ordered_json &weeks);
 // Removes the week at `position` (from 0) and renumbers the rest; titles, summaries and entries
 // are untouched. Throws when there is no such position.
 void removeWeek(nlohmann::ordered_json &weeks, int position);
+
+// Removes the week at `position` of the list as the user saw it, `seen` (the rows shown when the
+// delete was asked for), so that it never removes a neighbour: throws QuillmarkError, changing
+// nothing, when `weeks` no longer holds those rows in that order (the document was changed by
+// another program meanwhile). Otherwise as removeWeek.
+void removeSeenWeek(nlohmann::ordered_json &weeks, int position, const std::vector<WeekRow> &seen);
 
 // Sets every week's "week" to its 1-based position; nothing else changes and the key keeps its
 // place in the record.

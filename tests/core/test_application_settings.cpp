@@ -3,6 +3,8 @@
 
 #include "core/application_settings.h"
 #include "core/diagnostics.h"
+#include "core/errors.h"
+#include "core/file_access.h"
 #include "core/json_file.h"
 #include "support/temporary_home.h"
 
@@ -208,6 +210,25 @@ private Q_SLOTS:
             QCOMPARE(m_lines, QStringList());
         }
         QCOMPARE(readFile(home.system() + QStringLiteral("/settings.json")), fileText); // never written
+        // A file that is there and was read is never "unreadable", whatever it holds.
+        QVERIFY(!load.unreadable);
+    }
+
+    void loadOfAFileThatCannotBeRead()
+    {
+        // Held by another program: the defaults are not what the file holds, and the load says so.
+        TemporaryHome home;
+        writeFile(home.system() + QStringLiteral("/settings.json"), R"({"username": "Ann"})");
+        setFileAccessHook([](FileOperation operation, const QString &path) {
+            if (operation == FileOperation::Read)
+                throw FileReadError(QStringLiteral("Cannot read %1: in use").arg(path));
+        });
+        const ApplicationSettingsLoad load = loadApplicationSettings();
+        setFileAccessHook({});
+        QVERIFY(load.unreadable);
+        QVERIFY(load.error.contains(QStringLiteral("in use")));
+        QCOMPARE(m_lines, QStringList{QStringLiteral("Error reading engine settings: ") + load.error});
+        QVERIFY(loadApplicationSettings().settings.username == QStringLiteral("Ann"));
     }
 
     void loadWithoutAPath()

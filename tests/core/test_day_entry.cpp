@@ -6,6 +6,7 @@
 #include "core/json_file.h"
 
 #include <QTest>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 using namespace quillmark;
@@ -43,6 +44,8 @@ private Q_SLOTS:
     void addRefusesAnEighthEntry();
     void replaceKeepsDay_data();
     void replaceKeepsDay();
+    void replaceKeepsHoursLeftAlone_data();
+    void replaceKeepsHoursLeftAlone();
     void remove_data();
     void remove();
     void dialogTexts_data();
@@ -55,37 +58,42 @@ private Q_SLOTS:
 void TestDayEntry::hours_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("hours");
+    QTest::addColumn<qint64>("hours");
 
-    QTest::newRow("whole") << "8" << 8;
-    QTest::newRow("zero") << "0" << 0;
-    QTest::newRow("plus sign") << "+8" << 8;
-    QTest::newRow("negative") << "-2" << -2;
-    QTest::newRow("leading zeros") << "007" << 7;
-    QTest::newRow("empty") << "" << 0;
-    QTest::newRow("fraction") << "7.5" << 0;
-    QTest::newRow("letters") << "abc" << 0;
-    QTest::newRow("digits then letters") << "8h" << 0;
-    QTest::newRow("sign only") << "-" << 0;
-    QTest::newRow("two signs") << "--2" << 0;
-    QTest::newRow("blank before") << " 8" << 0;
-    QTest::newRow("blank after") << "8 " << 0;
-    QTest::newRow("hexadecimal") << "0x10" << 0;
-    QTest::newRow("exponent") << "1e2" << 0;
-    QTest::newRow("thousands separator") << "1,000" << 0;
-    QTest::newRow("Arabic-Indic digits") << QStringLiteral("\u0668") << 0;
-    QTest::newRow("full-width digit") << QStringLiteral("\uff18") << 0;
-    QTest::newRow("largest int") << "2147483647" << 2147483647;
-    QTest::newRow("smallest int") << "-2147483648" << int(-2147483647 - 1);
-    QTest::newRow("beyond int") << "2147483648" << 0;
-    QTest::newRow("below int") << "-2147483649" << 0;
-    QTest::newRow("far beyond") << "99999999999999999999999" << 0;
+    QTest::newRow("whole") << "8" << qint64(8);
+    QTest::newRow("zero") << "0" << qint64(0);
+    QTest::newRow("plus sign") << "+8" << qint64(8);
+    QTest::newRow("negative") << "-2" << qint64(-2);
+    QTest::newRow("leading zeros") << "007" << qint64(7);
+    QTest::newRow("empty") << "" << qint64(0);
+    QTest::newRow("fraction") << "7.5" << qint64(0);
+    QTest::newRow("letters") << "abc" << qint64(0);
+    QTest::newRow("digits then letters") << "8h" << qint64(0);
+    QTest::newRow("sign only") << "-" << qint64(0);
+    QTest::newRow("two signs") << "--2" << qint64(0);
+    QTest::newRow("blank before") << " 8" << qint64(0);
+    QTest::newRow("blank after") << "8 " << qint64(0);
+    QTest::newRow("hexadecimal") << "0x10" << qint64(0);
+    QTest::newRow("exponent") << "1e2" << qint64(0);
+    QTest::newRow("thousands separator") << "1,000" << qint64(0);
+    QTest::newRow("Arabic-Indic digits") << QStringLiteral("\u0668") << qint64(0);
+    QTest::newRow("full-width digit") << QStringLiteral("\uff18") << qint64(0);
+    // The stored value is a 64-bit integer.
+    QTest::newRow("beyond 32 bits") << "3000000000" << qint64(3'000'000'000);
+    QTest::newRow("below 32 bits") << "-2147483649" << qint64(-2'147'483'649);
+    QTest::newRow("largest") << "9223372036854775807" << std::numeric_limits<qint64>::max();
+    QTest::newRow("smallest") << "-9223372036854775808" << std::numeric_limits<qint64>::min();
+    QTest::newRow("largest with leading zeros")
+        << "+0009223372036854775807" << std::numeric_limits<qint64>::max();
+    QTest::newRow("one beyond") << "9223372036854775808" << qint64(0);
+    QTest::newRow("one below") << "-9223372036854775809" << qint64(0);
+    QTest::newRow("far beyond") << "99999999999999999999999" << qint64(0);
 }
 
 void TestDayEntry::hours()
 {
     QFETCH(QString, text);
-    QFETCH(int, hours);
+    QFETCH(qint64, hours);
     QCOMPARE(parseHours(text), hours);
 }
 
@@ -159,6 +167,44 @@ void TestDayEntry::replaceKeepsDay()
     QCOMPARE(compact(entries[0]), QByteArray(R"({"day":1})"));
     QCOMPARE(compact(entries[2]), QByteArray(R"({"day":3})"));
     QVERIFY_THROWS_EXCEPTION(QuillmarkError, replaceDayEntry(entries, 3, DayEntryInput()));
+}
+
+void TestDayEntry::replaceKeepsHoursLeftAlone_data()
+{
+    QTest::addColumn<QByteArray>("stored"); // the old record's "hours"
+    QTest::addColumn<QString>("typed");     // the hours field's text on saving
+    QTest::addColumn<QByteArray>("saved");
+
+    QTest::newRow("3,000,000,000 untouched")
+        << QByteArray("3000000000") << "3000000000" << QByteArray("3000000000");
+    QTest::newRow("-2^63 untouched") << QByteArray("-9223372036854775808") << "-9223372036854775808"
+                                     << QByteArray("-9223372036854775808");
+    QTest::newRow("2^64-1 untouched")
+        << QByteArray("18446744073709551615") << "18446744073709551615" << QByteArray("18446744073709551615");
+    QTest::newRow("2^64-1 changed") << QByteArray("18446744073709551615") << "8" << QByteArray("8");
+    QTest::newRow("3,000,000,000 changed")
+        << QByteArray("3000000000") << "3000000001" << QByteArray("3000000001");
+    // A fraction is no whole number: it follows the hours rule even when left as shown.
+    QTest::newRow("fraction untouched") << QByteArray("7.5") << "7.5" << QByteArray("0");
+    QTest::newRow("text that reads as a number") << QByteArray("\"8\"") << "8" << QByteArray("8");
+    QTest::newRow("absent") << QByteArray() << "" << QByteArray("0");
+}
+
+void TestDayEntry::replaceKeepsHoursLeftAlone()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, saved);
+
+    Json old = parse(R"({"day":1,"title":"Old"})");
+    if (!stored.isEmpty())
+        old["hours"] = Json::parse(stored.constData());
+    Json entries = Json::array({old});
+    DayEntryInput changed = input(typed);
+    changed.title = QStringLiteral("New title");
+    replaceDayEntry(entries, 0, changed);
+    QCOMPARE(compact(entries[0]["hours"]), saved);
+    QCOMPARE(compact(entries[0]["title"]), QByteArray("\"New title\""));
 }
 
 void TestDayEntry::remove_data()

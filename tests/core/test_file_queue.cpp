@@ -4,10 +4,12 @@
 
 #include "core/diagnostics.h"
 #include "core/errors.h"
+#include "core/file_access.h"
 #include "core/file_queue.h"
 #include "core/json_file.h"
 #include "support/temporary_home.h"
 
+#include <QFile>
 #include <QPointer>
 #include <QSemaphore>
 #include <QTest>
@@ -15,6 +17,7 @@
 #include <atomic>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 
 using namespace quillmark;
@@ -36,6 +39,9 @@ private Q_SLOTS:
     void failingDeliveryDoesNotEscape();
     void deliveryMayPostMore();
     void writesOfOneFileKeepTheirOrder();
+    void unreadableFileIsToldApart_data();
+    void unreadableFileIsToldApart();
+    void resultThatCannotBeStoredArrivesAsFailure();
 };
 
 void TestFileQueue::runsInOrderOneAtATime()
@@ -257,6 +263,81 @@ void TestFileQueue::writesOfOneFileKeepTheirOrder()
     QCOMPARE(written, 50);
     QVERIFY(read.has_value());
     QCOMPARE((*read)["n"].get<int>(), 50);
+}
+
+void TestFileQueue::unreadableFileIsToldApart_data()
+{
+    QTest::addColumn<QByteArray>("bytes"); // the file's content; empty: no file
+    QTest::addColumn<bool>("readFails");   // the file is held by another program
+    QTest::addColumn<QString>("result");   // "value", "none", "error" or "unreadable"
+
+    QTest::newRow("a document") << QByteArray("{}") << false << "value";
+    QTest::newRow("no file") << QByteArray() << true << "none";
+    QTest::newRow("not JSON") << QByteArray("{") << false << "error";
+    QTest::newRow("held by another program") << QByteArray("{}") << true << "unreadable";
+}
+
+void TestFileQueue::unreadableFileIsToldApart()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, readFails);
+    QFETCH(QString, result);
+
+    TemporaryHome home;
+    const QString path = home.path() + QStringLiteral("/document.json");
+    if (!bytes.isEmpty()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    std::atomic<int> calls{0};
+    setFileAccessHook([&](FileOperation operation, const QString &) {
+        ++calls;
+        if (readFails && operation == FileOperation::Read)
+            throw FileReadError(QStringLiteral("Cannot read: in use"));
+    });
+    QObject context;
+    std::optional<Outcome<bool>> received;
+    FileQueue::instance().post(
+        &context, [path] { return readJsonFileIfExists(path).has_value(); },
+        [&](Outcome<bool> outcome) { received = std::move(outcome); });
+    FileQueue::instance().waitForIdleForTesting();
+    setFileAccessHook({});
+
+    QVERIFY(received.has_value());
+    const QString got = received->ok()               ? (received->value() ? "value" : "none")
+                        : received->fileUnreadable() ? "unreadable"
+                                                     : "error";
+    QCOMPARE(got, result);
+    // An absent file is never read, so it can never look held.
+    QCOMPARE(calls.load(), bytes.isEmpty() ? 0 : 1);
+}
+
+namespace {
+
+// A value whose second move throws: the job's result is made, but cannot be stored for delivery.
+struct Fragile
+{
+    int moves = 0;
+    Fragile() = default;
+    Fragile(Fragile &&other) : moves(other.moves + 1)
+    {
+        if (moves >= 2)
+            throw std::runtime_error("cannot move");
+    }
+    Fragile &operator=(Fragile &&) = delete;
+};
+
+} // namespace
+
+void TestFileQueue::resultThatCannotBeStoredArrivesAsFailure()
+{
+    QObject context;
+    std::optional<bool> ok;
+    FileQueue::instance().post(
+        &context, [] { return Fragile(); }, [&](Outcome<Fragile> outcome) { ok = outcome.ok(); });
+    FileQueue::instance().waitForIdleForTesting();
+    QCOMPARE(ok, std::optional<bool>(false));
 }
 
 QTEST_GUILESS_MAIN(TestFileQueue)

@@ -5,6 +5,7 @@
 #include "core/json_file.h"
 #include "core/project_document.h"
 #include "core/project_settings.h"
+#include "core/record_keys.h"
 #include "support/temporary_home.h"
 
 #include <QDir>
@@ -136,6 +137,10 @@ private Q_SLOTS:
     void readProjectCopy();
     void saveProjectChangeNeverOverwritesWhatItCannotRead_data();
     void saveProjectChangeNeverOverwritesWhatItCannotRead();
+    void removeSeenWeek_data();
+    void removeSeenWeek();
+    void recordKeysFollowTheirRecords();
+    void movedFromJsonValueHoldsNull();
 };
 
 void TestProjectDocument::newDocument_data()
@@ -764,8 +769,8 @@ void TestProjectDocument::readProjectCopy_data()
     QTest::newRow("unreadable weeks, settings taken")
         << QByteArray(R"({"weeks": {"week": 1}, "settings": {"companyName": "Acme"}})") << text(*start.weeks)
         << acme;
-    QTest::newRow("unreadable weeks, no settings") << QByteArray(R"({"weeks": 5})") << QByteArray()
-                                                   << QByteArray();
+    QTest::newRow("unreadable weeks, no settings")
+        << QByteArray(R"({"weeks": 5})") << QByteArray() << QByteArray();
     QTest::newRow("settings of another type")
         << QByteArray(R"({"weeks": [], "settings": "Acme"})") << QByteArray() << QByteArray();
     QTest::newRow("not JSON") << QByteArray("{ not json") << QByteArray() << QByteArray();
@@ -781,15 +786,100 @@ void TestProjectDocument::readProjectCopy()
     if (!stored.isNull())
         putFile(home.projects() + QStringLiteral("/Alpha.json"), stored);
     if (!stored.isNull() && weeks.isEmpty()) {
-        QVERIFY_THROWS_EXCEPTION(std::exception, quillmark::readProjectCopy(QStringLiteral("Alpha"), ProjectCopy()));
+        QVERIFY_THROWS_EXCEPTION(std::exception,
+                                 quillmark::readProjectCopy(QStringLiteral("Alpha"), ProjectCopy()));
         return;
     }
-    const std::optional<ProjectCopy> copy = quillmark::readProjectCopy(QStringLiteral("Alpha"), ProjectCopy());
+    const std::optional<ProjectCopy> copy =
+        quillmark::readProjectCopy(QStringLiteral("Alpha"), ProjectCopy());
     QCOMPARE(copy.has_value(), !stored.isNull());
     if (!copy)
         return;
     QCOMPARE(text(*copy->weeks), weeks);
     QCOMPARE(text(*copy->settings), settings);
+}
+
+void TestProjectDocument::removeSeenWeek_data()
+{
+    QTest::addColumn<QByteArray>("stored"); // "weeks" as stored when the delete is written
+    QTest::addColumn<QList<int>>("seen");   // the week numbers shown when the bin was pressed
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QByteArray>("expected"); // "weeks" afterwards; empty when refused
+
+    const QByteArray three = R"([{"week":1,"title":"A"},{"week":2,"title":"B"},{"week":3,"title":"C"}])";
+    QTest::newRow("the list as seen") << three << QList<int>{1, 2, 3} << 1
+                                      << QByteArray(R"([{"week":1,"title":"A"},{"week":2,"title":"C"}])");
+    QTest::newRow("a week added elsewhere") << three << QList<int>{1, 2} << 1 << QByteArray();
+    QTest::newRow("a week deleted elsewhere") << three << QList<int>{1, 2, 3, 4} << 1 << QByteArray();
+    QTest::newRow("renumbered elsewhere") << QByteArray(R"([{"week":1,"title":"B"},{"week":3,"title":"C"}])")
+                                          << QList<int>{1, 2} << 1 << QByteArray();
+}
+
+void TestProjectDocument::removeSeenWeek()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(QList<int>, seen);
+    QFETCH(int, position);
+    QFETCH(QByteArray, expected);
+
+    std::vector<WeekRow> rows;
+    for (int number : seen)
+        rows.push_back({number, 0});
+    Json weeks = parse(stored);
+    if (expected.isEmpty()) {
+        // Never a neighbour: nothing is removed when the list is not the one the user saw.
+        QVERIFY_THROWS_EXCEPTION(QuillmarkError, quillmark::removeSeenWeek(weeks, position, rows));
+        QCOMPARE(QByteArray::fromStdString(weeks.dump()), stored);
+    } else {
+        quillmark::removeSeenWeek(weeks, position, rows);
+        QCOMPARE(QByteArray::fromStdString(weeks.dump()), expected);
+    }
+}
+
+void TestProjectDocument::recordKeysFollowTheirRecords()
+{
+    RecordKeys keys;
+    keys.reset(3);
+    const RecordKeys::Key first = keys.at(0), second = keys.at(1), third = keys.at(2);
+    QVERIFY(first != second && second != third && first != third);
+
+    // The first record deleted: the second is found at position 0, the first nowhere.
+    keys.erase(0);
+    QCOMPARE(keys.positionOf(second), std::optional<std::size_t>(0));
+    QCOMPARE(keys.positionOf(third), std::optional<std::size_t>(1));
+    QVERIFY(!keys.positionOf(first));
+
+    // A record added gets a key never given before, even in the place of a deleted one.
+    const RecordKeys::Key added = keys.insert(0);
+    QVERIFY(added != first && added != second && added != third);
+    QCOMPARE(keys.positionOf(second), std::optional<std::size_t>(1));
+
+    // Read again: every earlier key names nothing.
+    keys.reset(3);
+    for (const RecordKeys::Key old : {first, second, third, added})
+        QVERIFY(!keys.positionOf(old));
+
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, keys.erase(3));
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, keys.insert(4));
+}
+
+void TestProjectDocument::movedFromJsonValueHoldsNull()
+{
+    static_assert(std::is_nothrow_move_constructible_v<JsonValue>);
+    static_assert(std::is_nothrow_move_assignable_v<JsonValue>);
+    JsonValue original(Json{{"week", 1}});
+    JsonValue moved(std::move(original));
+    QCOMPARE(QByteArray::fromStdString(moved->dump()), QByteArray(R"({"week":1})"));
+    // A moved-from holder is still usable, and holds null.
+    QVERIFY(original->is_null()); // NOLINT(bugprone-use-after-move)
+    const JsonValue copy(original);
+    QVERIFY(copy->is_null());
+    *original = Json::array({1});
+    QCOMPARE(QByteArray::fromStdString(original->dump()), QByteArray("[1]"));
+    JsonValue target(Json("old"));
+    target = std::move(moved);
+    QCOMPARE(QByteArray::fromStdString(target->dump()), QByteArray(R"({"week":1})"));
+    QVERIFY(moved->is_null()); // NOLINT(bugprone-use-after-move)
 }
 
 QTEST_GUILESS_MAIN(TestProjectDocument)

@@ -7,7 +7,6 @@
 #include "support/temporary_home.h"
 #include "ui/pages/pdf_preview_page.h"
 #include "ui/pages/preview_day_card.h"
-#include "ui/pages/progress_spinner.h"
 #include "ui/pages/project_detail_page.h"
 #include "ui/pages/report_sheet.h"
 #include "ui/pages/sheet_text.h"
@@ -15,6 +14,7 @@
 #include "ui/shell/page_stack.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/floating_button.h"
+#include "ui/widgets/progress_spinner.h"
 
 #include <QApplication>
 #include <QScrollArea>
@@ -173,11 +173,13 @@ private Q_SLOTS:
         QVERIFY(page->spinner()->isSpinning());
         QVERIFY(!page->sheet());
         QVERIFY(page->saveButton()->isVisible());
-        QVERIFY(page->saveButton()->isEnabled());
+        // No report is written before the document's read has arrived.
+        QVERIFY(!page->saveButton()->isEnabled());
         QCOMPARE(page->saveButton()->label(), QStringLiteral("Save PDF"));
         QCOMPARE(page->saveButton()->glyph(), Glyph::Save);
 
         drainFileQueue();
+        QVERIFY(page->saveButton()->isEnabled());
         QVERIFY(page->hasProject());
         QVERIFY(page->sheet() && page->sheet()->isVisible());
         QVERIFY(!page->spinner()->isVisible());

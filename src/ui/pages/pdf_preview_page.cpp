@@ -6,12 +6,13 @@
 #include "report/report_content.h"
 #include "report/report_pdf.h"
 #include "ui/pages/preview_style.h"
-#include "ui/pages/progress_spinner.h"
 #include "ui/pages/report_sheet.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/buttons.h"
 #include "ui/widgets/floating_button.h"
+#include "ui/widgets/load_status.h"
 #include "ui/widgets/notice_bar.h"
+#include "ui/widgets/progress_spinner.h"
 
 #include <QScrollArea>
 #include <QStackedLayout>
@@ -25,6 +26,10 @@ PdfPreviewPage::PdfPreviewPage(const QString &displayName, QWidget *parent)
       m_content(std::make_shared<const ReportContent>())
 {
     setObjectName(QStringLiteral("pdfPreviewPage"));
+
+    m_status = new LoadStatus(tr("This project could not be read"), this);
+    bodyLayout()->addWidget(m_status);
+    connect(m_status, &LoadStatus::retryRequested, this, &PdfPreviewPage::loadProject);
 
     auto *body = new QWidget(this);
     body->setAutoFillBackground(true);
@@ -63,6 +68,7 @@ PdfPreviewPage::PdfPreviewPage(const QString &displayName, QWidget *parent)
     m_saveButton->placeAtBottomRight();
     connect(m_saveButton, &FloatingButton::clicked, this, &PdfPreviewPage::generatePdf);
     bindSaveShortcut(m_saveButton, this, tr("Save PDF"));
+    m_saveButton->setEnabled(false);
 
     loadProject();
 }
@@ -76,6 +82,10 @@ QString PdfPreviewPage::getProjectFile() const
 
 void PdfPreviewPage::loadProject()
 {
+    // The page's own spinner shows while the read is on its way.
+    m_loaded = false;
+    m_saveButton->setEnabled(false);
+    m_status->clear();
     const QString name = m_displayName;
     FileQueue::instance().post(
         this,
@@ -87,9 +97,18 @@ void PdfPreviewPage::loadProject()
             return std::make_shared<const ReportContent>(ReportContent::fromDocument(*document));
         },
         [this](Outcome<std::shared_ptr<const ReportContent>> outcome) {
-            // A missing, unreadable or empty document leaves the spinner: saving then uses empty data.
+            if (outcome.fileUnreadable()) {
+                // The document is there: a report of empty data must not replace the last good one.
+                m_status->showFailure(outcome.error());
+                Q_EMIT loadFinished();
+                return;
+            }
+            // A missing, invalid or empty document leaves the spinner: saving then uses empty data.
             if (outcome && outcome.value())
                 showProject(std::move(outcome.value()));
+            m_loaded = true;
+            m_status->clear();
+            m_saveButton->setEnabled(true);
             Q_EMIT loadFinished();
         });
 }
@@ -106,6 +125,8 @@ void PdfPreviewPage::showProject(std::shared_ptr<const ReportContent> content)
 
 void PdfPreviewPage::generatePdf()
 {
+    if (!m_loaded)
+        return;
     const QString name = m_displayName;
     const std::shared_ptr<const ReportContent> content = m_content;
     FileQueue::instance().post(

@@ -3,9 +3,12 @@
 // The report preview: a project's report on one scrolling white sheet, and "Save PDF", which lays
 // the report out, encodes it and writes "<display name>_Report.pdf" into the exports folder.
 //
-// The project document is read once, when the page opens. While the page holds no document (the
-// file is missing, unreadable, not a JSON object, or an empty object) it shows a spinner; "Save
-// PDF" still works and saves a report built from empty data.
+// The project document is read once, when the page opens. "Save PDF" is unavailable until that
+// read has arrived, so a report of empty data never replaces a good one while the read is on its
+// way. While the page holds no document (the file is missing, not JSON, not a JSON object, or an
+// empty object) it shows a spinner; "Save PDF" then saves a report built from empty data. A
+// document that is there but could not be read is said on the page with "Try Again", and "Save PDF"
+// stays unavailable until a read succeeds.
 //
 // Saving runs as one job on the serial file queue: laying out, encoding and writing happen there,
 // off the window's thread, and two saves never write the file at the same time. The file is
@@ -22,6 +25,7 @@ class QScrollArea;
 namespace quillmark {
 
 class FloatingButton;
+class LoadStatus;
 class ProgressSpinner;
 class ReportSheet;
 struct ReportContent;
@@ -37,6 +41,9 @@ public:
     QString displayName() const { return m_displayName; }
     // Whether a project document was loaded; until then the spinner is shown.
     bool hasProject() const { return m_hasProject; }
+    // Whether a read has arrived (with a document or without one); saving waits for it.
+    bool isLoaded() const { return m_loaded; }
+    LoadStatus *loadStatus() const { return m_status; }
     // The report content saves are built from (empty data until a document is loaded).
     const ReportContent &content() const { return *m_content; }
     // The sheet, once a document has been loaded; null while the spinner is shown.
@@ -50,7 +57,8 @@ public:
     // Reads the project document in the background and shows the sheet when it holds one.
     void loadProject();
     // Builds the report from the loaded content and writes it to the exports folder (creating the
-    // folder when missing), replacing an earlier report of the project.
+    // folder when missing), replacing an earlier report of the project. Does nothing before the
+    // document's read has arrived.
     void generatePdf();
 
 Q_SIGNALS:
@@ -66,6 +74,8 @@ private:
     const QString m_displayName;
     std::shared_ptr<const ReportContent> m_content;
     bool m_hasProject = false;
+    bool m_loaded = false;
+    LoadStatus *m_status;
     QStackedLayout *m_views;
     ProgressSpinner *m_spinner;
     QScrollArea *m_scroll;

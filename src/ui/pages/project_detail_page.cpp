@@ -15,6 +15,7 @@
 #include "ui/widgets/card_frame.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/floating_button.h"
+#include "ui/widgets/load_status.h"
 #include "ui/widgets/notice_bar.h"
 
 #include <QHBoxLayout>
@@ -23,13 +24,15 @@
 #include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 namespace quillmark {
 
 namespace {
 
-QWidget *weekRow(const WeekRow &week, int position, ProjectDetailPage *page, QWidget *parent)
+// A week's row; its bin is the row's one tool button.
+QWidget *weekRow(const WeekRow &week, ProjectDetailPage *page, QWidget *parent)
 {
     const QString weekText = ProjectDetailPage::tr("Week %1").arg(week.number);
     auto *row = new CardFrame(parent, CardFrame::Style::Row);
@@ -54,8 +57,6 @@ QWidget *weekRow(const WeekRow &week, int position, ProjectDetailPage *page, QWi
     layout->addWidget(remove);
     const qint64 number = week.number;
     QObject::connect(row, &CardFrame::clicked, page, [page, number] { page->openWeek(number); });
-    QObject::connect(remove, &QToolButton::clicked, page,
-                     [page, position] { page->confirmDeleteWeek(position); });
     // Delete on the focused row (or its bin) asks to delete the week, as the bin does.
     remove->setToolTip(ProjectDetailPage::tr("Delete week %1 (Delete)").arg(week.number));
     auto *deleteKey = new QShortcut(QKeySequence::Delete, row);
@@ -71,14 +72,18 @@ ProjectDetailPage::ProjectDetailPage(const QString &displayName, QWidget *parent
 {
     setObjectName(QStringLiteral("projectDetailPage"));
 
-    auto *settings = iconButton(Glyph::Settings, colors::onPrimary, tr("Project settings"));
-    settings->setObjectName(QStringLiteral("projectSettingsButton"));
-    connect(settings, &QToolButton::clicked, this, &ProjectDetailPage::showSettingsDialog);
-    addTitleBarAction(settings);
+    m_settingsButton = iconButton(Glyph::Settings, colors::onPrimary, tr("Project settings"));
+    m_settingsButton->setObjectName(QStringLiteral("projectSettingsButton"));
+    connect(m_settingsButton, &QToolButton::clicked, this, &ProjectDetailPage::showSettingsDialog);
+    addTitleBarAction(m_settingsButton);
     auto *report = iconButton(Glyph::PictureAsPdf, colors::onPrimary, tr("Report preview"));
     report->setObjectName(QStringLiteral("reportPreviewButton"));
     connect(report, &QToolButton::clicked, this, &ProjectDetailPage::openReportPreview);
     addTitleBarAction(report);
+
+    m_status = new LoadStatus(tr("This project could not be read"), this);
+    this->bodyLayout()->addWidget(m_status);
+    connect(m_status, &LoadStatus::retryRequested, this, &ProjectDetailPage::loadProject);
 
     auto *body = new QWidget(this);
     auto *bodyLayout = new QVBoxLayout(body);
@@ -128,28 +133,78 @@ ProjectDetailPage::ProjectDetailPage(const QString &displayName, QWidget *parent
 
 void ProjectDetailPage::loadProject()
 {
+    m_read = ReadState::Reading;
+    m_status->showLoading();
+    updateActions();
     const QString name = m_displayName;
     ProjectCopy start = m_copy;
     FileQueue::instance().post(
-        this,
-        [name, start] { return readProjectCopy(name, start); },
+        this, [name, start] { return readProjectCopy(name, start); },
         [this](Outcome<std::optional<ProjectCopy>> outcome) {
-            // An absent or unreadable document leaves the empty weeks and default settings.
-            if (outcome && outcome.value())
-                setCopy(*outcome.value());
+            if (outcome.fileUnreadable()) {
+                // The document is there: its weeks and settings are unknown, not empty.
+                m_read = ReadState::Failed;
+                m_status->showFailure(outcome.error());
+                if (!m_waiting.isEmpty()) {
+                    m_waiting.clear();
+                    showNotice(this, tr("The project could not be read: nothing was changed."));
+                }
+            } else {
+                // An absent document, or one whose weeks cannot be taken, leaves the empty weeks and
+                // default settings; saving then creates the document or refuses with the reason.
+                if (outcome && outcome.value())
+                    setCopy(*outcome.value());
+                m_read = ReadState::Read;
+                m_hasRead = true;
+                m_status->clear();
+            }
+            updateActions();
             Q_EMIT projectChanged();
+            runWaiting();
         });
 }
 
-void ProjectDetailPage::setCopy(const ProjectCopy &copy)
+void ProjectDetailPage::setCopy(const ProjectCopy &copy, const RecordKeys *keys)
 {
+    const std::vector<WeekRow> before = m_rows;
     m_copy = copy;
     try {
         m_rows = weekRows(*m_copy.weeks);
     } catch (const std::exception &) {
         m_rows.clear();
     }
+    // Weeks read again keep their keys while they are the same weeks in the same order; after this
+    // page's own change, the keys come with it.
+    const auto sameNumbers = [](const WeekRow &a, const WeekRow &b) {
+        return a.number == b.number;
+    };
+    if (keys && keys->size() == m_rows.size())
+        m_keys = *keys;
+    else if (m_keys.size() != m_rows.size() ||
+             !std::equal(before.begin(), before.end(), m_rows.begin(), m_rows.end(), sameNumbers))
+        m_keys.reset(m_rows.size());
     rebuildRows();
+    // A confirmation whose week is gone closes.
+    if (m_confirmKey && !m_keys.positionOf(*m_confirmKey) && m_confirm) {
+        m_confirmKey.reset();
+        if (auto *dialog = qobject_cast<ModalOverlay *>(m_confirm.data()); dialog && dialog->isOpen()) {
+            dialog->dismiss();
+            showNotice(this, tr("That week was deleted meanwhile."));
+        }
+    }
+}
+
+bool ProjectDetailPage::canChange() const
+{
+    // Once read, the page stays usable while it reads the document again (back from a week page):
+    // what is asked for meanwhile waits for that read.
+    return m_read == ReadState::Read || (m_read == ReadState::Reading && m_hasRead);
+}
+
+void ProjectDetailPage::updateActions()
+{
+    m_addButton->setEnabled(canChange());
+    m_settingsButton->setEnabled(canChange());
 }
 
 void ProjectDetailPage::rebuildRows()
@@ -162,7 +217,11 @@ void ProjectDetailPage::rebuildRows()
     m_list->setVisible(!m_rows.empty());
     QWidget *previous = nullptr;
     for (size_t i = 0; i < m_rows.size(); ++i) {
-        QWidget *row = weekRow(m_rows[i], int(i), this, m_rowLayout->parentWidget());
+        QWidget *row = weekRow(m_rows[i], this, m_rowLayout->parentWidget());
+        // The bin names its week by key: it deletes that week wherever it is by then.
+        const Key key = m_keys.at(i);
+        connect(row->findChild<QToolButton *>(), &QToolButton::clicked, this,
+                [this, key] { confirmDeleteWithKey(key); });
         m_rowLayout->addWidget(row);
         if (previous)
             setTabOrder(previous, row);
@@ -175,30 +234,85 @@ void ProjectDetailPage::rebuildRows()
 
 void ProjectDetailPage::addWeek()
 {
-    saveProject([](nlohmann::ordered_json &weeks) { appendWeek(weeks); });
+    // A second press while a week is being added must not add two weeks.
+    if (m_addingWeek || !canChange())
+        return;
+    m_addingWeek = true;
+    whenSettled([this] {
+        RecordKeys keys = m_keys;
+        keys.insert(keys.size());
+        saveProject([](nlohmann::ordered_json &weeks) { appendWeek(weeks); }, keys, true);
+    });
 }
 
 void ProjectDetailPage::confirmDeleteWeek(int position)
 {
-    if (position < 0 || size_t(position) >= m_rows.size())
+    if (position < 0 || size_t(position) >= m_keys.size())
+        return;
+    confirmDeleteWithKey(m_keys.at(size_t(position)));
+}
+
+void ProjectDetailPage::confirmDeleteWithKey(Key key)
+{
+    const std::optional<std::size_t> position = m_keys.positionOf(key);
+    if (!position || !canChange())
         return;
     QPointer<ProjectDetailPage> self(this);
-    ConfirmDialog::ask(this, tr("Delete Week"), tr("Are you sure you want to delete "),
-                       tr("Week %1").arg(m_rows[size_t(position)].number), [self, position](bool yes) {
-                           if (yes && self)
-                               self->deleteWeek(position);
-                       });
+    m_confirmKey = key;
+    m_confirm = ConfirmDialog::ask(this, tr("Delete Week"), tr("Are you sure you want to delete "),
+                                   tr("Week %1").arg(m_rows[*position].number), [self, key](bool yes) {
+                                       if (!self)
+                                           return;
+                                       if (self->m_confirmKey == key)
+                                           self->m_confirmKey.reset();
+                                       if (yes)
+                                           self->deleteWeekWithKey(key);
+                                   });
 }
 
 void ProjectDetailPage::deleteWeek(int position)
 {
-    saveProject([position](nlohmann::ordered_json &weeks) { removeWeek(weeks, position); });
+    if (position < 0 || size_t(position) >= m_keys.size())
+        return;
+    deleteWeekWithKey(m_keys.at(size_t(position)));
 }
 
-void ProjectDetailPage::saveProject(WeeksChange change)
+void ProjectDetailPage::deleteWeekWithKey(Key key)
 {
-    if (m_saving)
-        return; // one change at a time: a second click while saving must not add two weeks
+    whenSettled([this, key] {
+        const std::optional<std::size_t> position = m_keys.positionOf(key);
+        if (!position) {
+            showNotice(this, tr("That week was already deleted."));
+            return;
+        }
+        RecordKeys keys = m_keys;
+        keys.erase(*position);
+        // The weeks as shown: the stored list must still be this one, or nothing is deleted.
+        saveProject([position = int(*position),
+                     seen = m_rows](nlohmann::ordered_json &weeks) { removeSeenWeek(weeks, position, seen); },
+                    keys);
+    });
+}
+
+void ProjectDetailPage::whenSettled(std::function<void()> change)
+{
+    if (m_read == ReadState::Failed) {
+        m_addingWeek = false;
+        showNotice(this, tr("The project could not be read: nothing was changed."));
+        return;
+    }
+    m_waiting.append(std::move(change));
+    runWaiting();
+}
+
+void ProjectDetailPage::runWaiting()
+{
+    while (!m_saving && m_read == ReadState::Read && !m_waiting.isEmpty())
+        m_waiting.takeFirst()();
+}
+
+void ProjectDetailPage::saveProject(WeeksChange change, const RecordKeys &keys, bool addsWeek)
+{
     m_saving = true;
     const QString name = m_displayName;
     ProjectCopy start = m_copy;
@@ -206,19 +320,24 @@ void ProjectDetailPage::saveProject(WeeksChange change)
         this,
         // A document that exists but cannot be read is never overwritten: the error stops there.
         [name, start, change] { return saveProjectChange(name, start, change); },
-        [this](Outcome<ProjectCopy> outcome) {
+        [this, keys, addsWeek](Outcome<ProjectCopy> outcome) {
             m_saving = false;
+            if (addsWeek)
+                m_addingWeek = false;
             if (outcome)
-                setCopy(outcome.value());
+                setCopy(outcome.value(), &keys);
             else
                 showNotice(this, tr("Could not save the project: %1").arg(outcome.error()));
             Q_EMIT projectChanged();
+            runWaiting();
         });
 }
 
 void ProjectDetailPage::showSettingsDialog()
 {
-    if (m_settingsDialog)
+    // Before the document has been read the dialog would show empty fields, and its save would
+    // replace every stored value with them.
+    if (m_settingsDialog || !canChange())
         return;
     // A value of another type than text shows as its JSON text, so that saving keeps it.
     m_settingsDialog = new ProjectSettingsDialog(this, projectSettingsTexts(*m_copy.settings));

@@ -10,6 +10,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
 #include "ui/widgets/buttons.h"
+#include "ui/widgets/load_status.h"
 #include "ui/widgets/notice_bar.h"
 
 #include <QHBoxLayout>
@@ -56,7 +57,14 @@ SettingsPage::SettingsPage(QWidget *parent) : QWidget(parent)
     scroll->setWidget(content);
 
     m_layout->addWidget(buildHeader());
+    m_status = new LoadStatus(tr("The settings could not be read"), content);
+    m_status->layout()->setContentsMargins(0, 16, 0, 0);
+    connect(m_status, &LoadStatus::retryRequested, this, &SettingsPage::_loadApplicationSettings);
+    m_layout->addWidget(m_status);
     m_layout->addSpacing(sectionGap);
+    // The cards take input only once the file's read has arrived.
+    m_form = new QWidget(content);
+    m_form->setEnabled(false);
 
     SettingsCard *profile = _buildSettingsCard(tr("User Profile & Identity"), Glyph::Person);
     profile->addRow(_buildTextField(&ApplicationSettings::username, Glyph::Badge, tr("Display Username")));
@@ -101,7 +109,8 @@ SettingsPage::SettingsPage(QWidget *parent) : QWidget(parent)
                            &ApplicationSettings::automaticLocalBackup));
 
     // Two columns of equal width, aligned at the top.
-    auto *columns = new QHBoxLayout;
+    auto *columns = new QHBoxLayout(m_form);
+    columns->setContentsMargins(0, 0, 0, 0);
     columns->setSpacing(columnGap);
     const QList<QList<SettingsCard *>> cardsByColumn = {{profile, metrics}, {report, system}};
     for (const QList<SettingsCard *> &cards : cardsByColumn) {
@@ -112,7 +121,7 @@ SettingsPage::SettingsPage(QWidget *parent) : QWidget(parent)
         column->addStretch(1);
         columns->addLayout(column, 1);
     }
-    m_layout->addLayout(columns);
+    m_layout->addWidget(m_form);
     m_layout->addSpacing(sectionGap);
     m_layout->addWidget(buildMaintenance());
     m_layout->addStretch(1);
@@ -135,11 +144,12 @@ QWidget *SettingsPage::buildHeader()
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(createPageHeading(tr("System Settings"), header), 1);
-    QPushButton *save = primaryButton(tr("Save Configuration"), Glyph::Save, header);
-    save->setObjectName(QStringLiteral("saveConfigurationButton"));
-    connect(save, &QPushButton::clicked, this, &SettingsPage::_saveApplicationSettings);
-    row->addWidget(save, 0, Qt::AlignVCenter);
-    bindSaveShortcut(save, this, tr("Save configuration"));
+    m_save = primaryButton(tr("Save Configuration"), Glyph::Save, header);
+    m_save->setObjectName(QStringLiteral("saveConfigurationButton"));
+    m_save->setEnabled(false);
+    connect(m_save, &QPushButton::clicked, this, &SettingsPage::_saveApplicationSettings);
+    row->addWidget(m_save, 0, Qt::AlignVCenter);
+    bindSaveShortcut(m_save, this, tr("Save configuration"));
     return header;
 }
 
@@ -220,13 +230,24 @@ void SettingsPage::showSettings()
 
 void SettingsPage::_loadApplicationSettings()
 {
+    m_loaded = false;
+    m_form->setEnabled(false);
+    m_save->setEnabled(false);
+    m_status->showLoading();
     FileQueue::instance().post(
         this, [] { return loadApplicationSettings(); },
         [this](Outcome<ApplicationSettingsLoad> outcome) {
-            if (!outcome)
+            if (!outcome || outcome.value().unreadable) {
+                // The file is there but unread: what the page shows is not what it holds.
+                m_status->showFailure(outcome ? outcome.value().error : outcome.error());
                 return;
+            }
             m_settings = outcome.value().settings;
             showSettings();
+            m_loaded = true;
+            m_status->clear();
+            m_form->setEnabled(true);
+            m_save->setEnabled(true);
         });
 }
 
@@ -243,7 +264,7 @@ bool SettingsPage::validateForm()
 
 void SettingsPage::_saveApplicationSettings()
 {
-    if (!validateForm())
+    if (!m_loaded || !validateForm())
         return;
     FileQueue::instance().post(
         this, [settings = settings()] { return saveApplicationSettings(settings); },

@@ -3,6 +3,11 @@
 // The application settings page: the eleven settings in four cards, saved to "settings.json" by
 // "Save Configuration", and the maintenance box whose "Reset Analytics" deletes the streak history.
 // Changes stay in memory until saved; closing the page discards them.
+//
+// The settings can be changed and saved only once the file's read has arrived, so a late read never
+// replaces what the user typed, and a save never replaces the file with what the page did not read.
+// A file that is there but could not be read is said on the page with "Try Again"; nothing is saved
+// until a read succeeds.
 
 #include "core/application_settings.h"
 
@@ -10,11 +15,13 @@
 #include <QWidget>
 #include <utility>
 
+class QPushButton;
 class QVBoxLayout;
 
 namespace quillmark {
 
 enum class Glyph : char16_t;
+class LoadStatus;
 class SettingsCard;
 class SettingsChoiceRow;
 class SettingsTextField;
@@ -29,6 +36,12 @@ public:
 
     // The settings as the page holds them: switches and choices, and the three fields' texts.
     ApplicationSettings settings() const;
+
+    // Whether the settings file's read has arrived and the settings can be changed and saved.
+    bool isLoaded() const { return m_loaded; }
+    LoadStatus *loadStatus() const { return m_status; }
+    QWidget *form() const { return m_form; }
+    QPushButton *saveButton() const { return m_save; }
 
 private:
     // Reads the file in the background and shows what it holds (started on creation).
@@ -60,6 +73,10 @@ private:
     SettingsChoiceRow *m_goal = nullptr;
     SettingsChoiceRow *m_format = nullptr;
     QVBoxLayout *m_layout = nullptr;
+    QWidget *m_form = nullptr;
+    QPushButton *m_save = nullptr;
+    LoadStatus *m_status = nullptr;
+    bool m_loaded = false;
 };
 
 } // namespace quillmark

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <limits>
 
 namespace quillmark {
 
@@ -29,6 +30,8 @@ public:
         : QLineEdit(parent), m_label(label), m_icon(icon)
     {
         setFrame(false);
+        // Any length: Qt would cut the stored text at 32,767 characters.
+        setMaxLength(std::numeric_limits<int>::max());
         setFont(AppTheme::font(labelSize));
         setAccessibleName(label);
         setAttribute(Qt::WA_MacShowFocusRect, false);

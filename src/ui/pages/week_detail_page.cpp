@@ -14,6 +14,7 @@
 #include "ui/widgets/buttons.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/floating_button.h"
+#include "ui/widgets/load_status.h"
 #include "ui/widgets/notice_bar.h"
 
 #include <QKeySequence>
@@ -35,6 +36,10 @@ WeekDetailPage::WeekDetailPage(const QString &displayName, qint64 weekNumber, QW
     m_editWeekButton->setObjectName(QStringLiteral("editWeekButton"));
     addTitleBarAction(m_editWeekButton);
     connect(m_editWeekButton, &QToolButton::clicked, this, &WeekDetailPage::editWeekTitle);
+
+    m_status = new LoadStatus(tr("This week could not be read"), this);
+    bodyLayout()->addWidget(m_status);
+    connect(m_status, &LoadStatus::retryRequested, this, &WeekDetailPage::loadWeekData);
 
     m_scroll = new QScrollArea(this);
     // The scroll area takes the focus so the keyboard can scroll it; it says what it holds.
@@ -97,6 +102,9 @@ QString WeekDetailPage::getProjectFile() const
 
 void WeekDetailPage::loadWeekData()
 {
+    m_read = ReadState::Reading;
+    m_status->showLoading();
+    updateActions();
     FileQueue::instance().post(
         this,
         [name = m_displayName, number = m_weekNumber]() -> std::optional<WeekData> {
@@ -107,13 +115,34 @@ void WeekDetailPage::loadWeekData()
             return readWeekData(*document, number);
         },
         [this](Outcome<std::optional<WeekData>> outcome) {
-            // A missing or unreadable document leaves the empty week on view, without a message.
+            if (outcome.fileUnreadable()) {
+                // Not an empty week: the document is there. Nothing may be written over it from
+                // what this page does not know.
+                m_read = ReadState::Failed;
+                m_status->showFailure(outcome.error());
+                updateActions();
+                if (!m_waiting.isEmpty()) {
+                    m_waiting.clear();
+                    showNotice(this, tr("The week could not be read: nothing was changed."));
+                }
+                Q_EMIT weekLoaded();
+                return;
+            }
+            // A missing document, or one that is not a valid week, leaves the week on view as it
+            // was, without a message; saving then refuses with the reason.
             if (outcome && outcome.value()) {
                 m_week = *outcome.value();
+                m_keys.reset(m_week.entries->size());
                 refresh();
+            } else if (m_keys.size() != m_week.entries->size()) {
+                m_keys.reset(m_week.entries->size());
             }
-            m_loaded = true;
+            m_read = ReadState::Read;
+            m_status->clear();
+            updateActions();
+            closeDialogsOfGoneEntries();
             Q_EMIT weekLoaded();
+            runWaiting();
         });
 }
 
@@ -135,109 +164,200 @@ void WeekDetailPage::saveWeekData(const WeekData &week, std::function<void(const
         [this, done = std::move(done)](Outcome<void> outcome) {
             m_saving = false;
             done(outcome);
+            runWaiting();
         });
 }
 
 void WeekDetailPage::deleteEntry(int index)
 {
-    if (m_saving || !m_loaded)
+    if (index < 0 || std::size_t(index) >= m_keys.size())
         return;
-    WeekData proposed = m_week;
-    try {
-        removeDayEntry(*proposed.entries, index);
-    } catch (const std::exception &error) {
-        reportSaveFailure(errorMessage(error));
-        return;
-    }
-    applyChange(proposed, nullptr, std::min(index, int(proposed.entries->size()) - 1));
+    deleteEntryWithKey(m_keys.at(std::size_t(index)));
+}
+
+void WeekDetailPage::deleteEntryWithKey(Key key)
+{
+    whenSettled([this, key] {
+        const std::optional<std::size_t> position = m_keys.positionOf(key);
+        if (!position) {
+            showNotice(this, tr("That day entry was already deleted."));
+            return;
+        }
+        WeekData proposed = m_week;
+        RecordKeys keys = m_keys;
+        try {
+            removeDayEntry(*proposed.entries, int(*position));
+            keys.erase(*position);
+        } catch (const std::exception &error) {
+            reportSaveFailure(errorMessage(error));
+            return;
+        }
+        // The focus goes to the card that takes the deleted one's place, or the one before it.
+        std::optional<Key> focus;
+        if (keys.size() > 0)
+            focus = keys.at(std::min(*position, keys.size() - 1));
+        applyChange(proposed, keys, nullptr, focus);
+    });
 }
 
 void WeekDetailPage::confirmDeleteEntry(int index)
 {
-    if (anyDialogOpen() || index < 0 || index >= entryCount())
+    if (index < 0 || std::size_t(index) >= m_keys.size())
         return;
-    const QString day = dayEntryTexts(m_week.entries->at(std::size_t(index))).day;
+    confirmDeleteWithKey(m_keys.at(std::size_t(index)));
+}
+
+void WeekDetailPage::confirmDeleteWithKey(Key key)
+{
+    const std::optional<std::size_t> position = m_keys.positionOf(key);
+    if (anyDialogOpen() || !position || m_read != ReadState::Read)
+        return;
+    const QString day = dayEntryTexts(m_week.entries->at(*position)).day;
     QPointer<WeekDetailPage> guard(this);
+    m_confirmKey = key;
     m_confirm = ConfirmDialog::ask(
         this, tr("Delete Day"), tr("Are you sure you want to delete "), tr("Day %1").arg(day),
-        [guard, index](bool yes) {
-            if (yes && guard)
-                guard->deleteEntry(index);
+        [guard, key](bool yes) {
+            if (!guard)
+                return;
+            guard->m_confirmKey.reset();
+            if (yes)
+                guard->deleteEntryWithKey(key);
         },
         Glyph::DeleteOutline);
 }
 
 void WeekDetailPage::showEntryDialog(const JsonValue &entry, std::optional<int> editIndex)
 {
-    if (anyDialogOpen())
+    if (anyDialogOpen() || m_read != ReadState::Read)
         return;
-    if (editIndex && (*editIndex < 0 || *editIndex >= entryCount()))
+    if (editIndex && (*editIndex < 0 || std::size_t(*editIndex) >= m_keys.size()))
         return;
     const auto mode = editIndex ? DayEntryDialog::Mode::Edit : DayEntryDialog::Mode::Add;
     // Edit mode without an entry given edits the entry at that position as it stands.
     const nlohmann::ordered_json &edited =
         editIndex && entry->is_null() ? m_week.entries->at(std::size_t(*editIndex)) : *entry;
     const DayEntryInput initial = editIndex ? dayEntryInput(dayEntryTexts(edited)) : DayEntryInput();
+    std::optional<Key> key;
+    if (editIndex)
+        key = m_keys.at(std::size_t(*editIndex));
+    m_editKey = key;
     m_entryDialog = new DayEntryDialog(this, mode, initial);
+    QPointer<ModalOverlay> dialog(m_entryDialog.data());
     connect(m_entryDialog, &DayEntryDialog::saveRequested, this,
-            [this, editIndex](const DayEntryInput &input) { saveEntry(input, editIndex); });
+            [this, key, dialog](const DayEntryInput &input) { saveEntry(input, key, dialog); });
     m_entryDialog->open();
 }
 
 void WeekDetailPage::editWeekTitle()
 {
-    if (anyDialogOpen())
+    if (anyDialogOpen() || m_read != ReadState::Read)
         return;
     m_detailsDialog = new WeekDetailsDialog(this, m_week.title, m_week.summary);
     connect(m_detailsDialog, &WeekDetailsDialog::saveRequested, this, &WeekDetailPage::saveDetails);
     m_detailsDialog->open();
 }
 
-void WeekDetailPage::saveEntry(const DayEntryInput &input, std::optional<int> editIndex)
+void WeekDetailPage::saveEntry(const DayEntryInput &input, std::optional<Key> editKey,
+                               QPointer<ModalOverlay> dialog)
 {
-    if (m_saving || !m_loaded)
+    // A second press while the first is still being saved adds nothing twice.
+    if (dialog && dialog == m_dialogSaving)
         return;
-    // The limit is checked before anything changes, and only when adding.
-    if (!editIndex && weekIsFull(*m_week.entries)) {
-        showNotice(this, tr("Maximum 7 days allowed"));
-        return;
-    }
-    WeekData proposed = m_week;
-    try {
-        if (editIndex)
-            replaceDayEntry(*proposed.entries, *editIndex, input);
-        else
-            addDayEntry(*proposed.entries, input);
-    } catch (const std::exception &error) {
-        reportSaveFailure(errorMessage(error));
-        return;
-    }
-    const int focusIndex = editIndex ? *editIndex : -1;
-    applyChange(proposed, QPointer<ModalOverlay>(m_entryDialog.data()), focusIndex);
+    m_dialogSaving = dialog;
+    whenSettled([this, input, editKey, dialog] {
+        if (!dialog || !dialog->isOpen()) {
+            m_dialogSaving = nullptr;
+            return;
+        }
+        std::optional<std::size_t> position;
+        if (editKey) {
+            position = m_keys.positionOf(*editKey);
+            if (!position) {
+                m_dialogSaving = nullptr;
+                dialog->dismiss();
+                showNotice(this, tr("That day entry was deleted meanwhile: the changes were not saved."));
+                return;
+            }
+        }
+        // The limit is checked before anything changes, and only when adding.
+        if (!editKey && weekIsFull(*m_week.entries)) {
+            m_dialogSaving = nullptr;
+            showNotice(this, tr("Maximum 7 days allowed"));
+            return;
+        }
+        WeekData proposed = m_week;
+        RecordKeys keys = m_keys;
+        std::optional<Key> focus = editKey;
+        try {
+            if (position) {
+                replaceDayEntry(*proposed.entries, int(*position), input);
+            } else {
+                addDayEntry(*proposed.entries, input);
+                keys.insert(keys.size());
+            }
+        } catch (const std::exception &error) {
+            m_dialogSaving = nullptr;
+            reportSaveFailure(errorMessage(error));
+            return;
+        }
+        applyChange(proposed, keys, dialog, focus);
+    });
 }
 
 void WeekDetailPage::saveDetails(const QString &title, const QString &summary)
 {
-    if (m_saving || !m_loaded)
+    QPointer<ModalOverlay> dialog(m_detailsDialog.data());
+    if (dialog && dialog == m_dialogSaving)
         return;
-    WeekData proposed = m_week;
-    proposed.title = title;
-    proposed.summary = summary;
-    applyChange(proposed, QPointer<ModalOverlay>(m_detailsDialog.data()), -1);
+    m_dialogSaving = dialog;
+    whenSettled([this, title, summary, dialog] {
+        if (!dialog || !dialog->isOpen()) {
+            m_dialogSaving = nullptr;
+            return;
+        }
+        WeekData proposed = m_week;
+        proposed.title = title;
+        proposed.summary = summary;
+        applyChange(proposed, m_keys, dialog, std::nullopt);
+    });
 }
 
-void WeekDetailPage::applyChange(const WeekData &proposed, QPointer<ModalOverlay> dialog, int focusIndex)
+void WeekDetailPage::whenSettled(std::function<void()> change)
 {
-    saveWeekData(proposed, [this, proposed, dialog, focusIndex](const Outcome<void> &outcome) {
+    if (m_read == ReadState::Failed) {
+        m_dialogSaving = nullptr;
+        showNotice(this, tr("The week could not be read: nothing was changed."));
+        return;
+    }
+    m_waiting.append(std::move(change));
+    runWaiting();
+}
+
+void WeekDetailPage::runWaiting()
+{
+    // One change at a time: each may start a save, and the next waits for it.
+    while (!m_saving && m_read == ReadState::Read && !m_waiting.isEmpty())
+        m_waiting.takeFirst()();
+}
+
+void WeekDetailPage::applyChange(const WeekData &proposed, const RecordKeys &keys,
+                                 QPointer<ModalOverlay> dialog, std::optional<Key> focusKey)
+{
+    saveWeekData(proposed, [this, proposed, keys, dialog, focusKey](const Outcome<void> &outcome) {
+        if (dialog == m_dialogSaving)
+            m_dialogSaving = nullptr;
         if (!outcome) {
             reportSaveFailure(outcome.error());
             return;
         }
         m_week = proposed;
+        m_keys = keys;
         refresh();
         if (dialog)
             dialog->accept();
-        focusCard(focusIndex);
+        closeDialogsOfGoneEntries();
+        focusCard(focusKey);
         Q_EMIT weekSaved();
     });
 }
@@ -246,6 +366,30 @@ void WeekDetailPage::reportSaveFailure(const QString &reason)
 {
     showNotice(this, tr("Could not save the week: %1").arg(reason));
     Q_EMIT saveFailed(reason);
+}
+
+void WeekDetailPage::closeDialogsOfGoneEntries()
+{
+    const auto gone = [this](const std::optional<Key> &key) {
+        return key && !m_keys.positionOf(*key);
+    };
+    if (m_confirm && m_confirm->isOpen() && gone(m_confirmKey)) {
+        m_confirmKey.reset();
+        m_confirm->dismiss();
+        showNotice(this, tr("That day entry was deleted meanwhile."));
+    }
+    if (m_entryDialog && m_entryDialog->isOpen() && gone(m_editKey)) {
+        m_editKey.reset();
+        m_entryDialog->dismiss();
+        showNotice(this, tr("That day entry was deleted meanwhile: the changes were not saved."));
+    }
+}
+
+void WeekDetailPage::updateActions()
+{
+    const bool canChange = m_read == ReadState::Read;
+    m_addButton->setEnabled(canChange);
+    m_editWeekButton->setEnabled(canChange);
 }
 
 bool WeekDetailPage::anyDialogOpen() const
@@ -273,15 +417,16 @@ void WeekDetailPage::rebuildCards()
     QWidget *previous = m_editWeekButton;
     const nlohmann::ordered_json &entries = *m_week.entries;
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        const int index = int(i);
+        // The card's buttons name its entry by key: they act on that entry wherever it is then.
+        const Key key = m_keys.at(i);
         auto *card = new DayEntryCard(dayEntryTexts(entries[i]), parent);
         m_cards->addWidget(card);
         card->show(); // now, so the height below counts it
-        connect(card, &DayEntryCard::editRequested, this, [this, index] {
-            if (index < entryCount())
-                showEntryDialog(m_week.entries->at(std::size_t(index)), index);
+        connect(card, &DayEntryCard::editRequested, this, [this, key] {
+            if (const std::optional<std::size_t> position = m_keys.positionOf(key))
+                showEntryDialog(JsonValue(), int(*position));
         });
-        connect(card, &DayEntryCard::deleteRequested, this, [this, index] { confirmDeleteEntry(index); });
+        connect(card, &DayEntryCard::deleteRequested, this, [this, key] { confirmDeleteWithKey(key); });
         // Tab follows the reading order: each card, its pencil and its bin, then the plus button.
         for (QWidget *next : {static_cast<QWidget *>(card), static_cast<QWidget *>(card->editButton()),
                               static_cast<QWidget *>(card->deleteButton())}) {
@@ -326,10 +471,12 @@ ConfirmDialog *WeekDetailPage::deleteConfirmation() const
     return m_confirm;
 }
 
-void WeekDetailPage::focusCard(int index)
+void WeekDetailPage::focusCard(std::optional<Key> key)
 {
-    // The card that held the focus was rebuilt: give it to the same place again.
+    // The card that held the focus was rebuilt: give it to the same entry again.
     const QList<DayEntryCard *> all = cards();
+    const std::optional<std::size_t> position = key ? m_keys.positionOf(*key) : std::nullopt;
+    const int index = position ? int(*position) : -1;
     if (index >= 0 && index < all.size()) {
         all.at(index)->setFocus(Qt::OtherFocusReason);
         m_scroll->ensureWidgetVisible(all.at(index));

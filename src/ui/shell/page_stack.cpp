@@ -1,5 +1,6 @@
 #include "ui/shell/page_stack.h"
 
+#include "ui/shell/gesture_guard.h"
 #include "ui/shell/stacked_page.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@ PageStack::PageStack(QWidget *parent) : QWidget(parent), m_layout(new QStackedLa
 {
     setObjectName(QStringLiteral("pageStack"));
     m_layout->setContentsMargins(0, 0, 0, 0);
+    GestureGuard::watchInput();
 }
 
 PageStack *PageStack::of(const QWidget *widget)
@@ -42,6 +44,8 @@ void PageStack::push(StackedPage *page)
             pop();
     });
     page->focusFirstControl();
+    // The click or key that opened the page must not act on it as well.
+    GestureGuard::guard(page);
     Q_EMIT topChanged(page);
 }
 
@@ -61,6 +65,8 @@ void PageStack::pop()
         focus->setFocus(Qt::OtherFocusReason);
     else
         beneath->setFocus(Qt::OtherFocusReason);
+    // A double-click on the back control must not go on to act on the page beneath.
+    GestureGuard::guard(beneath);
     Q_EMIT topChanged(beneath);
 }
 

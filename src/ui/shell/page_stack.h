@@ -23,7 +23,8 @@ public:
     static PageStack *of(const QWidget *widget);
 
     void setRoot(QWidget *root);
-    // Takes ownership of `page` and shows it over everything.
+    // Takes ownership of `page` and shows it over everything. The rest of the gesture that opened it
+    // (the second click of a double-click, a held key's repeats) does not reach it.
     void push(StackedPage *page);
     // Closes the top page (never the root) and returns to the one beneath.
     void pop();

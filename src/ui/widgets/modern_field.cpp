@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <limits>
 
 namespace quillmark {
 
@@ -30,6 +31,9 @@ ModernField::ModernField(const QString &hint, Glyph icon, QWidget *parent) : QLi
 {
     setFrame(false);
     setEchoMode(QLineEdit::Normal);
+    // Qt cuts a line edit's text at 32,767 characters; stored texts may be longer and must come back
+    // whole.
+    setMaxLength(std::numeric_limits<int>::max());
     setPlaceholderText(hint);
     setAccessibleName(hint); // assistive tools read a placeholder only as a description
     setAttribute(Qt::WA_MacShowFocusRect, false);

@@ -21,8 +21,11 @@ public:
     QString hint() const { return placeholderText(); }
     Glyph icon() const { return m_icon; }
 
-    QString text() const { return toPlainText(); }
-    void setText(const QString &text) { setPlainText(text); }
+    // The text exactly as given to setText, with what the user typed in its place. Unlike
+    // toPlainText(), it keeps no-break spaces, line and paragraph separators and "\r\n" wherever
+    // the user did not edit; typed line breaks are "\n".
+    QString text() const;
+    void setText(const QString &text);
 
     // Makes the field exactly `lines` lines high (plus its padding); longer text scrolls inside.
     void setVisibleLines(int lines);
@@ -32,11 +35,14 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
     Glyph m_icon;
+    QString m_given; // the text given to setText
+    QString m_shown; // the document's raw text right after it
 };
 
 } // namespace quillmark

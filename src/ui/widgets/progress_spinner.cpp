@@ -1,4 +1,4 @@
-#include "ui/pages/progress_spinner.h"
+#include "ui/widgets/progress_spinner.h"
 
 #include "ui/widgets/accessible_role.h"
 

@@ -1,0 +1,137 @@
+#include "ui/widgets/load_status.h"
+
+#include "ui/theme/app_theme.h"
+#include "ui/theme/icons.h"
+#include "ui/widgets/accessible_role.h"
+#include "ui/widgets/buttons.h"
+#include "ui/widgets/progress_spinner.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace quillmark {
+
+LoadStatus::LoadStatus(const QString &failureHeading, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("loadStatus"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 16, 24, 0);
+    layout->setSpacing(0);
+
+    m_loading = new QWidget(this);
+    auto *loadingRow = new QHBoxLayout(m_loading);
+    loadingRow->setContentsMargins(0, 0, 0, 0);
+    loadingRow->setSpacing(12);
+    loadingRow->addStretch(1);
+    m_spinner = new ProgressSpinner(colors::primary, m_loading, 24);
+    m_spinner->setObjectName(QStringLiteral("readSpinner"));
+    loadingRow->addWidget(m_spinner);
+    auto *loadingText = new QLabel(tr("Loading..."), m_loading);
+    loadingText->setFont(AppTheme::font(14));
+    loadingText->setForegroundRole(QPalette::PlaceholderText);
+    loadingRow->addWidget(loadingText);
+    loadingRow->addStretch(1);
+    layout->addWidget(m_loading);
+
+    m_failure = new QWidget(this);
+    m_failure->setObjectName(QStringLiteral("readFailure"));
+    setAccessibleRole(m_failure, QAccessible::AlertMessage);
+    auto *failureRow = new QHBoxLayout(m_failure);
+    failureRow->setContentsMargins(16, 12, 12, 12);
+    failureRow->setSpacing(12);
+    auto *icon = new QLabel(m_failure);
+    Icons::setLabelIcon(icon, Glyph::WarningAmber, colors::error, 28);
+    failureRow->addWidget(icon, 0, Qt::AlignTop);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    auto *heading = new QLabel(failureHeading, m_failure);
+    heading->setTextFormat(Qt::PlainText);
+    heading->setFont(AppTheme::font(15, QFont::DemiBold));
+    QPalette errorPalette = heading->palette();
+    errorPalette.setColor(QPalette::WindowText, colors::error);
+    heading->setPalette(errorPalette);
+    texts->addWidget(heading);
+    m_reason = new QLabel(m_failure);
+    m_reason->setObjectName(QStringLiteral("readFailureReason"));
+    m_reason->setTextFormat(Qt::PlainText);
+    m_reason->setWordWrap(true);
+    m_reason->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QPalette reasonPalette = m_reason->palette();
+    reasonPalette.setColor(QPalette::WindowText, colors::secondaryText);
+    m_reason->setPalette(reasonPalette);
+    texts->addWidget(m_reason);
+    auto *advice = new QLabel(tr("Nothing is saved until it has been read. Try again once the file is "
+                                 "available."),
+                              m_failure);
+    advice->setWordWrap(true);
+    advice->setPalette(reasonPalette);
+    texts->addWidget(advice);
+    failureRow->addLayout(texts, 1);
+    m_retry = primaryButton(tr("Try Again"), std::nullopt, m_failure);
+    m_retry->setObjectName(QStringLiteral("retryReadButton"));
+    failureRow->addWidget(m_retry, 0, Qt::AlignVCenter);
+    connect(m_retry, &QPushButton::clicked, this, &LoadStatus::retryRequested);
+    m_failure->setAutoFillBackground(true);
+    QPalette panel = m_failure->palette();
+    panel.setColor(QPalette::Window, QColor(0xFD, 0xEC, 0xEE));
+    m_failure->setPalette(panel);
+    layout->addWidget(m_failure);
+
+    m_delay = new QTimer(this);
+    m_delay->setSingleShot(true);
+    m_delay->setInterval(progressDelay);
+    connect(m_delay, &QTimer::timeout, this, [this] {
+        if (m_state == State::Loading) {
+            m_loading->show();
+            show();
+        }
+    });
+    setState(State::Idle);
+}
+
+void LoadStatus::showLoading()
+{
+    setState(State::Loading);
+}
+
+void LoadStatus::showFailure(const QString &reason)
+{
+    m_reason->setText(reason);
+    setState(State::Failed);
+}
+
+void LoadStatus::clear()
+{
+    setState(State::Idle);
+}
+
+bool LoadStatus::isLoadingShown() const
+{
+    return m_state == State::Loading && !m_loading->isHidden() && !isHidden();
+}
+
+bool LoadStatus::isFailureShown() const
+{
+    return m_state == State::Failed && !isHidden();
+}
+
+QString LoadStatus::failureText() const
+{
+    return m_state == State::Failed ? m_reason->text() : QString();
+}
+
+void LoadStatus::setState(State state)
+{
+    m_state = state;
+    m_delay->stop();
+    m_loading->hide();
+    m_failure->setVisible(state == State::Failed);
+    setVisible(state == State::Failed);
+    if (state == State::Loading)
+        m_delay->start();
+}
+
+} // namespace quillmark
