@@ -1,6 +1,8 @@
 // Writes a PNG of every page and dialog into the folder given as the first argument. Run it with a
 // HOME whose documents folder holds a sample workspace (scripts/screenshots prepares one).
 
+#include "core/errors.h"
+#include "core/file_access.h"
 #include "ui/pages/home_page.h"
 #include "ui/pages/pdf_preview_page.h"
 #include "ui/pages/preview_day_card.h"
@@ -174,6 +176,29 @@ int main(int argc, char *argv[])
         {QStringLiteral("15-delete-day-dialog"),
          [&openWeek](MainWindow &w) {
              openWeek(w)->confirmDeleteEntry(1);
+         }},
+        {QStringLiteral("16-week-page-read-failed"),
+         [&openWeek](MainWindow &w) {
+             // The document is there but held by another program when the week is read.
+             setFileAccessHook([](FileOperation operation, const QString &path) {
+                 if (operation == FileOperation::Read)
+                     throw FileReadError(
+                         QStringLiteral("Cannot read %1: The file is in use by another program").arg(path));
+             });
+             openWeek(w);
+             setFileAccessHook({});
+         }},
+        {QStringLiteral("17-week-page-reading"),
+         [](MainWindow &w) {
+             // A slow folder: the read takes longer than a moment, and a spinner says so.
+             setFileAccessHook([](FileOperation operation, const QString &) {
+                 if (operation == FileOperation::Read)
+                     QThread::msleep(1500);
+             });
+             w.pageStack()->push(new WeekDetailPage(QStringLiteral("Site Visit"), 1));
+             settle(100);
+             setFileAccessHook({});
+             settle(500);
          }},
         {QStringLiteral("20-pdf-preview"),
          [&openPreview](MainWindow &w) {
