@@ -71,7 +71,7 @@ nlohmann::ordered_json parseJsonText(const QByteArray &text)
     }
 }
 
-std::optional<nlohmann::ordered_json> readJsonFileIfExists(const QString &path)
+std::optional<QByteArray> readFileIfExists(const QString &path)
 {
     if (!fileExists(path))
         return std::nullopt;
@@ -83,11 +83,19 @@ std::optional<nlohmann::ordered_json> readJsonFileIfExists(const QString &path)
             return std::nullopt;
         throw FileReadError(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
     }
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw FileReadError(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
+    return bytes;
+}
+
+std::optional<nlohmann::ordered_json> readJsonFileIfExists(const QString &path)
+{
+    const std::optional<QByteArray> bytes = readFileIfExists(path);
+    if (!bytes)
+        return std::nullopt;
     try {
-        return parseJsonText(bytes);
+        return parseJsonText(*bytes);
     } catch (const QuillmarkError &error) {
         throw QuillmarkError(QStringLiteral("%1: %2").arg(path, error.message()));
     }

@@ -20,6 +20,10 @@ nlohmann::ordered_json parseJsonText(const QByteArray &text);
 // QuillmarkError when it cannot be decoded.
 nlohmann::ordered_json readJsonFile(const QString &path);
 
+// The bytes of the file at `path`, or nothing when no file is there. Throws FileReadError when it is
+// there but cannot be read.
+std::optional<QByteArray> readFileIfExists(const QString &path);
+
 // Like readJsonFile, but an absent file gives nothing instead of an error.
 std::optional<nlohmann::ordered_json> readJsonFileIfExists(const QString &path);
 

@@ -60,16 +60,13 @@ StreakLoad loadStreakState()
 {
     StreakLoad load;
     try {
-        const QString path = streakFilePath(CreateMode::CreateMissing);
-        if (!fileExists(path))
+        const std::optional<QByteArray> text = readFileIfExists(streakFilePath(CreateMode::CreateMissing));
+        if (!text)
             return load;
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            throw QuillmarkError(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
-        const QByteArray text = file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            throw QuillmarkError(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
-        return parseStreakText(text);
+        return parseStreakText(*text);
+    } catch (const FileReadError &error) {
+        load.error = errorMessage(error);
+        load.unreadable = true;
     } catch (const std::exception &error) {
         load.error = errorMessage(error);
     }

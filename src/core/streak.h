@@ -39,6 +39,9 @@ struct StreakLoad
     StreakState state;
     QString error;
     bool fileFound = false;
+    // The file is there but could not be read: the stored streak is unknown, not 0, and nothing may
+    // be written over it.
+    bool unreadable = false;
 
     bool ok() const { return error.isEmpty(); }
 };

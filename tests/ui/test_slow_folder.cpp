@@ -14,6 +14,7 @@
 #include "core/project_document.h"
 #include "sample_window_fixture.h"
 #include "support/slow_folder.h"
+#include "ui/pages/dashboard_page.h"
 #include "ui/pages/day_entry_dialog.h"
 #include "ui/pages/project_settings_dialog.h"
 #include "ui/pages/settings_page.h"
@@ -125,6 +126,7 @@ public:
         SavePdfAfterAFailedRead,
         SettingsTypingBeforeTheLoad,
         SettingsReadFails,
+        StreakReadFails,
     };
     Q_ENUM(Race)
 
@@ -185,6 +187,7 @@ private:
     void raceOnTheProjectPage(Race race);
     void raceOnThePreview(Race race);
     void raceOnTheSettingsPage(Race race);
+    void streakThatCannotBeRead();
 
     SlowFolder m_folder;
 };
@@ -224,6 +227,9 @@ void TestSlowFolder::races()
     case Race::SettingsTypingBeforeTheLoad:
     case Race::SettingsReadFails:
         raceOnTheSettingsPage(race);
+        break;
+    case Race::StreakReadFails:
+        streakThatCannotBeRead();
         break;
     }
 }
@@ -516,6 +522,39 @@ void TestSlowFolder::raceOnTheSettingsPage(Race race)
     ApplicationSettings expected = saved;
     expected.username = QStringLiteral("Ann B");
     QCOMPARE(readBytes(settingsPath), documentText(applicationSettingsRecord(expected)));
+}
+
+void TestSlowFolder::streakThatCannotBeRead()
+{
+    // A streak of 30 days, last marked yesterday, in a file held by another program when the
+    // dashboard reads it: the streak is unknown, not 0, and marking attendance must not write 1.
+    const QString path = m_home->system() + QStringLiteral("/streak.json");
+    const QString yesterday =
+        QDateTime::currentDateTime().addDays(-1).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+    const QByteArray text =
+        QStringLiteral(R"({"currentStreak": 30, "lastAttendanceDate": "%1"})").arg(yesterday).toUtf8();
+    QVERIFY(writeBytes(path, text));
+    m_window->homePage()->setSelectedIndex(HomePage::Projects);
+    settle();
+    m_folder.failReads(1);
+    m_window->homePage()->setSelectedIndex(HomePage::Dashboard);
+    settle();
+    auto *page = qobject_cast<DashBoardPage *>(m_window->homePage()->currentPage());
+    QVERIFY(page && page->streakStatus());
+    QVERIFY(page->streakStatus()->isFailureShown());
+    QVERIFY(!page->attendanceButton()->isEnabled());
+    QMetaObject::invokeMethod(page, [page] { page->attendanceButton()->click(); });
+    settle();
+    QCOMPARE(readBytes(path), text);
+
+    QTest::mouseClick(page->streakStatus()->retryButton(), Qt::LeftButton);
+    settle();
+    QVERIFY(!page->streakStatus()->isVisible());
+    QCOMPARE(page->streak().currentStreak, qint64(30));
+    QVERIFY(page->attendanceButton()->isEnabled());
+    QTest::mouseClick(page->attendanceButton(), Qt::LeftButton);
+    settle();
+    QVERIFY(readBytes(path).contains("\"currentStreak\": 31"));
 }
 
 void TestSlowFolder::slowReadShowsProgress()

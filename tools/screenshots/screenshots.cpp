@@ -94,6 +94,20 @@ int main(int argc, char *argv[])
     };
     const QList<Shot> shots = {
         {QStringLiteral("01-dashboard"), select(HomePage::Dashboard)},
+        {QStringLiteral("01b-dashboard-streak-unreadable"),
+         [](MainWindow &w) {
+             // "streak.json" is held by another program when the dashboard reads it.
+             w.homePage()->setSelectedIndex(HomePage::Projects);
+             settle(100);
+             setFileAccessHook([](FileOperation operation, const QString &path) {
+                 if (operation == FileOperation::Read && path.endsWith(QStringLiteral("streak.json")))
+                     throw FileReadError(
+                         QStringLiteral("Cannot read %1: The file is in use by another program").arg(path));
+             });
+             w.homePage()->setSelectedIndex(HomePage::Dashboard);
+             settle();
+             setFileAccessHook({});
+         }},
         {QStringLiteral("02-projects"), select(HomePage::Projects)},
         {QStringLiteral("03-settings"), select(HomePage::Settings)},
         {QStringLiteral("03b-settings-validation"),

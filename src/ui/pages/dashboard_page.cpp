@@ -11,6 +11,7 @@
 #include "ui/pages/page_heading.h"
 #include "ui/pages/timeline_row.h"
 #include "ui/widgets/card_frame.h"
+#include "ui/widgets/load_status.h"
 #include "ui/widgets/notice_bar.h"
 
 #include <QHBoxLayout>
@@ -43,6 +44,8 @@ DashBoardPage::DashBoardPage(QWidget *parent) : QWidget(parent)
     auto *content = new QWidget(scroll->viewport());
     content->setObjectName(QStringLiteral("dashboardContent"));
     auto *layout = new QVBoxLayout(content);
+    m_content = content;
+    m_contentLayout = layout;
     layout->setContentsMargins(pageMargin, pageMargin, pageMargin, pageMargin);
     layout->setSpacing(0);
     layout->addWidget(buildHeader(content));
@@ -78,6 +81,19 @@ void DashBoardPage::_loadStreakSystemData(std::function<void()> then)
             const StreakLoad load = outcome ? outcome.value() : StreakLoad{{}, outcome.error()};
             m_streak = load.state;
             m_streakLoaded = true;
+            m_streakUnreadable = load.unreadable;
+            if (load.unreadable) {
+                // The file is there but unread: its streak is unknown, not 0, and marking attendance
+                // would write over it. Nothing is marked until a read succeeds.
+                diagnostic(QStringLiteral("Error parsing streak tracking: ") + load.error);
+                m_markPending = false;
+                showStreak();
+                showStreakFailure(load.error);
+                then();
+                return;
+            }
+            if (m_streakStatus)
+                m_streakStatus->clear();
             if (load.ok()) {
                 _verifyStreakTimelineConsistency();
             } else {
@@ -123,8 +139,28 @@ void DashBoardPage::_saveStreakSystemData(std::function<void(bool)> done)
     });
 }
 
+void DashBoardPage::showStreakFailure(const QString &reason)
+{
+    // Made only when needed: the dashboard is the first page, and its first frame stays light.
+    if (!m_streakStatus) {
+        m_streakStatus = new LoadStatus(tr("The attendance streak could not be read"), m_content);
+        m_streakStatus->layout()->setContentsMargins(0, 16, 0, 0);
+        m_contentLayout->insertWidget(1, m_streakStatus);
+        connect(m_streakStatus, &LoadStatus::retryRequested, this, [this] { _loadStreakSystemData([] {}); });
+    }
+    m_streakStatus->showFailure(reason);
+    // The stored streak is unknown, not 0, and attendance cannot be marked until it is read.
+    m_streakCard->setValue(tr("\u2014 Days"));
+    m_attendance->setEnabled(false);
+    m_attendance->setStyleSheet(
+        QStringLiteral("QPushButton { color: white; background: #8A8F98; border: none; border-radius: 12px;"
+                       " padding: 12px 22px; }"));
+}
+
 void DashBoardPage::_processDailyAttendanceLog()
 {
+    if (m_streakUnreadable)
+        return;
     if (!m_streakLoaded) {
         // A click before the stored streak is in is carried out once it is, so that it neither
         // counts from 0 nor is overwritten by the file's older state.

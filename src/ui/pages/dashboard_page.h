@@ -21,6 +21,7 @@ namespace quillmark {
 class DistributionPanel;
 class FigureCard;
 class GoalPanel;
+class LoadStatus;
 enum class Glyph : char16_t;
 
 class DashBoardPage : public QWidget
@@ -37,6 +38,8 @@ public:
     const WorkspaceStatistics &statistics() const { return m_statistics; }
 
     QPushButton *attendanceButton() const { return m_attendance; }
+    // The panel that says the streak could not be read; null until that happens.
+    LoadStatus *streakStatus() const { return m_streakStatus; }
 
 private:
     // Loads the streak, then (once it is in) the statistics; each step shows its figures.
@@ -50,8 +53,7 @@ private:
     void _processDailyAttendanceLog();
     void _compileProjectFileSystemStatistics();
 
-    FigureCard *_buildAnalyticalCard(const QString &label, const QString &value, Glyph icon,
-                                     QWidget *parent);
+    FigureCard *_buildAnalyticalCard(const QString &label, const QString &value, Glyph icon, QWidget *parent);
     QWidget *_buildTimelineRow(const ActivityEntry &entry, QWidget *parent);
 
     QWidget *buildHeader(QWidget *parent);
@@ -59,16 +61,22 @@ private:
     QWidget *buildPanels(QWidget *parent);
     QWidget *buildTimeline(QWidget *parent);
     void showStreak();
+    // Says that "streak.json" is there but could not be read, with "Try Again".
+    void showStreakFailure(const QString &reason);
     void showStatistics();
 
     StreakState m_streak;
     WorkspaceStatistics m_statistics;
     bool m_streakLoaded = false;
     bool m_markPending = false;
+    bool m_streakUnreadable = false;
     // Set when the page goes, so that a scan still running stops at its next file.
     std::shared_ptr<std::atomic_bool> m_closed = std::make_shared<std::atomic_bool>(false);
 
     QPushButton *m_attendance = nullptr;
+    QWidget *m_content = nullptr;
+    QVBoxLayout *m_contentLayout = nullptr;
+    LoadStatus *m_streakStatus = nullptr;
     FigureCard *m_streakCard = nullptr;
     FigureCard *m_hoursCard = nullptr;
     FigureCard *m_tasksCard = nullptr;
