@@ -69,6 +69,9 @@ ModalOverlay::ModalOverlay(QWidget *anyWidgetInWindow, const QString &accessible
 
 ModalOverlay::~ModalOverlay()
 {
+    // Destroying the card's children moves the focus, and the application reports that change
+    // while this object is no longer a ModalOverlay: stop listening first.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     if (m_window)
         m_window->removeEventFilter(this);
 }
