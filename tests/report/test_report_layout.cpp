@@ -108,7 +108,6 @@ void TestReportLayout::encoding_data()
     QTest::newRow("medium mathematical space") << 0x205Fu << GlyphKind::Space << 0x20;
     QTest::newRow("ideographic space") << 0x3000u << GlyphKind::Space << 0x20;
     QTest::newRow("zero width space is not listed") << 0x200Bu << GlyphKind::Placeholder << 0;
-    QTest::newRow("euro sign is above U+00FF") << 0x20ACu << GlyphKind::Placeholder << 0;
     QTest::newRow("rupee sign") << 0x20B9u << GlyphKind::Placeholder << 0;
     QTest::newRow("emoji") << 0x1F600u << GlyphKind::Placeholder << 0;
     QTest::newRow("line break") << uint('\n') << GlyphKind::LineBreak << 0;
@@ -116,6 +115,21 @@ void TestReportLayout::encoding_data()
     QTest::newRow("delete") << 0x7Fu << GlyphKind::None << 0;
     QTest::newRow("C1 control is not the euro byte") << 0x80u << GlyphKind::None << 0;
     QTest::newRow("last C1 control") << 0x9Fu << GlyphKind::None << 0;
+    // The 27 characters above U+00FF that WinAnsi keeps at bytes 0x80 to 0x9F.
+    const std::pair<uint, int> high[] = {
+        {0x20AC, 0x80}, {0x201A, 0x82}, {0x0192, 0x83}, {0x201E, 0x84}, {0x2026, 0x85}, {0x2020, 0x86},
+        {0x2021, 0x87}, {0x02C6, 0x88}, {0x2030, 0x89}, {0x0160, 0x8A}, {0x2039, 0x8B}, {0x0152, 0x8C},
+        {0x017D, 0x8E}, {0x2018, 0x91}, {0x2019, 0x92}, {0x201C, 0x93}, {0x201D, 0x94}, {0x2022, 0x95},
+        {0x2013, 0x96}, {0x2014, 0x97}, {0x02DC, 0x98}, {0x2122, 0x99}, {0x0161, 0x9A}, {0x203A, 0x9B},
+        {0x0153, 0x9C}, {0x017E, 0x9E}, {0x0178, 0x9F}};
+    for (const auto &[codePoint, byte] : high)
+        QTest::addRow("U+%04X", codePoint) << codePoint << GlyphKind::Char << byte;
+    // Neighbours of those characters that WinAnsi does not hold.
+    QTest::newRow("L stroke") << 0x0141u << GlyphKind::Placeholder << 0;
+    QTest::newRow("figure dash") << 0x2012u << GlyphKind::Placeholder << 0;
+    QTest::newRow("single high-reversed-9 quotation mark") << 0x201Bu << GlyphKind::Placeholder << 0;
+    QTest::newRow("one dot leader") << 0x2024u << GlyphKind::Placeholder << 0;
+    QTest::newRow("service mark") << 0x2120u << GlyphKind::Placeholder << 0;
 }
 
 void TestReportLayout::encoding()

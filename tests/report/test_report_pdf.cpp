@@ -1,5 +1,6 @@
 #include "layout_test_support.h"
 #include "pdf_reader.h"
+#include "report/layout/paragraph.h"
 #include "report/pdf/haru_font_metrics.h"
 #include "report/pdf/pdf_writer.h"
 #include "report/report_layout.h"
@@ -84,6 +85,46 @@ bool inOrder(const QStringList &lines, const QStringList &expected, QString *mis
                      QStringLiteral("not found in order: \"%1\" in\n%2").arg(missing, (lines).join('\n')))); \
     } while (false)
 
+// The rows of pdffonts: name, type, encoding, embedded, subset, ToUnicode, in the order listed.
+struct FontRow
+{
+    QString name;
+    QString type;
+    QString encoding;
+    bool embedded = false;
+    bool subset = false;
+    bool toUnicode = false;
+};
+
+QList<FontRow> fontRows(const PdfFile &pdf, QByteArray *errors = nullptr)
+{
+    const auto run = runTool(QStringLiteral("pdffonts"), {pdf.path()});
+    if (errors)
+        *errors = run.errors;
+    QList<FontRow> rows;
+    const QStringList lines = QString::fromUtf8(run.output).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (run.exitCode != 0 || lines.size() < 2)
+        return rows;
+    // The dashed line under the titles gives the columns' extents.
+    const QString dashes = lines[1];
+    QList<std::pair<int, int>> columns;
+    for (int at = 0; at < dashes.size();) {
+        const int end = int(dashes.indexOf(QLatin1Char(' '), at));
+        columns.push_back({at, (end < 0 ? int(dashes.size()) : end) - at});
+        at = end < 0 ? int(dashes.size()) : end + 1;
+    }
+    for (const QString &line : lines.mid(2)) {
+        auto column = [&](int i) {
+            return line.mid(columns[i].first, columns[i].second).trimmed();
+        };
+        if (columns.size() < 6)
+            break;
+        rows.push_back({column(0), column(1), column(2), column(3) == QLatin1String("yes"),
+                        column(4) == QLatin1String("yes"), column(5) == QLatin1String("yes")});
+    }
+    return rows;
+}
+
 QSet<QString> colours(const QByteArray &content, const char *op)
 {
     const QRegularExpression pattern(QStringLiteral(R"((\S+) (\S+) (\S+) %1\n)").arg(QLatin1String(op)));
@@ -109,6 +150,8 @@ private Q_SLOTS:
     void initTestCase();
     void textsInOrder();
     void fontsAreStandardAndNotEmbedded();
+    void winAnsiTextPrintsWithTheStandardFonts_data();
+    void winAnsiTextPrintsWithTheStandardFonts();
     void fileStructure();
     void coloursAndSizes();
     void pageGeometry();
@@ -157,23 +200,73 @@ void TestReportPdf::textsInOrder()
 void TestReportPdf::fontsAreStandardAndNotEmbedded()
 {
     const PdfFile pdf(buildReportPdf(fixture("weeks_out_of_order.json")));
-    const auto run = runTool(QStringLiteral("pdffonts"), {pdf.path()});
-    QCOMPARE(run.exitCode, 0);
-    QStringList lines = QString::fromUtf8(run.output).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QVERIFY(lines.size() >= 2);
-    lines = lines.mid(2); // column titles and the dashed line
     QStringList names;
-    for (const QString &line : lines) {
-        const QStringList columns = line.simplified().split(QLatin1Char(' '));
-        // name, "Type", "1", encoding, emb, sub, uni, object, generation
-        QCOMPARE(columns.size(), 9);
-        QCOMPARE(columns[1] + ' ' + columns[2], QStringLiteral("Type 1"));
-        QCOMPARE(columns[3], QStringLiteral("WinAnsi"));
-        QCOMPARE(columns[4], QStringLiteral("no"));
-        names << columns[0];
+    for (const FontRow &font : fontRows(pdf)) {
+        QCOMPARE(font.type, QStringLiteral("Type 1"));
+        QCOMPARE(font.encoding, QStringLiteral("WinAnsi"));
+        QVERIFY(!font.embedded);
+        names << font.name;
     }
     names.sort();
     QCOMPARE(names, QStringList({"Helvetica", "Helvetica-Bold"}));
+}
+
+void TestReportPdf::winAnsiTextPrintsWithTheStandardFonts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("regularWidth"); // of the text as one word, in thousandths of the size
+    QTest::addColumn<double>("boldWidth");
+
+    QTest::newRow("typed by a word processor")
+        << QStringLiteral("It\u2019s\u00A0\u201Cdone\u201D\u00A0\u2013\u00A05\u00A0\u20AC\u00A0\u2026")
+        << 8226.0 << 8892.0;
+    QTest::newRow("quotation marks") << QStringLiteral("\u2018\u2019\u201A\u201C\u201D\u201E\u2039\u203A")
+                                     << 2331.0 << 3000.0;
+    QTest::newRow("dashes, bullet, ellipsis")
+        << QStringLiteral("\u2013\u2014\u2022\u2026\u2020\u2021\u2030") << 5018.0 << 5018.0;
+    QTest::newRow("letters with caron and ligatures")
+        << QStringLiteral("\u0160\u0161\u017D\u017E\u0152\u0153\u0178\u0192") << 5445.0 << 5501.0;
+    QTest::newRow("euro, trade mark, accents")
+        << QStringLiteral("\u20AC\u2122\u02C6\u02DC") << 2222.0 << 2222.0;
+    QTest::newRow("Latin-1") << QStringLiteral("Zo\u00EB\u00A0M\u00FCller\u00A0\u00A9\u00BD\u00FF") << 7072.0
+                             << 7406.0;
+}
+
+void TestReportPdf::winAnsiTextPrintsWithTheStandardFonts()
+{
+    // The title is bold, the week summary regular: each is read back letter for letter, and the
+    // word is as wide as the standard fonts' metrics say (no-break spaces keep it one word).
+    QFETCH(QString, text);
+    QFETCH(double, regularWidth);
+    QFETCH(double, boldWidth);
+    const std::string utf8 = text.toStdString();
+    Json document = project({week(1, Json::array(), utf8)});
+    document["settings"]["studentName"] = utf8;
+    const PdfFile pdf(buildReportPdf(document));
+
+    const QStringList lines = pdf.pageLines().value(0);
+    const QString plain = QString(text).replace(QChar(0xA0), QLatin1Char(' '));
+    QVERIFY2(lines.contains(plain), qPrintable(lines.join('\n')));
+    QCOMPARE(lines.count(plain), 2);
+
+    QStringList names;
+    for (const FontRow &font : fontRows(pdf)) {
+        QCOMPARE(font.encoding, QStringLiteral("WinAnsi"));
+        QVERIFY(!font.embedded);
+        names << font.name;
+    }
+    names.sort();
+    QCOMPARE(names, QStringList({"Helvetica", "Helvetica-Bold"}));
+    QVERIFY(!pdf.uncompressed().contains(" re\n")); // no placeholder box
+
+    // Widths: the student's name is bold 13 pt, the summary regular 12 pt.
+    const auto &metrics = pdf::helveticaMetrics();
+    const layout::TextStyle bold{layout::FontWeight::Bold, 1000, {}};
+    const layout::TextStyle regular{layout::FontWeight::Regular, 1000, {}};
+    const layout::Paragraph boldText({{text, bold}});
+    const layout::Paragraph regularText({{text, regular}});
+    QCOMPARE(boldText.naturalWidth(metrics), boldWidth);
+    QCOMPARE(regularText.naturalWidth(metrics), regularWidth);
 }
 
 void TestReportPdf::fileStructure()
