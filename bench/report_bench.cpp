@@ -3,7 +3,7 @@
 // Peak memory is best read from the whole process, for instance with `/usr/bin/time -v`, running
 // one size at a time (--benchmark_filter=.../1000).
 
-#include "report/pdf/haru_font_metrics.h"
+#include "report/pdf/font_catalog.h"
 #include "report/report_layout.h"
 #include "report/report_pdf.h"
 
@@ -54,7 +54,7 @@ void layoutOnly(benchmark::State &state)
 {
     const quillmark::ReportContent content =
         quillmark::ReportContent::fromDocument(project(int(state.range(0))));
-    const auto &metrics = quillmark::pdf::helveticaMetrics();
+    const auto &metrics = quillmark::pdf::reportMetrics();
     std::size_t pages = 0;
     for (auto _ : state) {
         const auto laidOut = quillmark::layoutReport(content, metrics);

@@ -15,6 +15,7 @@ using quillmark::testing::drawnLines;
 using quillmark::testing::FixedWidthMetrics;
 using quillmark::testing::itemsOf;
 using quillmark::testing::textLines;
+using quillmark::testing::WideScriptMetrics;
 
 Q_DECLARE_METATYPE(GlyphKind)
 
@@ -74,6 +75,10 @@ private Q_SLOTS:
     void lineHeightsFollowTheLargestRun();
     void centredLine();
     void placeholdersKeepTheRestOfTheText();
+    void wrappingWithoutBlanks_data();
+    void wrappingWithoutBlanks();
+    void rightToLeftRuns();
+    void rightToLeftLineStandsAtTheRightEdge();
     void paragraphSplitsBetweenLines();
     void twoColumnRowCentresItsCells();
     void cardSplitsBetweenParts();
@@ -239,6 +244,91 @@ void TestReportLayout::placeholdersKeepTheRestOfTheText()
     QVERIFY(boxes[0].x > texts[0].x + 15 - 1e-9);
     QVERIFY(texts[1].x >= boxes[0].x + boxes[0].width);
     QCOMPARE(paragraph->lines(400, kMetrics).front().width, (3 + 5 + 3) * 5.0 + 2 * 6.0);
+}
+
+void TestReportLayout::wrappingWithoutBlanks_data()
+{
+    // 10 pt text: Latin letters 5 pt, other characters 10 pt wide (WideScriptMetrics).
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("width");
+    QTest::addColumn<QStringList>("lines");
+
+    QTest::newRow("Chinese between any two characters")
+        << QStringLiteral("\u4E2D\u6587\u62A5\u544A\u5B9E\u4E60\u65E5\u5FD7") << 35.0
+        << QStringList{"\u4E2D\u6587\u62A5", "\u544A\u5B9E\u4E60", "\u65E5\u5FD7"};
+    QTest::newRow("never before a closing comma") << QStringLiteral("\u4E2D\u6587\uFF0C\u62A5\u544A") << 20.0
+                                                  << QStringList{"\u4E2D", "\u6587\uFF0C", "\u62A5\u544A"};
+    QTest::newRow("Latin word before Chinese")
+        << QStringLiteral("abc\u4E2D\u6587") << 30.0 << QStringList{"abc\u4E2D", "\u6587"};
+    QTest::newRow("blanks still break")
+        << QStringLiteral("\u4E2D\u6587 \u62A5\u544A") << 30.0 << QStringList{"\u4E2D\u6587", "\u62A5\u544A"};
+    QTest::newRow("zero width space breaks and takes no room")
+        << QStringLiteral("aaa\u200Bbbb\u200Bc") << 25.0 << QStringList{"aaa", "bbb\u200Bc"};
+    QTest::newRow("a hyphen between Latin letters does not break, as before")
+        << QStringLiteral("well-known \u0141\u00F3d\u017A") << 30.0
+        << QStringList{"well-k", "nown", "\u0141\u00F3d\u017A"};
+}
+
+void TestReportLayout::wrappingWithoutBlanks()
+{
+    QFETCH(QString, text);
+    QFETCH(double, width);
+    QFETCH(QStringList, lines);
+    const WideScriptMetrics metrics;
+    QStringList drawn = drawnLines(*para(text), width, metrics);
+    for (QString &line : lines)
+        line.remove(QChar(0x200B)); // drawn as nothing
+    QCOMPARE(drawn, lines);
+}
+
+void TestReportLayout::rightToLeftRuns()
+{
+    // A Hebrew word in an English line: drawn reversed between the English words, its item's
+    // text in reading order; the items are written in reading order.
+    const WideScriptMetrics metrics;
+    const auto paragraph = para(QStringLiteral("ab \u05D0\u05D1\u05D2 cd"));
+    std::vector<PageItem> items;
+    paragraph->draw(0, 0, 400, metrics, items);
+    const auto texts = itemsOf<TextItem>(items);
+    QCOMPARE(texts.size(), std::size_t(3));
+    QCOMPARE(texts[0].bytes, std::string("ab "));
+    QCOMPARE(texts[1].face, FaceId(1));
+    QVERIFY(texts[1].rightToLeft);
+    QCOMPARE(texts[1].x, 15.0);
+    QCOMPARE(texts[1].text, QStringLiteral("\u05D0\u05D1\u05D2"));
+    QCOMPARE(texts[1].glyphs.size(), std::size_t(3));
+    QCOMPARE(texts[1].glyphs[0].glyph, 0x05D2u); // leftmost: the last letter
+    QCOMPARE(texts[1].glyphs[2].glyph, 0x05D0u);
+    QCOMPARE(texts[1].glyphs[0].textBegin, 2u);
+    QCOMPARE(texts[1].glyphs[0].textLength, 1u);
+    QCOMPARE(texts[2].bytes, std::string(" cd"));
+    QCOMPARE(texts[2].x, 45.0);
+}
+
+void TestReportLayout::rightToLeftLineStandsAtTheRightEdge()
+{
+    // A Hebrew text with a number: the line runs right to left and ends at the right edge; the
+    // number keeps its digits left to right; items are written in reading order, the first word
+    // first although it is drawn rightmost.
+    const WideScriptMetrics metrics;
+    const auto paragraph = para(QStringLiteral("\u05D0\u05D1 12 \u05D2"));
+    std::vector<PageItem> items;
+    paragraph->draw(0, 0, 100, metrics, items);
+    const auto texts = itemsOf<TextItem>(items);
+    QCOMPARE(texts.size(), std::size_t(5)); // the blanks stand apart: they lie at another level
+    QCOMPARE(texts[0].text, QStringLiteral("\u05D0\u05D1"));
+    QCOMPARE(texts[0].x, 100 - 20.0);
+    double left = 1e9;
+    QString numbers;
+    for (const TextItem &text : texts) {
+        left = std::min(left, text.x);
+        if (text.face == kStandardFace && text.bytes.find('1') != std::string::npos)
+            numbers = QString::fromStdString(text.bytes);
+    }
+    QCOMPARE(left, 100 - (20.0 + 5 + 10 + 5 + 10)); // the line's width from the right edge
+    QCOMPARE(numbers, QStringLiteral("12"));
+    QCOMPARE(texts[2].bytes, std::string("12"));
+    QCOMPARE(texts[2].x, 100 - (20.0 + 5 + 10));
 }
 
 void TestReportLayout::paragraphSplitsBetweenLines()
