@@ -104,59 +104,59 @@ std::vector<bool> breakOpportunities(const QString &text)
 Paragraph::Paragraph(std::vector<TextRun> runs, Alignment alignment) : m_alignment(alignment)
 {
     auto text = std::make_shared<Text>();
-    // Normalised code points: "\r\n" and "\r" become "\n", tabs and wide blanks a blank, control
-    // characters are dropped.
-    struct Normalised
-    {
-        std::uint32_t run;
-        char32_t cp;
-        EncodedCodePoint encoded;
-    };
-    std::vector<Normalised> normalised;
-    for (std::size_t r = 0; r < runs.size(); ++r) {
-        text->styles.push_back(runs[r].style);
-        const QString &s = runs[r].text;
-        for (qsizetype i = 0; i < s.size();) {
-            char32_t cp = codePointAt(s, i);
-            if (cp == U'\r') {
-                if (i < s.size() && s.at(i) == QLatin1Char('\n'))
-                    continue; // "\r\n" is one line break
-                cp = U'\n';
+    // Code points are normalised as they are read: "\r\n" and "\r" become "\n", tabs and wide
+    // blanks a blank, control characters are dropped. WinAnsi text becomes units at once;
+    // anything else is gathered as text to be ordered and shaped.
+    auto forEachCodePoint = [&runs](auto &&take) {
+        for (std::size_t r = 0; r < runs.size(); ++r) {
+            const QString &s = runs[r].text;
+            for (qsizetype i = 0; i < s.size();) {
+                char32_t cp = codePointAt(s, i);
+                if (cp == U'\r') {
+                    if (i < s.size() && s.at(i) == QLatin1Char('\n'))
+                        continue; // "\r\n" is one line break
+                    cp = U'\n';
+                }
+                const EncodedCodePoint encoded = encodeCodePoint(cp);
+                if (encoded.kind != GlyphKind::None && !take(static_cast<std::uint32_t>(r), cp, encoded))
+                    return;
             }
-            const EncodedCodePoint encoded = encodeCodePoint(cp);
-            if (encoded.kind == GlyphKind::None)
-                continue;
-            if (encoded.kind == GlyphKind::Space)
-                cp = U' ';
-            else if (encoded.kind == GlyphKind::Placeholder)
-                text->shaped = true;
-            normalised.push_back({static_cast<std::uint32_t>(r), cp, encoded});
         }
-    }
+    };
+    for (const TextRun &run : runs)
+        text->styles.push_back(run.style);
     if (text->styles.empty())
         text->styles.push_back(TextStyle{});
 
-    if (!text->shaped) {
-        text->units.reserve(normalised.size());
-        for (const Normalised &n : normalised) {
-            Unit unit;
-            unit.run = n.run;
-            unit.kind = n.encoded.kind;
-            unit.byte = n.encoded.byte;
-            text->units.push_back(unit);
+    forEachCodePoint([&](std::uint32_t run, char32_t, const EncodedCodePoint &encoded) {
+        if (encoded.kind == GlyphKind::Placeholder) {
+            text->shaped = true;
+            return false;
         }
+        Unit unit;
+        unit.run = run;
+        unit.kind = encoded.kind;
+        unit.byte = encoded.byte;
+        text->units.push_back(unit);
+        return true;
+    });
+    if (!text->shaped) {
         m_end = text->units.size();
     } else {
-        for (const Normalised &n : normalised) {
+        text->units.clear();
+        forEachCodePoint([&](std::uint32_t run, char32_t cp, const EncodedCodePoint &encoded) {
+            if (encoded.kind == GlyphKind::Space)
+                cp = U' ';
             const qsizetype before = text->text.size();
-            if (QChar::requiresSurrogates(n.cp)) {
-                text->text.append(QChar(QChar::highSurrogate(n.cp)));
-                text->text.append(QChar(QChar::lowSurrogate(n.cp)));
+            if (QChar::requiresSurrogates(cp)) {
+                text->text.append(QChar(QChar::highSurrogate(cp)));
+                text->text.append(QChar(QChar::lowSurrogate(cp)));
             } else {
-                text->text.append(QChar(char16_t(n.cp)));
+                text->text.append(QChar(char16_t(cp)));
             }
-            text->runOf.insert(text->runOf.end(), std::size_t(text->text.size() - before), n.run);
-        }
+            text->runOf.insert(text->runOf.end(), std::size_t(text->text.size() - before), run);
+            return true;
+        });
         bidiLevels(text->text, text->levels, text->rightToLeftBase);
         text->breakAt = breakOpportunities(text->text);
     }
@@ -249,11 +249,13 @@ double Paragraph::unitWidth(const std::vector<Unit> &units, std::size_t i, const
 {
     const Unit &unit = units[i];
     const TextStyle &style = m_text->styles[unit.run];
+    if (!m_text->shaped) // WinAnsi text: characters, blanks and line breaks only
+        return unit.kind == GlyphKind::LineBreak
+                   ? 0
+                   : metrics.advance(style.weight, unit.byte) * style.size / 1000.0;
     switch (unit.kind) {
     case GlyphKind::Char:
     case GlyphKind::Space: {
-        if (!m_text->shaped)
-            return metrics.advance(style.weight, unit.byte) * style.size / 1000.0;
         double thousandths = 0;
         for (std::uint32_t g = unit.glyphBegin, end = glyphEnd(units, i); g < end; ++g)
             thousandths += m_text->glyphs[g].advance;
@@ -289,6 +291,8 @@ std::vector<Paragraph::Line> Paragraph::lines(double width, const FontMetrics &m
 {
     const std::vector<Unit> &units = this->units(metrics);
     const std::size_t last = endUnit(units);
+    const bool shaped = m_text->shaped;
+    const std::vector<TextStyle> &styles = m_text->styles;
     std::vector<Line> result;
     double total = 0;
     // Adds a line; true once the lines are taller than asked for.
@@ -310,7 +314,9 @@ std::vector<Paragraph::Line> Paragraph::lines(double width, const FontMetrics &m
             const Unit &u = units[i];
             if (u.kind == GlyphKind::LineBreak)
                 break;
-            const double w = unitWidth(units, i, metrics);
+            const double w =
+                shaped ? unitWidth(units, i, metrics)
+                       : metrics.advance(styles[u.run].weight, u.byte) * styles[u.run].size / 1000.0;
             if (u.kind == GlyphKind::Space) {
                 if (i > pos && units[i - 1].kind != GlyphKind::Space) {
                     haveBreak = true;
@@ -421,7 +427,7 @@ std::vector<std::size_t> Paragraph::visualOrder(const std::vector<Unit> &units, 
 {
     std::vector<std::size_t> order(end - begin);
     std::iota(order.begin(), order.end(), begin);
-    if (!m_text->shaped || begin == end)
+    if (begin == end)
         return order;
     std::vector<std::uint8_t> levels(end - begin);
     std::uint8_t highest = 0;
@@ -497,13 +503,20 @@ void Paragraph::draw(double x, double y, double width, const FontMetrics &metric
                 for (std::size_t g = 0; g < pending.glyphs.size(); ++g)
                     pending.glyphs[g].textBegin = offset[pieceOfGlyph[g]];
             }
-            if (!pending.bytes.empty() || !pending.glyphs.empty())
-                lineItems.emplace_back(pendingKey, std::move(pending));
+            if (!pending.bytes.empty() || !pending.glyphs.empty()) {
+                if (t.shaped)
+                    lineItems.emplace_back(pendingKey, std::move(pending));
+                else
+                    out.push_back(std::move(pending));
+            }
             pending = TextItem{};
             pieces.clear();
             pieceOfGlyph.clear();
         };
-        for (const std::size_t i : visualOrder(units, line.begin, line.end)) {
+        const std::vector<std::size_t> order =
+            t.shaped ? visualOrder(units, line.begin, line.end) : std::vector<std::size_t>();
+        for (std::size_t k = 0; k < line.end - line.begin; ++k) {
+            const std::size_t i = t.shaped ? order[k] : line.begin + k;
             const Unit &u = units[i];
             const TextStyle &style = t.styles[u.run];
             const double advance = unitWidth(units, i, metrics);
