@@ -78,7 +78,7 @@ private Q_SLOTS:
     void wrappingWithoutBlanks_data();
     void wrappingWithoutBlanks();
     void rightToLeftRuns();
-    void rightToLeftLineStandsAtTheRightEdge();
+    void rightToLeftTextWithANumber();
     void paragraphSplitsBetweenLines();
     void twoColumnRowCentresItsCells();
     void cardSplitsBetweenParts();
@@ -305,11 +305,11 @@ void TestReportLayout::rightToLeftRuns()
     QCOMPARE(texts[2].x, 45.0);
 }
 
-void TestReportLayout::rightToLeftLineStandsAtTheRightEdge()
+void TestReportLayout::rightToLeftTextWithANumber()
 {
-    // A Hebrew text with a number: the line runs right to left and ends at the right edge; the
-    // number keeps its digits left to right; items are written in reading order, the first word
-    // first although it is drawn rightmost.
+    // A Hebrew text with a number: one right-to-left run from the left edge (lines run left to
+    // right, as in the preview), the number's digits left to right inside it; the items are
+    // written in reading order, the first word first although it is drawn rightmost.
     const WideScriptMetrics metrics;
     const auto paragraph = para(QStringLiteral("\u05D0\u05D1 12 \u05D2"));
     std::vector<PageItem> items;
@@ -317,18 +317,11 @@ void TestReportLayout::rightToLeftLineStandsAtTheRightEdge()
     const auto texts = itemsOf<TextItem>(items);
     QCOMPARE(texts.size(), std::size_t(5)); // the blanks stand apart: they lie at another level
     QCOMPARE(texts[0].text, QStringLiteral("\u05D0\u05D1"));
-    QCOMPARE(texts[0].x, 100 - 20.0);
-    double left = 1e9;
-    QString numbers;
-    for (const TextItem &text : texts) {
-        left = std::min(left, text.x);
-        if (text.face == kStandardFace && text.bytes.find('1') != std::string::npos)
-            numbers = QString::fromStdString(text.bytes);
-    }
-    QCOMPARE(left, 100 - (20.0 + 5 + 10 + 5 + 10)); // the line's width from the right edge
-    QCOMPARE(numbers, QStringLiteral("12"));
+    QCOMPARE(texts[0].x, 50 - 20.0);
     QCOMPARE(texts[2].bytes, std::string("12"));
-    QCOMPARE(texts[2].x, 100 - (20.0 + 5 + 10));
+    QCOMPARE(texts[2].x, 50 - (20.0 + 5 + 10));
+    QCOMPARE(texts[4].text, QStringLiteral("\u05D2"));
+    QCOMPARE(texts[4].x, 0.0);
 }
 
 void TestReportLayout::paragraphSplitsBetweenLines()

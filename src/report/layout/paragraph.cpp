@@ -36,13 +36,12 @@ char32_t codePointAt(const QString &s, qsizetype &i)
     return cp;
 }
 
-// The embedding level of each code unit of `text`, and each code unit's base direction, by the
-// Unicode bidirectional algorithm; each line (between "\n") is a paragraph of its own whose
-// direction its first strong character decides.
-void bidiLevels(const QString &text, std::vector<std::uint8_t> &levels, std::vector<bool> &rightToLeft)
+// The embedding level of each code unit of `text` by the
+// Unicode bidirectional algorithm; each line (between "\n") is a paragraph of its own. Lines run
+// left to right, as the report's preview shows them, and right-to-left runs are reversed in them.
+void bidiLevels(const QString &text, std::vector<std::uint8_t> &levels)
 {
     levels.assign(std::size_t(text.size()), 0);
-    rightToLeft.assign(std::size_t(text.size()), false);
     std::vector<FriBidiChar> chars;
     std::vector<qsizetype> unitOf; // first code unit of each code point
     std::vector<FriBidiCharType> types;
@@ -66,17 +65,14 @@ void bidiLevels(const QString &text, std::vector<std::uint8_t> &levels, std::vec
             out.resize(chars.size());
             fribidi_get_bidi_types(chars.data(), length, types.data());
             fribidi_get_bracket_types(chars.data(), length, types.data(), brackets.data());
-            FriBidiParType direction = FRIBIDI_PAR_ON;
+            FriBidiParType direction = FRIBIDI_PAR_LTR;
             if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), length, &direction,
                                                     out.data()) == 0)
                 std::fill(out.begin(), out.end(), FriBidiLevel(0));
-            const bool rtl = FRIBIDI_IS_RTL(direction);
             for (std::size_t c = 0; c < chars.size(); ++c) {
                 const qsizetype end = c + 1 < chars.size() ? unitOf[c + 1] : lineEnd;
-                for (qsizetype u = unitOf[c]; u < end; ++u) {
+                for (qsizetype u = unitOf[c]; u < end; ++u)
                     levels[std::size_t(u)] = static_cast<std::uint8_t>(out[c]);
-                    rightToLeft[std::size_t(u)] = rtl;
-                }
             }
         }
         lineStart = lineEnd + 1;
@@ -157,7 +153,7 @@ Paragraph::Paragraph(std::vector<TextRun> runs, Alignment alignment) : m_alignme
             text->runOf.insert(text->runOf.end(), std::size_t(text->text.size() - before), run);
             return true;
         });
-        bidiLevels(text->text, text->levels, text->rightToLeftBase);
+        bidiLevels(text->text, text->levels);
         text->breakAt = breakOpportunities(text->text);
     }
     m_text = std::move(text);
@@ -193,7 +189,6 @@ void Paragraph::shapeText(const FontMetrics &metrics) const
             unit.glyphBegin = static_cast<std::uint32_t>(t.glyphs.size());
             unit.textBegin = static_cast<std::uint32_t>(begin);
             unit.level = t.levels[std::size_t(begin)];
-            unit.rightToLeftBase = t.rightToLeftBase[std::size_t(begin)];
             t.units.push_back(unit);
             ++begin;
             continue;
@@ -219,7 +214,6 @@ void Paragraph::shapeText(const FontMetrics &metrics) const
             unit.glyphBegin = static_cast<std::uint32_t>(g);
             unit.textBegin = cluster;
             unit.level = level;
-            unit.rightToLeftBase = t.rightToLeftBase[cluster];
             unit.breakBefore = t.breakAt[cluster];
             const FaceId face = t.glyphs[g].face;
             if (face == kNoFace)
@@ -432,7 +426,7 @@ std::vector<std::size_t> Paragraph::visualOrder(const std::vector<Unit> &units, 
     std::vector<std::uint8_t> levels(end - begin);
     std::uint8_t highest = 0;
     std::uint8_t lowestOdd = 0xFF;
-    const std::uint8_t base = units[begin].rightToLeftBase ? 1 : 0;
+    const std::uint8_t base = 0; // lines run left to right
     bool trailing = true;
     for (std::size_t i = end; i-- > begin;) {
         trailing = trailing && units[i].kind == GlyphKind::Space;
@@ -473,8 +467,6 @@ void Paragraph::draw(double x, double y, double width, const FontMetrics &metric
         double pen = x;
         if (m_alignment == Alignment::Center)
             pen += (width - line.width) / 2;
-        else if (line.begin < line.end && units[line.begin].rightToLeftBase)
-            pen += width - line.width; // a right-to-left line stands at the right edge
 
         // The items of the line, each with the reading position of its first unit: they are
         // placed in drawing order but written in reading order, so that a reader that takes text

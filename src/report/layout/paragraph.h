@@ -72,10 +72,9 @@ private:
         std::uint32_t glyphBegin = 0; // first glyph in Text::glyphs (shaped text)
         std::uint32_t textBegin = 0;  // first code unit in Text::text (shaped text)
         GlyphKind kind = GlyphKind::None;
-        std::uint8_t level = 0;           // bidirectional embedding level
-        unsigned char byte = 0;           // the WinAnsi byte (WinAnsi text)
-        bool breakBefore : 1 = false;     // a line may break before it without a blank
-        bool rightToLeftBase : 1 = false; // its line of the text runs right to left
+        std::uint8_t level = 0;   // bidirectional embedding level
+        unsigned char byte = 0;   // the WinAnsi byte (WinAnsi text)
+        bool breakBefore = false; // a line may break before it without a blank
     };
     struct Text
     {
@@ -84,11 +83,10 @@ private:
         // WinAnsi text: the units, made at once. Shaped text: made by the first measurement.
         mutable std::vector<Unit> units;
         // Shaped text only:
-        QString text;                      // the runs joined, line breaks and blanks normalised
-        std::vector<std::uint32_t> runOf;  // style of each code unit
-        std::vector<std::uint8_t> levels;  // embedding level of each code unit
-        std::vector<bool> rightToLeftBase; // base direction of each code unit's line
-        std::vector<bool> breakAt;         // break opportunity before each code unit
+        QString text;                     // the runs joined, line breaks and blanks normalised
+        std::vector<std::uint32_t> runOf; // style of each code unit
+        std::vector<std::uint8_t> levels; // embedding level of each code unit
+        std::vector<bool> breakAt;        // break opportunity before each code unit
         mutable std::vector<ShapedGlyph> glyphs;
         mutable const FontMetrics *shapedWith = nullptr;
     };
