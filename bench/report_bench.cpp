@@ -2,8 +2,13 @@
 // expected: a project of 1,000 weeks should take about 1000/52 times as long as one of 52 weeks.
 // Peak memory is best read from the whole process, for instance with `/usr/bin/time -v`, running
 // one size at a time (--benchmark_filter=.../1000).
+//
+// The "mixedScripts" benchmarks time the same 52-week project with every text in mixed scripts
+// (Polish, Greek, Cyrillic, Hebrew, Arabic, Hindi, Chinese, Japanese, symbols and emoji, each text
+// about as long as its Latin-1 counterpart) beside it in Latin-1, and report both PDFs' sizes:
+//   report_bench --benchmark_filter='52$|mixedScripts'
 
-#include "report/pdf/haru_font_metrics.h"
+#include "report/pdf/font_catalog.h"
 #include "report/report_layout.h"
 #include "report/report_pdf.h"
 
@@ -16,25 +21,47 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+struct Texts
+{
+    std::string title, challenges, description, weekTitle, summary;
+};
+
+const Texts kLatin1{"Cable routing on the east side",
+                    "Access to the trench was blocked until noon by a delivery.",
+                    "Pulled the feeder cables through the ducts, labelled both ends "
+                    "and measured insulation resistance.\nLogged the readings.",
+                    "Week of site work", "Most of the routing is done; testing starts next week."};
+
+const Texts kMixed{
+    "Trasa kabli \u0142\u00F3d\u017A \u2013 \u0645\u0633\u0627\u0631 \u4E1C\u4FA7",
+    "\u0414\u043E\u0441\u0442\u0443\u043F \u043A \u0442\u0440\u0430\u043D\u0448\u0435\u0435 "
+    "\u05D7\u05E1\u05D5\u05DD \u0905\u0935\u0930\u0941\u0926\u094D\u0927 \u5230\u4E2D\u5348 "
+    "\u0395\u03C0\u03B9\u03C3\u03C4\u03C1\u03BF\u03C6\u03AE \U0001F69A",
+    "\u0915\u0947\u092C\u0932 \u0916\u0940\u0902\u091A\u0947, \u0645\u0644\u0635\u0642\u0627\u062A "
+    "\u0639\u0644\u0649 \u0627\u0644\u0637\u0631\u0641\u064A\u0646 \u7EDD\u7F18\u7535\u963B "
+    "\u6E2C\u5B9A\u3057\u307E\u3057\u305F \u2713 \u20B9500.\n\u0417\u0430\u043F\u0438\u0441\u0430\u043B "
+    "\u0434\u0430\u043D\u043D\u044B\u0435 \u2014 \u0158\u00EDjen.",
+    "Tydzie\u0144 \u0440\u0430\u0431\u043E\u0442 \u0939\u092B\u094D\u0924\u093E",
+    "\u05E8\u05D5\u05D1 \u05D4\u05E2\u05D1\u05D5\u05D3\u05D4 \u0627\u0643\u062A\u0645\u0644\u062A; "
+    "\u6D4B\u8BD5\u4E0B\u5468\u5F00\u59CB \u0394\u03BF\u03BA\u03B9\u03BC\u03AE."};
+
 // A project of `weeks` weeks with seven entries each, texts of everyday length.
-Json project(int weeks)
+Json project(int weeks, const Texts &texts = kLatin1)
 {
     Json list = Json::array();
     for (int w = 1; w <= weeks; ++w) {
         Json entries = Json::array();
         for (int d = 1; d <= 7; ++d) {
-            entries.push_back(
-                {{"day", d},
-                 {"date", "0" + std::to_string(d) + "-03-2024"},
-                 {"hours", 8},
-                 {"title", "Cable routing on the east side"},
-                 {"challenges", "Access to the trench was blocked until noon by a delivery."},
-                 {"description", "Pulled the feeder cables through the ducts, labelled both ends "
-                                 "and measured insulation resistance.\nLogged the readings."}});
+            entries.push_back({{"day", d},
+                               {"date", "0" + std::to_string(d) + "-03-2024"},
+                               {"hours", 8},
+                               {"title", texts.title},
+                               {"challenges", texts.challenges},
+                               {"description", texts.description}});
         }
         list.push_back({{"week", w},
-                        {"title", "Week of site work"},
-                        {"weekSummary", "Most of the routing is done; testing starts next week."},
+                        {"title", texts.weekTitle},
+                        {"weekSummary", texts.summary},
                         {"entries", std::move(entries)}});
     }
     return {{"projectName", "Bench"},
@@ -54,7 +81,7 @@ void layoutOnly(benchmark::State &state)
 {
     const quillmark::ReportContent content =
         quillmark::ReportContent::fromDocument(project(int(state.range(0))));
-    const auto &metrics = quillmark::pdf::helveticaMetrics();
+    const auto &metrics = quillmark::pdf::reportMetrics();
     std::size_t pages = 0;
     for (auto _ : state) {
         const auto laidOut = quillmark::layoutReport(content, metrics);
@@ -78,7 +105,22 @@ void contentLayoutAndEncoding(benchmark::State &state)
 
 } // namespace
 
+// Argument 0: the texts in Latin-1; 1: in mixed scripts.
+void mixedScripts(benchmark::State &state)
+{
+    const Json document = project(52, state.range(0) ? kMixed : kLatin1);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const QByteArray pdf = quillmark::buildReportPdf(document);
+        bytes = std::size_t(pdf.size());
+        benchmark::DoNotOptimize(pdf.data());
+    }
+    state.counters["bytes"] = double(bytes);
+}
+
 BENCHMARK(layoutOnly)->Arg(52)->Arg(250)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(contentLayoutAndEncoding)->Arg(52)->Arg(250)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+BENCHMARK(mixedScripts)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -148,9 +148,10 @@ if(debs AND dpkg_deb)
         endforeach()
         execute_process(COMMAND "${dpkg_deb}" -f "${deb}" Depends OUTPUT_VARIABLE depends)
         # Libraries linked with --as-needed appear only when the program uses them, so only the
-        # ones every build uses (libqt6gui6 also brings the platform plugins) and the text font
-        # named by hand are required here.
-        foreach(dependency libqt6widgets6 libqt6gui6 fonts-dejavu-core)
+        # ones every build uses (libqt6gui6 also brings the platform plugins) and the fonts named
+        # by hand (the window's text font and the report's fallback fonts) are required here.
+        foreach(dependency libqt6widgets6 libqt6gui6 fonts-dejavu-core fonts-lohit-deva
+                fonts-droid-fallback fonts-symbola)
             if(NOT depends MATCHES "${dependency}")
                 fail("${deb} does not depend on ${dependency}: '${depends}'")
             endif()

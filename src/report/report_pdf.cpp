@@ -1,6 +1,6 @@
 #include "report/report_pdf.h"
 
-#include "report/pdf/haru_font_metrics.h"
+#include "report/pdf/font_catalog.h"
 #include "report/pdf/pdf_writer.h"
 #include "report/report_layout.h"
 
@@ -11,7 +11,7 @@ namespace quillmark {
 QByteArray buildReportPdf(const ReportContent &content)
 {
     const layout::PageGeometry geometry = layout::PageGeometry::a4();
-    return pdf::writePdf(layoutReport(content, pdf::helveticaMetrics(), geometry), geometry);
+    return pdf::writePdf(layoutReport(content, pdf::reportMetrics(), geometry), geometry);
 }
 
 QByteArray buildReportPdf(const nlohmann::ordered_json &document)

@@ -1,7 +1,8 @@
 #pragma once
 
-// The report as PDF bytes: an A4 document in Helvetica and Helvetica-Bold (not embedded), with
-// compressed content streams and no document information. Uses no GUI class, so it may run on a
+// The report as PDF bytes: an A4 document in Helvetica and Helvetica-Bold (not embedded) for the
+// WinAnsi set and embedded subsets of the fallback fonts for other characters, with compressed
+// content streams and no document information. Uses no GUI class, so it may run on a
 // worker thread; writing the bytes to a file is the caller's business.
 
 #include "report/report_content.h"
@@ -14,7 +15,7 @@
 
 namespace quillmark {
 
-// The PDF library failed (for instance it ran out of memory). Laying out never fails.
+// Writing the PDF failed (for instance memory ran out). Laying out never fails.
 class ReportError : public std::runtime_error
 {
 public:
@@ -22,7 +23,7 @@ public:
     QString message() const { return QString::fromStdString(what()); }
 };
 
-// Lays out the report and encodes it. Throws ReportError when the PDF library fails.
+// Lays out the report and encodes it. Throws ReportError when writing the PDF fails.
 QByteArray buildReportPdf(const ReportContent &content);
 // The same, from a project document.
 QByteArray buildReportPdf(const nlohmann::ordered_json &document);

@@ -15,6 +15,7 @@ using quillmark::testing::drawnLines;
 using quillmark::testing::FixedWidthMetrics;
 using quillmark::testing::itemsOf;
 using quillmark::testing::textLines;
+using quillmark::testing::WideScriptMetrics;
 
 Q_DECLARE_METATYPE(GlyphKind)
 
@@ -74,6 +75,10 @@ private Q_SLOTS:
     void lineHeightsFollowTheLargestRun();
     void centredLine();
     void placeholdersKeepTheRestOfTheText();
+    void wrappingWithoutBlanks_data();
+    void wrappingWithoutBlanks();
+    void rightToLeftRuns();
+    void rightToLeftTextWithANumber();
     void paragraphSplitsBetweenLines();
     void twoColumnRowCentresItsCells();
     void cardSplitsBetweenParts();
@@ -108,7 +113,6 @@ void TestReportLayout::encoding_data()
     QTest::newRow("medium mathematical space") << 0x205Fu << GlyphKind::Space << 0x20;
     QTest::newRow("ideographic space") << 0x3000u << GlyphKind::Space << 0x20;
     QTest::newRow("zero width space is not listed") << 0x200Bu << GlyphKind::Placeholder << 0;
-    QTest::newRow("euro sign is above U+00FF") << 0x20ACu << GlyphKind::Placeholder << 0;
     QTest::newRow("rupee sign") << 0x20B9u << GlyphKind::Placeholder << 0;
     QTest::newRow("emoji") << 0x1F600u << GlyphKind::Placeholder << 0;
     QTest::newRow("line break") << uint('\n') << GlyphKind::LineBreak << 0;
@@ -116,6 +120,21 @@ void TestReportLayout::encoding_data()
     QTest::newRow("delete") << 0x7Fu << GlyphKind::None << 0;
     QTest::newRow("C1 control is not the euro byte") << 0x80u << GlyphKind::None << 0;
     QTest::newRow("last C1 control") << 0x9Fu << GlyphKind::None << 0;
+    // The 27 characters above U+00FF that WinAnsi keeps at bytes 0x80 to 0x9F.
+    const std::pair<uint, int> high[] = {
+        {0x20AC, 0x80}, {0x201A, 0x82}, {0x0192, 0x83}, {0x201E, 0x84}, {0x2026, 0x85}, {0x2020, 0x86},
+        {0x2021, 0x87}, {0x02C6, 0x88}, {0x2030, 0x89}, {0x0160, 0x8A}, {0x2039, 0x8B}, {0x0152, 0x8C},
+        {0x017D, 0x8E}, {0x2018, 0x91}, {0x2019, 0x92}, {0x201C, 0x93}, {0x201D, 0x94}, {0x2022, 0x95},
+        {0x2013, 0x96}, {0x2014, 0x97}, {0x02DC, 0x98}, {0x2122, 0x99}, {0x0161, 0x9A}, {0x203A, 0x9B},
+        {0x0153, 0x9C}, {0x017E, 0x9E}, {0x0178, 0x9F}};
+    for (const auto &[codePoint, byte] : high)
+        QTest::addRow("U+%04X", codePoint) << codePoint << GlyphKind::Char << byte;
+    // Neighbours of those characters that WinAnsi does not hold.
+    QTest::newRow("L stroke") << 0x0141u << GlyphKind::Placeholder << 0;
+    QTest::newRow("figure dash") << 0x2012u << GlyphKind::Placeholder << 0;
+    QTest::newRow("single high-reversed-9 quotation mark") << 0x201Bu << GlyphKind::Placeholder << 0;
+    QTest::newRow("one dot leader") << 0x2024u << GlyphKind::Placeholder << 0;
+    QTest::newRow("service mark") << 0x2120u << GlyphKind::Placeholder << 0;
 }
 
 void TestReportLayout::encoding()
@@ -225,6 +244,84 @@ void TestReportLayout::placeholdersKeepTheRestOfTheText()
     QVERIFY(boxes[0].x > texts[0].x + 15 - 1e-9);
     QVERIFY(texts[1].x >= boxes[0].x + boxes[0].width);
     QCOMPARE(paragraph->lines(400, kMetrics).front().width, (3 + 5 + 3) * 5.0 + 2 * 6.0);
+}
+
+void TestReportLayout::wrappingWithoutBlanks_data()
+{
+    // 10 pt text: Latin letters 5 pt, other characters 10 pt wide (WideScriptMetrics).
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("width");
+    QTest::addColumn<QStringList>("lines");
+
+    QTest::newRow("Chinese between any two characters")
+        << QStringLiteral("\u4E2D\u6587\u62A5\u544A\u5B9E\u4E60\u65E5\u5FD7") << 35.0
+        << QStringList{"\u4E2D\u6587\u62A5", "\u544A\u5B9E\u4E60", "\u65E5\u5FD7"};
+    QTest::newRow("never before a closing comma") << QStringLiteral("\u4E2D\u6587\uFF0C\u62A5\u544A") << 20.0
+                                                  << QStringList{"\u4E2D", "\u6587\uFF0C", "\u62A5\u544A"};
+    QTest::newRow("Latin word before Chinese")
+        << QStringLiteral("abc\u4E2D\u6587") << 30.0 << QStringList{"abc\u4E2D", "\u6587"};
+    QTest::newRow("blanks still break")
+        << QStringLiteral("\u4E2D\u6587 \u62A5\u544A") << 30.0 << QStringList{"\u4E2D\u6587", "\u62A5\u544A"};
+    QTest::newRow("zero width space breaks and takes no room")
+        << QStringLiteral("aaa\u200Bbbb\u200Bc") << 25.0 << QStringList{"aaa", "bbb\u200Bc"};
+    QTest::newRow("a hyphen between Latin letters does not break, as before")
+        << QStringLiteral("well-known \u0141\u00F3d\u017A") << 30.0
+        << QStringList{"well-k", "nown", "\u0141\u00F3d\u017A"};
+}
+
+void TestReportLayout::wrappingWithoutBlanks()
+{
+    QFETCH(QString, text);
+    QFETCH(double, width);
+    QFETCH(QStringList, lines);
+    const WideScriptMetrics metrics;
+    QStringList drawn = drawnLines(*para(text), width, metrics);
+    for (QString &line : lines)
+        line.remove(QChar(0x200B)); // drawn as nothing
+    QCOMPARE(drawn, lines);
+}
+
+void TestReportLayout::rightToLeftRuns()
+{
+    // A Hebrew word in an English line: drawn reversed between the English words, its item's
+    // text in reading order; the items are written in reading order.
+    const WideScriptMetrics metrics;
+    const auto paragraph = para(QStringLiteral("ab \u05D0\u05D1\u05D2 cd"));
+    std::vector<PageItem> items;
+    paragraph->draw(0, 0, 400, metrics, items);
+    const auto texts = itemsOf<TextItem>(items);
+    QCOMPARE(texts.size(), std::size_t(3));
+    QCOMPARE(texts[0].bytes, std::string("ab "));
+    QCOMPARE(texts[1].face, FaceId(1));
+    QVERIFY(texts[1].rightToLeft);
+    QCOMPARE(texts[1].x, 15.0);
+    QCOMPARE(texts[1].text, QStringLiteral("\u05D0\u05D1\u05D2"));
+    QCOMPARE(texts[1].glyphs.size(), std::size_t(3));
+    QCOMPARE(texts[1].glyphs[0].glyph, 0x05D2u); // leftmost: the last letter
+    QCOMPARE(texts[1].glyphs[2].glyph, 0x05D0u);
+    QCOMPARE(texts[1].glyphs[0].textBegin, 2u);
+    QCOMPARE(texts[1].glyphs[0].textLength, 1u);
+    QCOMPARE(texts[2].bytes, std::string(" cd"));
+    QCOMPARE(texts[2].x, 45.0);
+}
+
+void TestReportLayout::rightToLeftTextWithANumber()
+{
+    // A Hebrew text with a number: one right-to-left run from the left edge (lines run left to
+    // right, as in the preview), the number's digits left to right inside it; the items are
+    // written in reading order, the first word first although it is drawn rightmost.
+    const WideScriptMetrics metrics;
+    const auto paragraph = para(QStringLiteral("\u05D0\u05D1 12 \u05D2"));
+    std::vector<PageItem> items;
+    paragraph->draw(0, 0, 100, metrics, items);
+    const auto texts = itemsOf<TextItem>(items);
+    QCOMPARE(texts.size(), std::size_t(5)); // the blanks stand apart: they lie at another level
+    QCOMPARE(texts[0].text, QStringLiteral("\u05D0\u05D1"));
+    QCOMPARE(texts[0].x, 50 - 20.0);
+    QCOMPARE(texts[2].bytes, std::string("12"));
+    QCOMPARE(texts[2].x, 50 - (20.0 + 5 + 10));
+    QCOMPARE(texts[4].text, QStringLiteral("\u05D2"));
+    QCOMPARE(texts[4].x, 0.0);
 }
 
 void TestReportLayout::paragraphSplitsBetweenLines()

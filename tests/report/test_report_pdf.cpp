@@ -1,6 +1,7 @@
 #include "layout_test_support.h"
 #include "pdf_reader.h"
-#include "report/pdf/haru_font_metrics.h"
+#include "report/layout/paragraph.h"
+#include "report/pdf/font_catalog.h"
 #include "report/pdf/pdf_writer.h"
 #include "report/report_layout.h"
 #include "report/report_pdf.h"
@@ -84,6 +85,60 @@ bool inOrder(const QStringList &lines, const QStringList &expected, QString *mis
                      QStringLiteral("not found in order: \"%1\" in\n%2").arg(missing, (lines).join('\n')))); \
     } while (false)
 
+// The rows of pdffonts: name, type, encoding, embedded, subset, ToUnicode, in the order listed.
+struct FontRow
+{
+    QString name;
+    QString type;
+    QString encoding;
+    bool embedded = false;
+    bool subset = false;
+    bool toUnicode = false;
+};
+
+QList<FontRow> fontRows(const PdfFile &pdf, QByteArray *errors = nullptr)
+{
+    const auto run = runTool(QStringLiteral("pdffonts"), {pdf.path()});
+    if (errors)
+        *errors = run.errors;
+    QList<FontRow> rows;
+    const QStringList lines = QString::fromUtf8(run.output).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (run.exitCode != 0 || lines.size() < 2)
+        return rows;
+    // The dashed line under the titles gives the columns' extents.
+    const QString dashes = lines[1];
+    QList<std::pair<int, int>> columns;
+    for (int at = 0; at < dashes.size();) {
+        const int end = int(dashes.indexOf(QLatin1Char(' '), at));
+        columns.push_back({at, (end < 0 ? int(dashes.size()) : end) - at});
+        at = end < 0 ? int(dashes.size()) : end + 1;
+    }
+    for (const QString &line : lines.mid(2)) {
+        auto column = [&](int i) {
+            return line.mid(columns[i].first, columns[i].second).trimmed();
+        };
+        if (columns.size() < 6)
+            break;
+        rows.push_back({column(0), column(1), column(2), column(3) == QLatin1String("yes"),
+                        column(4) == QLatin1String("yes"), column(5) == QLatin1String("yes")});
+    }
+    return rows;
+}
+
+// The text of the whole report in the order it was written, without blanks, line breaks and the
+// direction marks pdftotext puts around right-to-left words: the letters as they were typed.
+// pdftotext's warnings go to `warnings`.
+QString letters(const PdfFile &pdf, QByteArray *warnings = nullptr)
+{
+    const auto run =
+        runTool(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), QStringLiteral("-enc"),
+                                              QStringLiteral("UTF-8"), pdf.path(), QStringLiteral("-")});
+    if (warnings)
+        *warnings = run.errors;
+    static const QRegularExpression ignored(QStringLiteral("[\\s\\x{200E}\\x{200F}\\x{202A}-\\x{202E}]"));
+    return QString::fromUtf8(run.output).remove(ignored);
+}
+
 QSet<QString> colours(const QByteArray &content, const char *op)
 {
     const QRegularExpression pattern(QStringLiteral(R"((\S+) (\S+) (\S+) %1\n)").arg(QLatin1String(op)));
@@ -109,6 +164,8 @@ private Q_SLOTS:
     void initTestCase();
     void textsInOrder();
     void fontsAreStandardAndNotEmbedded();
+    void winAnsiTextPrintsWithTheStandardFonts_data();
+    void winAnsiTextPrintsWithTheStandardFonts();
     void fileStructure();
     void coloursAndSizes();
     void pageGeometry();
@@ -117,7 +174,12 @@ private Q_SLOTS:
     void descriptionTallerThanPageContinues();
     void headingMovedWhole();
     void headerValueTallerThanPage();
-    void placeholderForCharactersOutsideTheFonts();
+    void scriptsReadBackLetterForLetter_data();
+    void scriptsReadBackLetterForLetter();
+    void mixedScriptsInOneReport();
+    void shapedGlyphs();
+    void longChineseParagraphWrapsInsideTheMargins();
+    void placeholderForCharactersNoFontHolds();
     void everyUnicodePlane();
     void manyEntries();
     void sameBytesOnWorkerThreads();
@@ -157,23 +219,73 @@ void TestReportPdf::textsInOrder()
 void TestReportPdf::fontsAreStandardAndNotEmbedded()
 {
     const PdfFile pdf(buildReportPdf(fixture("weeks_out_of_order.json")));
-    const auto run = runTool(QStringLiteral("pdffonts"), {pdf.path()});
-    QCOMPARE(run.exitCode, 0);
-    QStringList lines = QString::fromUtf8(run.output).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QVERIFY(lines.size() >= 2);
-    lines = lines.mid(2); // column titles and the dashed line
     QStringList names;
-    for (const QString &line : lines) {
-        const QStringList columns = line.simplified().split(QLatin1Char(' '));
-        // name, "Type", "1", encoding, emb, sub, uni, object, generation
-        QCOMPARE(columns.size(), 9);
-        QCOMPARE(columns[1] + ' ' + columns[2], QStringLiteral("Type 1"));
-        QCOMPARE(columns[3], QStringLiteral("WinAnsi"));
-        QCOMPARE(columns[4], QStringLiteral("no"));
-        names << columns[0];
+    for (const FontRow &font : fontRows(pdf)) {
+        QCOMPARE(font.type, QStringLiteral("Type 1"));
+        QCOMPARE(font.encoding, QStringLiteral("WinAnsi"));
+        QVERIFY(!font.embedded);
+        names << font.name;
     }
     names.sort();
     QCOMPARE(names, QStringList({"Helvetica", "Helvetica-Bold"}));
+}
+
+void TestReportPdf::winAnsiTextPrintsWithTheStandardFonts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("regularWidth"); // of the text as one word, in thousandths of the size
+    QTest::addColumn<double>("boldWidth");
+
+    QTest::newRow("typed by a word processor")
+        << QStringLiteral("It\u2019s\u00A0\u201Cdone\u201D\u00A0\u2013\u00A05\u00A0\u20AC\u00A0\u2026")
+        << 8226.0 << 8892.0;
+    QTest::newRow("quotation marks") << QStringLiteral("\u2018\u2019\u201A\u201C\u201D\u201E\u2039\u203A")
+                                     << 2331.0 << 3000.0;
+    QTest::newRow("dashes, bullet, ellipsis")
+        << QStringLiteral("\u2013\u2014\u2022\u2026\u2020\u2021\u2030") << 5018.0 << 5018.0;
+    QTest::newRow("letters with caron and ligatures")
+        << QStringLiteral("\u0160\u0161\u017D\u017E\u0152\u0153\u0178\u0192") << 5445.0 << 5501.0;
+    QTest::newRow("euro, trade mark, accents")
+        << QStringLiteral("\u20AC\u2122\u02C6\u02DC") << 2222.0 << 2222.0;
+    QTest::newRow("Latin-1") << QStringLiteral("Zo\u00EB\u00A0M\u00FCller\u00A0\u00A9\u00BD\u00FF") << 7072.0
+                             << 7406.0;
+}
+
+void TestReportPdf::winAnsiTextPrintsWithTheStandardFonts()
+{
+    // The title is bold, the week summary regular: each is read back letter for letter, and the
+    // word is as wide as the standard fonts' metrics say (no-break spaces keep it one word).
+    QFETCH(QString, text);
+    QFETCH(double, regularWidth);
+    QFETCH(double, boldWidth);
+    const std::string utf8 = text.toStdString();
+    Json document = project({week(1, Json::array(), utf8)});
+    document["settings"]["studentName"] = utf8;
+    const PdfFile pdf(buildReportPdf(document));
+
+    const QStringList lines = pdf.pageLines().value(0);
+    const QString plain = QString(text).replace(QChar(0xA0), QLatin1Char(' '));
+    QVERIFY2(lines.contains(plain), qPrintable(lines.join('\n')));
+    QCOMPARE(lines.count(plain), 2);
+
+    QStringList names;
+    for (const FontRow &font : fontRows(pdf)) {
+        QCOMPARE(font.encoding, QStringLiteral("WinAnsi"));
+        QVERIFY(!font.embedded);
+        names << font.name;
+    }
+    names.sort();
+    QCOMPARE(names, QStringList({"Helvetica", "Helvetica-Bold"}));
+    QVERIFY(!pdf.uncompressed().contains(" re\n")); // no placeholder box
+
+    // Widths: the student's name is bold 13 pt, the summary regular 12 pt.
+    const auto &metrics = pdf::reportMetrics();
+    const layout::TextStyle bold{layout::FontWeight::Bold, 1000, {}};
+    const layout::TextStyle regular{layout::FontWeight::Regular, 1000, {}};
+    const layout::Paragraph boldText({{text, bold}});
+    const layout::Paragraph regularText({{text, regular}});
+    QCOMPARE(boldText.naturalWidth(metrics), boldWidth);
+    QCOMPARE(regularText.naturalWidth(metrics), regularWidth);
 }
 
 void TestReportPdf::fileStructure()
@@ -273,7 +385,7 @@ void TestReportPdf::cardSplitAcrossPages()
     VERIFY_IN_ORDER(pages[1], {"D001", "D060", "Week Summary :", "Summary."});
 
     // The continuation is a card box of its own at the top of the printable area.
-    const auto laidOut = layoutReport(ReportContent::fromDocument(document), pdf::helveticaMetrics());
+    const auto laidOut = layoutReport(ReportContent::fromDocument(document), pdf::reportMetrics());
     QCOMPARE(laidOut.size(), std::size_t(2));
     const auto boxes = quillmark::testing::itemsOf<layout::BoxItem>(laidOut[1].items);
     QVERIFY(!boxes.empty());
@@ -312,7 +424,7 @@ void TestReportPdf::descriptionTallerThanPageContinues()
 void TestReportPdf::headingMovedWhole()
 {
     // Lengthen week 1's summary line by line until week 2's heading no longer fits on page 1.
-    const auto &metrics = pdf::helveticaMetrics();
+    const auto &metrics = pdf::reportMetrics();
     auto documentWith = [](int summaryLines) {
         return project({week(1, Json::array(), numberedLines(summaryLines, "S")),
                         week(2, {entry(1)}, "Second.", "Cabling")});
@@ -368,10 +480,209 @@ void TestReportPdf::headerValueTallerThanPage()
     QCOMPARE(runTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), pdf.path()}).exitCode, 0);
 }
 
-void TestReportPdf::placeholderForCharactersOutsideTheFonts()
+void TestReportPdf::scriptsReadBackLetterForLetter_data()
 {
+    // The text goes into the student's name (bold 13 pt) and the week summary (regular 12 pt).
+    // `fonts` are the embedded fonts expected, without their subset tags.
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("fonts");
+
+    const QStringList dejaVu{"DejaVuSans", "DejaVuSans-Bold"};
+    QTest::newRow("Polish") << QStringLiteral(
+                                   "\u0141ukasz \u017B\u00F3\u0142\u0107 of Zak\u0142ad \u0141\u00F3d\u017A")
+                            << dejaVu;
+    QTest::newRow("Czech and Turkish")
+        << QStringLiteral("P\u0159\u00EDli\u0161 \u017Elu\u0165ou\u010Dk\u00FD k\u016F\u0148, \u0130stanbul "
+                          "\u015Eeker \u011Fi")
+        << dejaVu;
+    QTest::newRow("Vietnamese") << QStringLiteral("Ti\u1EBFng Vi\u1EC7t c\u00F3 d\u1EA5u \u0111\u1EB9p")
+                                << dejaVu;
+    QTest::newRow("Greek")
+        << QStringLiteral(
+               "\u0395\u03BB\u03BB\u03B7\u03BD\u03B9\u03BA\u03AC \u03BA\u03B5\u03AF\u03BC\u03B5\u03BD\u03BF")
+        << dejaVu;
+    QTest::newRow("Cyrillic")
+        << QStringLiteral("\u0420\u0443\u0441\u0441\u043A\u0438\u0439 \u0442\u0435\u043A\u0441\u0442, "
+                          "\u0423\u043A\u0440\u0430\u0457\u043D\u0430")
+        << dejaVu;
+    QTest::newRow("Hebrew") << QStringLiteral("\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD") << dejaVu;
+    QTest::newRow("Arabic")
+        << QStringLiteral("\u0645\u0631\u062D\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645")
+        << dejaVu;
+    QTest::newRow("Arabic with digits and English")
+        << QStringLiteral("\u062A\u0642\u0631\u064A\u0631 2024 report") << dejaVu;
+    QTest::newRow("rupee and symbols")
+        << QStringLiteral("Fee \u20B9500 \u2713 \u2192 \u00D7 \u221E") << dejaVu;
+    QTest::newRow("Hindi") << QStringLiteral(
+                                  "\u0939\u093F\u0928\u094D\u0926\u0940 "
+                                  "\u0915\u094D\u0937\u0924\u094D\u0930\u093F\u092F \u0936\u094D\u0930\u0940")
+                           << QStringList{"Lohit-Devanagari"};
+    QTest::newRow("Chinese") << QStringLiteral("\u4E2D\u6587\u62A5\u544A\uFF0C\u5B9E\u4E60\u65E5\u5FD7\u3002")
+                             << QStringList{"DroidSansFallback"};
+    QTest::newRow("Japanese") << QStringLiteral("\u65E5\u672C\u8A9E\u306E\u30C6\u30AD\u30B9\u30C8")
+                              << QStringList{"DroidSansFallback"};
+    // DejaVu Sans holds the smileys, Symbola the rest.
+    QTest::newRow("emoji") << QStringLiteral("Done \U0001F600 \U0001F44D \U0001F680")
+                           << QStringList{"DejaVuSans", "DejaVuSans-Bold", "Symbola"};
+}
+
+void TestReportPdf::scriptsReadBackLetterForLetter()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, fonts);
+    Json document = project({week(1, Json::array(), text.toStdString())});
+    document["settings"]["studentName"] = text.toStdString();
+    const PdfFile pdf(buildReportPdf(document));
+
+    const auto check = runTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), pdf.path()});
+    QVERIFY2(check.exitCode == 0, check.output + check.errors);
+    QByteArray warnings;
+    const QString read = letters(pdf, &warnings);
+    QVERIFY2(warnings.isEmpty(), warnings.constData());
+    // Twice, in reading order: once bold, once regular.
+    const QString typed = QString(text).remove(QRegularExpression(QStringLiteral("\\s")));
+    QVERIFY2(read.count(typed) == 2, qPrintable(QStringLiteral("typed %1\nread  %2").arg(typed, read)));
+
+    QStringList embedded;
+    QStringList standard;
+    QByteArray fontWarnings;
+    for (const FontRow &font : fontRows(pdf, &fontWarnings)) {
+        if (!font.embedded) {
+            QCOMPARE(font.encoding, QStringLiteral("WinAnsi"));
+            standard << font.name;
+            continue;
+        }
+        // A subset (tag "ABCDEF+"), with a ToUnicode map.
+        QVERIFY2(font.subset && font.toUnicode, qPrintable(font.name));
+        QCOMPARE(font.type, QStringLiteral("CID TrueType"));
+        QCOMPARE(font.encoding, QStringLiteral("Identity-H"));
+        QCOMPARE(font.name.indexOf(QLatin1Char('+')), 6);
+        embedded << font.name.mid(7);
+    }
+    QVERIFY2(fontWarnings.isEmpty(), fontWarnings.constData());
+    // The labels are bold; regular Helvetica is there when some regular text is WinAnsi.
+    standard.sort();
+    QVERIFY2(standard == QStringList({"Helvetica", "Helvetica-Bold"}) ||
+                 standard == QStringList({"Helvetica-Bold"}),
+             qPrintable(standard.join(',')));
+    QCOMPARE(QSet<QString>(embedded.begin(), embedded.end()), QSet<QString>(fonts.begin(), fonts.end()));
+    QCOMPARE(embedded.size(), fonts.size()); // each font embedded once
+}
+
+void TestReportPdf::mixedScriptsInOneReport()
+{
+    // Every script in one report, in every kind of text, over several pages: valid, nothing lost,
+    // no warning, and each fallback font embedded once.
+    const std::string mixed =
+        "\u0141\u00F3d\u017A \u0395\u03BB\u03BB\u03AC\u03B4\u03B1 \u041C\u043E\u0441\u043A\u0432\u0430 "
+        "\u05E9\u05DC\u05D5\u05DD \u0645\u0631\u062D\u0628\u0627 \u0939\u093F\u0928\u094D\u0926\u0940 "
+        "\u4E2D\u6587 \u65E5\u672C\u8A9E \u20B9 \U0001F600 \u201Cdone\u201D \u2013 5 \u20AC";
+    Json weeks = Json::array();
+    for (int w = 1; w <= 6; ++w) {
+        Json entries = Json::array();
+        for (int d = 1; d <= 5; ++d) {
+            Json day = entry(d, mixed + "\n" + mixed);
+            day["title"] = mixed;
+            day["challenges"] = mixed;
+            entries.push_back(day);
+        }
+        weeks.push_back(week(w, std::move(entries), mixed, mixed));
+    }
+    Json document = project(std::move(weeks));
+    document["settings"]["title"] = mixed;
+    const PdfFile pdf(buildReportPdf(document));
+    QVERIFY(pdf.pageCount() > 3);
+    const auto check = runTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), pdf.path()});
+    QVERIFY2(check.exitCode == 0, check.output + check.errors);
+    QByteArray warnings;
+    const QString read = letters(pdf, &warnings);
+    QVERIFY2(warnings.isEmpty(), warnings.constData());
+    const QString typed = QString::fromStdString(mixed).remove(QRegularExpression(QStringLiteral("\\s")));
+    // Title, and per week: heading, summary, and per day: task, challenges, description twice.
+    QCOMPARE(read.count(typed), 1 + 6 * (2 + 5 * 4));
+    QVERIFY(!pdf.uncompressed().contains(" re\n")); // no placeholder
+    QStringList names;
+    for (const FontRow &font : fontRows(pdf))
+        names << (font.embedded ? font.name.mid(7) : font.name);
+    names.sort();
+    QCOMPARE(names, QStringList({"DejaVuSans", "DejaVuSans-Bold", "DroidSansFallback", "Helvetica",
+                                 "Helvetica-Bold", "Lohit-Devanagari"}));
+}
+
+void TestReportPdf::shapedGlyphs()
+{
+    // Devanagari: the vowel sign i is drawn before its consonant, and ksha is one conjunct glyph.
+    // Arabic: three beh in a row take their initial, medial and final forms, drawn right to left.
+    const auto &metrics = pdf::reportMetrics();
+    auto glyphsOf = [&](const QString &text) {
+        const layout::Paragraph paragraph({{text, layout::TextStyle{}}});
+        std::vector<layout::PageItem> items;
+        paragraph.draw(0, 0, 400, metrics, items);
+        const auto texts = quillmark::testing::itemsOf<layout::TextItem>(items);
+        return texts.size() == 1 ? texts.front() : layout::TextItem{};
+    };
+    const pdf::FontCatalog &catalog = pdf::FontCatalog::instance();
+
+    const layout::TextItem ki = glyphsOf(QStringLiteral("\u0915\u093F"));
+    const pdf::FallbackFont *devanagari = catalog.font(ki.face);
+    QVERIFY(devanagari);
+    QCOMPARE(ki.glyphs.size(), std::size_t(2));
+    QCOMPARE(ki.glyphs[0].glyph, devanagari->glyphOf(0x093F));
+    QCOMPARE(ki.glyphs[1].glyph, devanagari->glyphOf(0x0915));
+    QCOMPARE(ki.text, QStringLiteral("\u0915\u093F"));
+
+    const layout::TextItem ksha = glyphsOf(QStringLiteral("\u0915\u094D\u0937"));
+    QCOMPARE(ksha.glyphs.size(), std::size_t(1));
+    QVERIFY(ksha.glyphs[0].glyph != devanagari->glyphOf(0x0915));
+
+    const layout::TextItem beh = glyphsOf(QStringLiteral("\u0628\u0628\u0628"));
+    const pdf::FallbackFont *arabic = catalog.font(beh.face);
+    QVERIFY(arabic);
+    QVERIFY(beh.rightToLeft);
+    QCOMPARE(beh.glyphs.size(), std::size_t(3));
+    const QSet<std::uint32_t> forms{beh.glyphs[0].glyph, beh.glyphs[1].glyph, beh.glyphs[2].glyph};
+    QCOMPARE(forms.size(), 3);
+    QVERIFY(!forms.contains(arabic->glyphOf(0x0628))); // no isolated form
+    // Drawn left to right, the last letter (final form) comes first: its text is the third beh.
+    QCOMPARE(beh.glyphs[0].textBegin, 2u);
+    QCOMPARE(beh.glyphs[2].textBegin, 0u);
+}
+
+void TestReportPdf::longChineseParagraphWrapsInsideTheMargins()
+{
+    // 400 characters without a blank in a day card's description: wrapped inside the card (margin
+    // plus 12 pt padding on each side), never before a closing punctuation mark, and read back
+    // whole.
+    QString text;
+    const QString sentence =
+        QStringLiteral("\u5B9E\u4E60\u671F\u95F4\u6211\u4EEC\u5B8C\u6210\u4E86\u7535\u7F06"
+                       "\u7684\u5E03\u7EBF\u548C\u6D4B\u8BD5\uFF0C\u5E76\u8BB0\u5F55\u4E86"
+                       "\u6240\u6709\u7684\u6570\u636E\u3002");
+    while (text.size() < 400)
+        text += sentence;
+    const PdfFile pdf(buildReportPdf(project({week(1, {entry(1, text.toStdString())})})));
+    const double left = 56.69 + 12;
+    const double right = 595.28 - 56.69 - 12;
+    int lines = 0;
+    for (const auto &word : pdf.words(1)) {
+        if (word.text.isEmpty() || word.text.at(0).unicode() < 0x2E80)
+            continue;
+        ++lines;
+        QVERIFY2(word.xMin >= left - 0.5 && word.xMax <= right + 0.5,
+                 qPrintable(QStringLiteral("%1: %2 to %3").arg(word.text).arg(word.xMin).arg(word.xMax)));
+        QVERIFY2(!word.text.startsWith(QChar(0xFF0C)) && !word.text.startsWith(QChar(0x3002)),
+                 qPrintable(word.text));
+    }
+    // 8 pt characters, about 57 to a line.
+    QVERIFY2(lines >= 7, qPrintable(QString::number(lines)));
+    QVERIFY(letters(pdf).contains(text));
+}
+
+void TestReportPdf::placeholderForCharactersNoFontHolds()
+{
+    // U+0378 is unassigned and U+10FFFD a private-use character: no font holds them.
     Json document = project(Json::array());
-    document["settings"]["title"] = "Fee \u20B9500 paid \U0001F600 ok";
+    document["settings"]["title"] = "Fee \u0378500 paid \U0010FFFD ok";
     document["settings"]["studentName"] = "Zo\u00EB\u2003M\u00FCller";  // an em space between the names
     document["settings"]["companyName"] = "Smith (Pvt) \\ Sons \u00A9"; // bytes PDF strings escape
     const PdfFile pdf(buildReportPdf(document));
@@ -380,10 +691,11 @@ void TestReportPdf::placeholderForCharactersOutsideTheFonts()
     QVERIFY2(lines.first().startsWith(QStringLiteral("Daily Work Report - Fee")), qPrintable(lines.first()));
     QVERIFY(lines.first().contains(QLatin1String("500 paid")));
     QVERIFY(lines.first().endsWith(QLatin1String("ok")));
-    QVERIFY(!lines.first().contains(QChar(0x20B9)));
+    QVERIFY(!lines.first().contains(QChar(0x0378)));
     QVERIFY(!lines.first().contains(QLatin1Char('?')));
     QVERIFY(lines.contains(QStringLiteral("Zo\u00EB M\u00FCller")));
     QVERIFY(lines.contains(QStringLiteral("Smith (Pvt) \\ Sons \u00A9")));
+    QCOMPARE(fontRows(pdf).size(), 1); // Helvetica-Bold alone: a box needs no font
 
     // Each box is a stroked rectangle with its diagonals, in the title's blue.
     const QByteArray content = pdf.uncompressed();
@@ -398,6 +710,8 @@ void TestReportPdf::placeholderForCharactersOutsideTheFonts()
 
 void TestReportPdf::everyUnicodePlane()
 {
+    // Characters of every plane, controls and invisible tags: the report is made and valid; what a
+    // font holds is read back, the rest are boxes, and controls and tags take no room.
     const std::string text =
         "A\u0100\u4E2D\U00010000\U0001F600\U00020000\U000E0001\U000FFFFD\U0010FFFD\u0007\u0085Z";
     Json day = entry(1, text);
@@ -408,7 +722,10 @@ void TestReportPdf::everyUnicodePlane()
     const PdfFile pdf(buildReportPdf(document));
     QCOMPARE(runTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), pdf.path()}).exitCode, 0);
     QCOMPARE(pdf.pageCount(), 1);
-    QVERIFY(pdf.pageLines().value(0).first().endsWith(QLatin1String("A Z")));
+    const QString title = pdf.pageLines().value(0).first();
+    QVERIFY2(title.startsWith(QStringLiteral("Daily Work Report - A\u0100\u4E2D")), qPrintable(title));
+    QVERIFY2(title.contains(QStringLiteral("\U0001F600")), qPrintable(title));
+    QVERIFY2(title.endsWith(QLatin1String("Z")), qPrintable(title));
 }
 
 void TestReportPdf::manyEntries()
@@ -445,7 +762,7 @@ void TestReportPdf::sameBytesOnWorkerThreads()
 
 void TestReportPdf::libraryErrorsBecomeExceptions()
 {
-    // libharu refuses a page 1 pt wide (it takes 3 to 14,400 pt): its error reaches the caller as
+    // PDF readers refuse a page 1 pt wide (they take 3 to 14,400 pt): the error reaches the caller as
     // an exception with a readable message, and nothing is left behind.
     try {
         pdf::writePdf({layout::Page{}}, layout::PageGeometry{1, 1, 0});

@@ -21,8 +21,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
 #include <cstdio>
@@ -245,6 +247,17 @@ int main(int argc, char *argv[])
         {QStringLiteral("24-pdf-saved"),
          [&openPreview](MainWindow &w) {
              openPreview(w, QStringLiteral("Site Visit"))->generatePdf();
+             settle(1500);
+         }},
+        {QStringLiteral("25-pdf-preview-scripts"),
+         [&openPreview](MainWindow &w) {
+             // A project in many scripts, added only now so the pages before never list it. Its
+             // saved report is turned into PNG pages by scripts/screenshots.
+             const QString projects = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
+                                      QStringLiteral("/Quillmark/projects/Scripts_Sample.json");
+             QFile::remove(projects);
+             QFile::copy(QStringLiteral(QUILLMARK_SCRIPTS_PROJECT), projects);
+             openPreview(w, QStringLiteral("Scripts Sample"))->generatePdf();
              settle(1500);
          }},
     };

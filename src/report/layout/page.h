@@ -3,8 +3,12 @@
 // The result of the layout: pages of positioned items that a backend only has to draw. All
 // coordinates are in points from the top-left corner of the paper, y growing downwards.
 
+#include "report/layout/font_metrics.h"
 #include "report/layout/style.h"
 
+#include <QString>
+
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <variant>
@@ -25,13 +29,33 @@ struct PageGeometry
     static PageGeometry a4();
 };
 
-// A run of text in one style: `bytes` are WinAnsi bytes, drawn from `x` on the baseline `baseline`.
+// A glyph of a fallback face, placed by shaping. Advances and offsets are in thousandths of the
+// font size (y upwards). `textBegin` and `textLength` say which characters of the item's text the
+// glyph shows; the second and later glyphs of a cluster show none.
+struct PlacedGlyph
+{
+    std::uint32_t glyph = 0;
+    double advance = 0;
+    double xOffset = 0;
+    double yOffset = 0;
+    std::uint32_t textBegin = 0;
+    std::uint32_t textLength = 0;
+};
+
+// A run of text in one style and one face, drawn from `x` on the baseline `baseline`. In the
+// standard face (Helvetica or Helvetica-Bold after the style's weight) `bytes` are WinAnsi bytes;
+// in a fallback face `glyphs` are drawn left to right and `text` is what they show, in reading
+// order; `rightToLeft` tells that the glyphs stand in the reverse of the reading order.
 struct TextItem
 {
     double x = 0;
     double baseline = 0;
     TextStyle style;
     std::string bytes;
+    FaceId face = kStandardFace;
+    std::vector<PlacedGlyph> glyphs;
+    QString text;
+    bool rightToLeft = false;
 };
 
 // The box drawn for a character the fonts cannot show: an outline with both diagonals.

@@ -1,6 +1,11 @@
 #include "report/layout/paragraph.h"
 
+#include <QTextBoundaryFinder>
+
+#include <fribidi.h>
+
 #include <algorithm>
+#include <numeric>
 
 namespace quillmark::layout {
 
@@ -13,35 +18,144 @@ constexpr double kPlaceholderAdvance = 0.6;
 constexpr double kPlaceholderTop = 0.8; // box top above the baseline, in font sizes
 constexpr double kPlaceholderLineWidth = 1.0 / 16;
 
+// From here on lie the scripts written without blanks between words (CJK radicals, kana,
+// ideographs, Hangul, fullwidth forms) and beyond them emoji. Between two other characters a line
+// breaks at blanks only, as it always has; next to one of these, also at Unicode's break
+// opportunities.
+constexpr char16_t kWrapsWithoutBlanks = 0x2E80;
+
+char32_t codePointAt(const QString &s, qsizetype &i)
+{
+    char32_t cp = s.at(i).unicode();
+    if (s.at(i).isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate()) {
+        cp = QChar::surrogateToUcs4(s.at(i), s.at(i + 1));
+        i += 2;
+    } else {
+        ++i;
+    }
+    return cp;
+}
+
+// The embedding level of each code unit of `text` by the
+// Unicode bidirectional algorithm; each line (between "\n") is a paragraph of its own. Lines run
+// left to right, as the report's preview shows them, and right-to-left runs are reversed in them.
+void bidiLevels(const QString &text, std::vector<std::uint8_t> &levels)
+{
+    levels.assign(std::size_t(text.size()), 0);
+    std::vector<FriBidiChar> chars;
+    std::vector<qsizetype> unitOf; // first code unit of each code point
+    std::vector<FriBidiCharType> types;
+    std::vector<FriBidiBracketType> brackets;
+    std::vector<FriBidiLevel> out;
+    qsizetype lineStart = 0;
+    while (lineStart <= text.size()) {
+        qsizetype lineEnd = text.indexOf(QLatin1Char('\n'), lineStart);
+        if (lineEnd < 0)
+            lineEnd = text.size();
+        chars.clear();
+        unitOf.clear();
+        for (qsizetype i = lineStart; i < lineEnd;) {
+            unitOf.push_back(i);
+            chars.push_back(codePointAt(text, i));
+        }
+        if (!chars.empty()) {
+            const auto length = static_cast<FriBidiStrIndex>(chars.size());
+            types.resize(chars.size());
+            brackets.resize(chars.size());
+            out.resize(chars.size());
+            fribidi_get_bidi_types(chars.data(), length, types.data());
+            fribidi_get_bracket_types(chars.data(), length, types.data(), brackets.data());
+            FriBidiParType direction = FRIBIDI_PAR_LTR;
+            if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), length, &direction,
+                                                    out.data()) == 0)
+                std::fill(out.begin(), out.end(), FriBidiLevel(0));
+            for (std::size_t c = 0; c < chars.size(); ++c) {
+                const qsizetype end = c + 1 < chars.size() ? unitOf[c + 1] : lineEnd;
+                for (qsizetype u = unitOf[c]; u < end; ++u)
+                    levels[std::size_t(u)] = static_cast<std::uint8_t>(out[c]);
+            }
+        }
+        lineStart = lineEnd + 1;
+    }
+}
+
+// Break opportunities by Unicode's line breaking rules, kept only next to a character of the
+// scripts that are written without blanks, and after a zero width space.
+std::vector<bool> breakOpportunities(const QString &text)
+{
+    std::vector<bool> result(std::size_t(text.size()) + 1, false);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, text);
+    for (qsizetype at = finder.toNextBoundary(); at > 0 && at < text.size(); at = finder.toNextBoundary()) {
+        if (!(finder.boundaryReasons() & QTextBoundaryFinder::BreakOpportunity))
+            continue;
+        const char16_t before = text.at(at - 1).unicode();
+        if (before >= kWrapsWithoutBlanks || before == 0x200B || text.at(at).unicode() >= kWrapsWithoutBlanks)
+            result[std::size_t(at)] = true;
+    }
+    return result;
+}
+
 } // namespace
 
 Paragraph::Paragraph(std::vector<TextRun> runs, Alignment alignment) : m_alignment(alignment)
 {
     auto text = std::make_shared<Text>();
-    for (std::size_t r = 0; r < runs.size(); ++r) {
-        text->styles.push_back(runs[r].style);
-        const QString &s = runs[r].text;
-        for (qsizetype i = 0; i < s.size();) {
-            char32_t cp = s.at(i).unicode();
-            if (s.at(i).isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate()) {
-                cp = QChar::surrogateToUcs4(s.at(i), s.at(i + 1));
-                i += 2;
-            } else {
-                ++i;
+    // Code points are normalised as they are read: "\r\n" and "\r" become "\n", tabs and wide
+    // blanks a blank, control characters are dropped. WinAnsi text becomes units at once;
+    // anything else is gathered as text to be ordered and shaped.
+    auto forEachCodePoint = [&runs](auto &&take) {
+        for (std::size_t r = 0; r < runs.size(); ++r) {
+            const QString &s = runs[r].text;
+            for (qsizetype i = 0; i < s.size();) {
+                char32_t cp = codePointAt(s, i);
+                if (cp == U'\r') {
+                    if (i < s.size() && s.at(i) == QLatin1Char('\n'))
+                        continue; // "\r\n" is one line break
+                    cp = U'\n';
+                }
+                const EncodedCodePoint encoded = encodeCodePoint(cp);
+                if (encoded.kind != GlyphKind::None && !take(static_cast<std::uint32_t>(r), cp, encoded))
+                    return;
             }
-            if (cp == U'\r') {
-                if (i < s.size() && s.at(i) == QLatin1Char('\n'))
-                    continue; // "\r\n" is one line break
-                cp = U'\n';
-            }
-            const EncodedCodePoint encoded = encodeCodePoint(cp);
-            if (encoded.kind != GlyphKind::None)
-                text->glyphs.push_back({static_cast<std::uint32_t>(r), encoded.kind, encoded.byte});
         }
-    }
+    };
+    for (const TextRun &run : runs)
+        text->styles.push_back(run.style);
     if (text->styles.empty())
         text->styles.push_back(TextStyle{});
-    m_end = text->glyphs.size();
+
+    forEachCodePoint([&](std::uint32_t run, char32_t, const EncodedCodePoint &encoded) {
+        if (encoded.kind == GlyphKind::Placeholder) {
+            text->shaped = true;
+            return false;
+        }
+        Unit unit;
+        unit.run = run;
+        unit.kind = encoded.kind;
+        unit.byte = encoded.byte;
+        text->units.push_back(unit);
+        return true;
+    });
+    if (!text->shaped) {
+        m_end = text->units.size();
+    } else {
+        text->units.clear();
+        forEachCodePoint([&](std::uint32_t run, char32_t cp, const EncodedCodePoint &encoded) {
+            if (encoded.kind == GlyphKind::Space)
+                cp = U' ';
+            const qsizetype before = text->text.size();
+            if (QChar::requiresSurrogates(cp)) {
+                text->text.append(QChar(QChar::highSurrogate(cp)));
+                text->text.append(QChar(QChar::lowSurrogate(cp)));
+            } else {
+                text->text.append(QChar(char16_t(cp)));
+            }
+            text->runOf.insert(text->runOf.end(), std::size_t(text->text.size() - before), run);
+            return true;
+        });
+        bidiLevels(text->text, text->levels);
+        text->breakAt = breakOpportunities(text->text);
+    }
     m_text = std::move(text);
 }
 
@@ -51,15 +165,98 @@ Paragraph::Paragraph(std::shared_ptr<const Text> text, std::size_t begin, std::s
 {
 }
 
-double Paragraph::glyphWidth(const Glyph &glyph, const FontMetrics &metrics) const
+const std::vector<Paragraph::Unit> &Paragraph::units(const FontMetrics &metrics) const
 {
-    const TextStyle &style = m_text->styles[glyph.run];
-    switch (glyph.kind) {
+    if (m_text->shaped && !m_text->shapedWith)
+        shapeText(metrics);
+    return m_text->units;
+}
+
+// Cuts the text into items of one style, one embedding level and no line break, has the metrics
+// shape each, and makes a unit of each cluster.
+void Paragraph::shapeText(const FontMetrics &metrics) const
+{
+    const Text &t = *m_text;
+    t.shapedWith = &metrics;
+    const QString &s = t.text;
+    const auto size = s.size();
+    qsizetype begin = 0;
+    while (begin < size) {
+        if (s.at(begin) == QLatin1Char('\n')) {
+            Unit unit;
+            unit.run = t.runOf[std::size_t(begin)];
+            unit.kind = GlyphKind::LineBreak;
+            unit.glyphBegin = static_cast<std::uint32_t>(t.glyphs.size());
+            unit.textBegin = static_cast<std::uint32_t>(begin);
+            unit.level = t.levels[std::size_t(begin)];
+            t.units.push_back(unit);
+            ++begin;
+            continue;
+        }
+        qsizetype end = begin + 1;
+        while (end < size && s.at(end) != QLatin1Char('\n') &&
+               t.runOf[std::size_t(end)] == t.runOf[std::size_t(begin)] &&
+               t.levels[std::size_t(end)] == t.levels[std::size_t(begin)])
+            ++end;
+        const std::uint32_t run = t.runOf[std::size_t(begin)];
+        const std::uint8_t level = t.levels[std::size_t(begin)];
+        const std::size_t first = t.glyphs.size();
+        metrics.shape(s, begin, end, t.styles[run].weight, level % 2 == 1, t.glyphs);
+        for (std::size_t g = first; g < t.glyphs.size();) {
+            const std::uint32_t cluster = t.glyphs[g].cluster;
+            std::size_t next = g + 1;
+            while (next < t.glyphs.size() && t.glyphs[next].cluster == cluster)
+                ++next;
+            const std::uint32_t clusterEnd =
+                next < t.glyphs.size() ? t.glyphs[next].cluster : std::uint32_t(end);
+            Unit unit;
+            unit.run = run;
+            unit.glyphBegin = static_cast<std::uint32_t>(g);
+            unit.textBegin = cluster;
+            unit.level = level;
+            unit.breakBefore = t.breakAt[cluster];
+            const FaceId face = t.glyphs[g].face;
+            if (face == kNoFace)
+                unit.kind = GlyphKind::Placeholder;
+            else if (face == kInvisibleFace)
+                unit.kind = GlyphKind::None;
+            else if (face == kStandardFace && clusterEnd == cluster + 1 && s.at(cluster) == QLatin1Char(' '))
+                unit.kind = GlyphKind::Space;
+            else
+                unit.kind = GlyphKind::Char;
+            if (face == kStandardFace)
+                unit.byte = static_cast<unsigned char>(t.glyphs[g].glyph);
+            t.units.push_back(unit);
+            g = next;
+        }
+        begin = end;
+    }
+}
+
+std::uint32_t Paragraph::glyphEnd(const std::vector<Unit> &units, std::size_t unit) const
+{
+    return unit + 1 < units.size() ? units[unit + 1].glyphBegin
+                                   : static_cast<std::uint32_t>(m_text->glyphs.size());
+}
+
+double Paragraph::unitWidth(const std::vector<Unit> &units, std::size_t i, const FontMetrics &metrics) const
+{
+    const Unit &unit = units[i];
+    const TextStyle &style = m_text->styles[unit.run];
+    if (!m_text->shaped) // WinAnsi text: characters, blanks and line breaks only
+        return unit.kind == GlyphKind::LineBreak
+                   ? 0
+                   : metrics.advance(style.weight, unit.byte) * style.size / 1000.0;
+    switch (unit.kind) {
     case GlyphKind::Char:
-    case GlyphKind::Space:
-        return metrics.advance(style.weight, glyph.byte) * style.size / 1000.0;
+    case GlyphKind::Space: {
+        double thousandths = 0;
+        for (std::uint32_t g = unit.glyphBegin, end = glyphEnd(units, i); g < end; ++g)
+            thousandths += m_text->glyphs[g].advance;
+        return thousandths * style.size / 1000.0;
+    }
     case GlyphKind::Placeholder:
-        return style.size * kPlaceholderAdvance;
+        return style.size * kPlaceholderAdvance * (glyphEnd(units, i) - unit.glyphBegin);
     case GlyphKind::LineBreak:
     case GlyphKind::None:
         break;
@@ -67,32 +264,34 @@ double Paragraph::glyphWidth(const Glyph &glyph, const FontMetrics &metrics) con
     return 0;
 }
 
-// The largest font size among the glyphs drawn on a line. An empty line takes the size of the text
-// that follows it (the glyph at its position, else the last run), so that an empty value under a
+// The largest font size among the units drawn on a line. An empty line takes the size of the text
+// that follows it (the unit at its position, else the last run), so that an empty value under a
 // label is as high as a filled one, and a piece split off the paragraph measures the same.
-double Paragraph::lineFontSize(std::size_t begin, std::size_t end) const
+double Paragraph::lineFontSize(const std::vector<Unit> &units, std::size_t begin, std::size_t end) const
 {
-    const auto &glyphs = m_text->glyphs;
     if (begin == end) {
         const std::uint32_t run =
-            begin < glyphs.size() ? glyphs[begin].run : static_cast<std::uint32_t>(m_text->styles.size() - 1);
+            begin < units.size() ? units[begin].run : static_cast<std::uint32_t>(m_text->styles.size() - 1);
         return m_text->styles[run].size;
     }
     double size = 0;
     for (std::size_t i = begin; i < end; ++i)
-        size = std::max(size, m_text->styles[glyphs[i].run].size);
+        size = std::max(size, m_text->styles[units[i].run].size);
     return size;
 }
 
 std::vector<Paragraph::Line> Paragraph::lines(double width, const FontMetrics &metrics,
                                               double maxHeight) const
 {
-    const auto &glyphs = m_text->glyphs;
+    const std::vector<Unit> &units = this->units(metrics);
+    const std::size_t last = endUnit(units);
+    const bool shaped = m_text->shaped;
+    const std::vector<TextStyle> &styles = m_text->styles;
     std::vector<Line> result;
     double total = 0;
     // Adds a line; true once the lines are taller than asked for.
     auto finish = [&](std::size_t begin, std::size_t end, std::size_t next, double lineWidth) {
-        result.push_back({begin, end, next, lineWidth, lineFontSize(begin, end)});
+        result.push_back({begin, end, next, lineWidth, lineFontSize(units, begin, end)});
         total += result.back().height();
         return total > maxHeight;
     };
@@ -100,18 +299,20 @@ std::vector<Paragraph::Line> Paragraph::lines(double width, const FontMetrics &m
     std::size_t pos = m_begin;
     while (true) {
         double widthWithBlanks = 0; // up to here, blanks at the end included
-        double contentWidth = 0;    // up to the last visible glyph
-        bool haveBreak = false;     // a blank after some content: where a soft break may go
+        double contentWidth = 0;    // up to the last visible unit
+        bool haveBreak = false;     // where a soft break may go: a blank or an opportunity after content
         std::size_t breakEnd = 0;
         double breakWidth = 0;
         std::size_t i = pos;
-        for (; i < m_end; ++i) {
-            const Glyph &g = glyphs[i];
-            if (g.kind == GlyphKind::LineBreak)
+        for (; i < last; ++i) {
+            const Unit &u = units[i];
+            if (u.kind == GlyphKind::LineBreak)
                 break;
-            const double w = glyphWidth(g, metrics);
-            if (g.kind == GlyphKind::Space) {
-                if (i > pos && glyphs[i - 1].kind != GlyphKind::Space) {
+            const double w =
+                shaped ? unitWidth(units, i, metrics)
+                       : metrics.advance(styles[u.run].weight, u.byte) * styles[u.run].size / 1000.0;
+            if (u.kind == GlyphKind::Space) {
+                if (i > pos && units[i - 1].kind != GlyphKind::Space) {
                     haveBreak = true;
                     breakEnd = i;
                     breakWidth = contentWidth;
@@ -119,36 +320,41 @@ std::vector<Paragraph::Line> Paragraph::lines(double width, const FontMetrics &m
                 widthWithBlanks += w;
                 continue;
             }
+            if (u.breakBefore && i > pos && units[i - 1].kind != GlyphKind::Space) {
+                haveBreak = true;
+                breakEnd = i;
+                breakWidth = contentWidth;
+            }
             if (i > pos && widthWithBlanks + w > width + kLayoutEpsilon)
                 break;
             widthWithBlanks += w;
             contentWidth = widthWithBlanks;
         }
 
-        if (i == m_end) { // the last line
-            finish(pos, m_end, m_end, contentWidth);
+        if (i == last) { // the last line
+            finish(pos, last, last, contentWidth);
             return result;
         }
-        if (glyphs[i].kind == GlyphKind::LineBreak) {
+        if (units[i].kind == GlyphKind::LineBreak) {
             if (finish(pos, i, i + 1, contentWidth))
                 return result;
             pos = i + 1;
-            if (pos == m_end) { // text ending in "\n" ends with an empty line
+            if (pos == last) { // text ending in "\n" ends with an empty line
                 finish(pos, pos, pos, 0);
                 return result;
             }
             continue;
         }
-        // The glyph at i does not fit on the line any more.
+        // The unit at i does not fit on the line any more.
         if (haveBreak) {
             std::size_t next = breakEnd;
-            while (next < m_end && glyphs[next].kind == GlyphKind::Space)
+            while (next < last && units[next].kind == GlyphKind::Space)
                 ++next;
             if (finish(pos, breakEnd, next, breakWidth))
                 return result;
             pos = next;
         } else {
-            // One word wider than the line: break it before the glyph that overflows.
+            // One word wider than the line: break it before the unit that overflows.
             if (finish(pos, i, i, contentWidth))
                 return result;
             pos = i;
@@ -199,54 +405,167 @@ SplitResult Paragraph::split(double width, double heightLeft, double fullHeight,
             return SplitResult::all();
         count = 1;
     }
+    const std::size_t end = endUnit(m_text->units);
     auto head =
         std::shared_ptr<const Paragraph>(new Paragraph(m_text, m_begin, wrapped[count - 1].end, m_alignment));
     auto tail =
-        std::shared_ptr<const Paragraph>(new Paragraph(m_text, wrapped[count].begin, m_end, m_alignment));
+        std::shared_ptr<const Paragraph>(new Paragraph(m_text, wrapped[count].begin, end, m_alignment));
     return SplitResult::parts(std::move(head), std::move(tail));
+}
+
+// The units of a line in the order they are drawn, left to right: runs of higher embedding levels
+// are reversed, from the highest level down to the lowest odd one (rule L2). Blanks at the end of
+// the line take the line's base level (rule L1).
+std::vector<std::size_t> Paragraph::visualOrder(const std::vector<Unit> &units, std::size_t begin,
+                                                std::size_t end) const
+{
+    std::vector<std::size_t> order(end - begin);
+    std::iota(order.begin(), order.end(), begin);
+    if (begin == end)
+        return order;
+    std::vector<std::uint8_t> levels(end - begin);
+    std::uint8_t highest = 0;
+    std::uint8_t lowestOdd = 0xFF;
+    const std::uint8_t base = 0; // lines run left to right
+    bool trailing = true;
+    for (std::size_t i = end; i-- > begin;) {
+        trailing = trailing && units[i].kind == GlyphKind::Space;
+        const std::uint8_t level = trailing ? base : units[i].level;
+        levels[i - begin] = level;
+        highest = std::max(highest, level);
+        if (level % 2 == 1)
+            lowestOdd = std::min(lowestOdd, level);
+    }
+    for (std::uint8_t level = highest; level >= lowestOdd && level > 0; --level) {
+        for (std::size_t i = 0; i < order.size();) {
+            if (levels[i] < level) {
+                ++i;
+                continue;
+            }
+            std::size_t j = i;
+            while (j < order.size() && levels[j] >= level)
+                ++j;
+            std::reverse(order.begin() + std::ptrdiff_t(i), order.begin() + std::ptrdiff_t(j));
+            std::reverse(levels.begin() + std::ptrdiff_t(i), levels.begin() + std::ptrdiff_t(j));
+            i = j;
+        }
+    }
+    return order;
 }
 
 void Paragraph::draw(double x, double y, double width, const FontMetrics &metrics,
                      std::vector<PageItem> &out) const
 {
-    const auto &glyphs = m_text->glyphs;
+    const std::vector<Unit> &units = this->units(metrics);
+    const Text &t = *m_text;
     double top = y;
     for (const Line &line : lines(width, metrics)) {
         const double size = line.fontSize;
         const double baseline =
             top + (Paragraph::kLineSpacing * size - (kFontAscent + kFontDescent) * size / 1000) / 2 +
             kFontAscent * size / 1000;
-        double pen = x + (m_alignment == Alignment::Center ? (width - line.width) / 2 : 0);
+        double pen = x;
+        if (m_alignment == Alignment::Center)
+            pen += (width - line.width) / 2;
+
+        // The items of the line, each with the reading position of its first unit: they are
+        // placed in drawing order but written in reading order, so that a reader that takes text
+        // in the order it was written (copying, extraction) gets it as typed.
+        std::vector<std::pair<std::size_t, PageItem>> lineItems;
         TextItem pending;
+        std::size_t pendingKey = 0;
+        std::uint8_t pendingLevel = 0;
+        // The pieces of text of a pending fallback run, as (first code unit, length) in the
+        // paragraph's text, and which piece each of its glyphs shows.
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> pieces;
+        std::vector<std::uint32_t> pieceOfGlyph;
         auto flush = [&] {
-            if (!pending.bytes.empty())
-                out.push_back(std::move(pending));
+            if (!pending.glyphs.empty()) {
+                // The item's text in reading order, whatever order its clusters were drawn in.
+                std::vector<std::uint32_t> byStart(pieces.size());
+                std::iota(byStart.begin(), byStart.end(), 0u);
+                std::sort(byStart.begin(), byStart.end(), [&](std::uint32_t a, std::uint32_t b) {
+                    return pieces[a].first < pieces[b].first;
+                });
+                std::vector<std::uint32_t> offset(pieces.size());
+                for (const std::uint32_t p : byStart) {
+                    offset[p] = static_cast<std::uint32_t>(pending.text.size());
+                    pending.text.append(t.text.mid(pieces[p].first, pieces[p].second));
+                }
+                for (std::size_t g = 0; g < pending.glyphs.size(); ++g)
+                    pending.glyphs[g].textBegin = offset[pieceOfGlyph[g]];
+            }
+            if (!pending.bytes.empty() || !pending.glyphs.empty()) {
+                if (t.shaped)
+                    lineItems.emplace_back(pendingKey, std::move(pending));
+                else
+                    out.push_back(std::move(pending));
+            }
             pending = TextItem{};
+            pieces.clear();
+            pieceOfGlyph.clear();
         };
-        for (std::size_t i = line.begin; i < line.end; ++i) {
-            const Glyph &g = glyphs[i];
-            const TextStyle &style = m_text->styles[g.run];
-            const double advance = glyphWidth(g, metrics);
-            if (g.kind == GlyphKind::Placeholder) {
+        const std::vector<std::size_t> order =
+            t.shaped ? visualOrder(units, line.begin, line.end) : std::vector<std::size_t>();
+        for (std::size_t k = 0; k < line.end - line.begin; ++k) {
+            const std::size_t i = t.shaped ? order[k] : line.begin + k;
+            const Unit &u = units[i];
+            const TextStyle &style = t.styles[u.run];
+            const double advance = unitWidth(units, i, metrics);
+            if (u.kind == GlyphKind::Placeholder) {
                 flush();
                 const double boxWidth = style.size * kPlaceholderWidth;
-                out.emplace_back(
-                    std::in_place_type<PlaceholderItem>,
-                    PlaceholderItem{pen + (advance - boxWidth) / 2, baseline - kPlaceholderTop * style.size,
-                                    boxWidth, style.size, style.size * kPlaceholderLineWidth, style.color});
-            } else if (g.kind == GlyphKind::Char || g.kind == GlyphKind::Space) {
-                if (!pending.bytes.empty() && !(pending.style == style))
+                const double boxAdvance = style.size * kPlaceholderAdvance;
+                for (double at = pen; at < pen + advance - boxAdvance / 2; at += boxAdvance)
+                    lineItems.emplace_back(
+                        i, PlaceholderItem{at + (boxAdvance - boxWidth) / 2,
+                                           baseline - kPlaceholderTop * style.size, boxWidth, style.size,
+                                           style.size * kPlaceholderLineWidth, style.color});
+            } else if (u.kind == GlyphKind::Char || u.kind == GlyphKind::Space) {
+                const std::uint32_t firstGlyph = u.glyphBegin;
+                const std::uint32_t lastGlyph = t.shaped ? glyphEnd(units, i) : firstGlyph;
+                const FaceId face = t.shaped ? t.glyphs[firstGlyph].face : kStandardFace;
+                const bool rightToLeft = u.level % 2 == 1;
+                const bool empty = pending.bytes.empty() && pending.glyphs.empty();
+                if (!empty && (!(pending.style == style) || pending.face != face || pendingLevel != u.level))
                     flush();
-                if (pending.bytes.empty()) {
+                if (pending.bytes.empty() && pending.glyphs.empty()) {
                     pending.x = pen;
                     pending.baseline = baseline;
                     pending.style = style;
+                    pending.face = face;
+                    pending.rightToLeft = face != kStandardFace && rightToLeft;
+                    pendingKey = i;
+                    pendingLevel = u.level;
                 }
-                pending.bytes.push_back(static_cast<char>(g.byte));
+                pendingKey = std::min(pendingKey, i);
+                if (!t.shaped) {
+                    pending.bytes.push_back(static_cast<char>(u.byte));
+                } else if (face == kStandardFace) {
+                    for (std::uint32_t g = firstGlyph; g < lastGlyph; ++g)
+                        pending.bytes.push_back(static_cast<char>(t.glyphs[g].glyph));
+                } else {
+                    // A cluster ends where the next one begins: units are in reading order.
+                    const std::uint32_t clusterEnd =
+                        i + 1 < units.size() ? units[i + 1].textBegin : std::uint32_t(t.text.size());
+                    const auto piece = static_cast<std::uint32_t>(pieces.size());
+                    pieces.push_back({u.textBegin, clusterEnd - u.textBegin});
+                    for (std::uint32_t g = firstGlyph; g < lastGlyph; ++g) {
+                        const ShapedGlyph &glyph = t.glyphs[g];
+                        pending.glyphs.push_back({glyph.glyph, glyph.advance, glyph.xOffset, glyph.yOffset, 0,
+                                                  g == firstGlyph ? clusterEnd - u.textBegin : 0});
+                        pieceOfGlyph.push_back(piece);
+                    }
+                }
             }
             pen += advance;
         }
         flush();
+        if (t.shaped)
+            std::stable_sort(lineItems.begin(), lineItems.end(),
+                             [](const auto &a, const auto &b) { return a.first < b.first; });
+        for (auto &item : lineItems)
+            out.push_back(std::move(item.second));
         top += line.height();
     }
 }

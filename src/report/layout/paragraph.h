@@ -1,14 +1,22 @@
 #pragma once
 
 // A paragraph of styled text runs, wrapped at blanks to the available width. A "\n" in a run
-// starts a new line; a word wider than the whole line is broken between characters so that no
-// text ever runs past the edge. A paragraph splits between its lines.
+// starts a new line; a word wider than the whole line is broken between clusters so that no text
+// ever runs past the edge. Text without blanks (Chinese, Japanese, Korean) also wraps at the break
+// opportunities of Unicode's line breaking rules next to those characters. A paragraph splits
+// between its lines.
+//
+// Text that lies in the WinAnsi set is measured byte by byte with the standard fonts. Any other
+// text is ordered by the Unicode bidirectional algorithm and shaped by the metrics (font fallback,
+// ligatures, joining, marks) the first time the paragraph is measured; a paragraph is therefore
+// measured with one metrics object only, and not from two threads at once.
 
 #include "report/layout/block.h"
 #include "report/layout/text_encoding.h"
 
 #include <QString>
 
+#include <algorithm>
 #include <cstddef>
 #include <limits>
 #include <vector>
@@ -31,9 +39,9 @@ public:
 
     struct Line
     {
-        std::size_t begin = 0; // first glyph
-        std::size_t end = 0;   // one past the last glyph drawn
-        std::size_t next = 0;  // first glyph of the following line
+        std::size_t begin = 0; // first unit
+        std::size_t end = 0;   // one past the last unit drawn
+        std::size_t next = 0;  // first unit of the following line
         double width = 0;      // without blanks at the end
         double fontSize = 0;   // the largest font size on the line
         double height() const { return fontSize * kLineSpacing; }
@@ -56,26 +64,47 @@ public:
     double naturalWidth(const FontMetrics &metrics) const;
 
 private:
-    struct Glyph
+    // The smallest piece of text a line never splits: a character of WinAnsi text, or a cluster
+    // of shaped text.
+    struct Unit
     {
-        std::uint32_t run = 0;
+        std::uint32_t run = 0;        // index of its style
+        std::uint32_t glyphBegin = 0; // first glyph in Text::glyphs (shaped text)
+        std::uint32_t textBegin = 0;  // first code unit in Text::text (shaped text)
         GlyphKind kind = GlyphKind::None;
-        unsigned char byte = 0;
+        std::uint8_t level = 0;   // bidirectional embedding level
+        unsigned char byte = 0;   // the WinAnsi byte (WinAnsi text)
+        bool breakBefore = false; // a line may break before it without a blank
     };
     struct Text
     {
         std::vector<TextStyle> styles; // one per run; never empty
-        std::vector<Glyph> glyphs;
+        bool shaped = false;           // holds characters outside the WinAnsi set
+        // WinAnsi text: the units, made at once. Shaped text: made by the first measurement.
+        mutable std::vector<Unit> units;
+        // Shaped text only:
+        QString text;                     // the runs joined, line breaks and blanks normalised
+        std::vector<std::uint32_t> runOf; // style of each code unit
+        std::vector<std::uint8_t> levels; // embedding level of each code unit
+        std::vector<bool> breakAt;        // break opportunity before each code unit
+        mutable std::vector<ShapedGlyph> glyphs;
+        mutable const FontMetrics *shapedWith = nullptr;
     };
 
     Paragraph(std::shared_ptr<const Text> text, std::size_t begin, std::size_t end, Alignment alignment);
 
-    double glyphWidth(const Glyph &glyph, const FontMetrics &metrics) const;
-    double lineFontSize(std::size_t begin, std::size_t end) const;
+    const std::vector<Unit> &units(const FontMetrics &metrics) const;
+    void shapeText(const FontMetrics &metrics) const;
+    std::size_t endUnit(const std::vector<Unit> &units) const { return std::min(m_end, units.size()); }
+    std::uint32_t glyphEnd(const std::vector<Unit> &units, std::size_t unit) const;
+    double unitWidth(const std::vector<Unit> &units, std::size_t unit, const FontMetrics &metrics) const;
+    double lineFontSize(const std::vector<Unit> &units, std::size_t begin, std::size_t end) const;
+    std::vector<std::size_t> visualOrder(const std::vector<Unit> &units, std::size_t begin,
+                                         std::size_t end) const;
 
     std::shared_ptr<const Text> m_text;
     std::size_t m_begin = 0;
-    std::size_t m_end = 0;
+    std::size_t m_end = std::numeric_limits<std::size_t>::max(); // one past the last unit
     Alignment m_alignment = Alignment::Left;
 };
 

@@ -1,8 +1,9 @@
 #pragma once
 
 // How each Unicode code point of a report text is drawn with the standard PDF fonts, which take
-// single-byte WinAnsi text: code points up to U+00FF become their byte, a few wide white-space
-// characters act as spaces, and everything else above U+00FF is drawn as a placeholder box.
+// single-byte WinAnsi text: Latin-1 and the 27 characters WinAnsi keeps at bytes 0x80 to 0x9F
+// (curly quotes, dashes, the euro sign, ...) become their byte, a few wide white-space characters
+// act as spaces, and every other character is drawn as a placeholder box.
 
 #include <cstdint>
 
@@ -25,7 +26,7 @@ struct EncodedCodePoint
 EncodedCodePoint encodeCodePoint(char32_t codePoint);
 
 // The WinAnsi byte that draws `codePoint`, or 0 when it has no glyph of its own in the standard
-// fonts (control characters and everything above U+00FF).
+// fonts (control characters and characters outside the WinAnsi set).
 unsigned char winAnsiByte(char32_t codePoint);
 
 } // namespace quillmark::layout

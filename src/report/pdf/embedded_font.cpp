@@ -1,0 +1,202 @@
+#include "report/pdf/embedded_font.h"
+
+#include "report/report_pdf.h"
+
+#include <hb-subset.h>
+#include <hb.h>
+
+#include <cmath>
+#include <cstdio>
+
+namespace quillmark::pdf {
+
+namespace {
+
+// Tables a PDF reader never uses from an embedded TrueType font: the text is shaped already.
+constexpr hb_tag_t kDroppedTables[] = {
+    HB_TAG('G', 'S', 'U', 'B'), HB_TAG('G', 'P', 'O', 'S'), HB_TAG('G', 'D', 'E', 'F'),
+    HB_TAG('B', 'A', 'S', 'E'), HB_TAG('J', 'S', 'T', 'F'), HB_TAG('M', 'A', 'T', 'H'),
+    HB_TAG('k', 'e', 'r', 'n'), HB_TAG('m', 'o', 'r', 'x'), HB_TAG('m', 'o', 'r', 't'),
+    HB_TAG('k', 'e', 'r', 'x'), HB_TAG('D', 'S', 'I', 'G'), HB_TAG('v', 'h', 'e', 'a'),
+    HB_TAG('v', 'm', 't', 'x'), HB_TAG('V', 'O', 'R', 'G'), HB_TAG('h', 'd', 'm', 'x'),
+    HB_TAG('L', 'T', 'S', 'H'), HB_TAG('V', 'D', 'M', 'X'), HB_TAG('g', 'a', 's', 'p'),
+    HB_TAG('F', 'F', 'T', 'M'),
+};
+
+std::string hex4(unsigned value)
+{
+    char buffer[8];
+    std::snprintf(buffer, sizeof buffer, "%04X", value & 0xFFFF);
+    return buffer;
+}
+
+// The six capital letters a subset font's name starts with, made from the glyphs it holds, so that
+// the same glyphs always give the same name and different subsets of one font differ.
+std::string subsetTag(const std::map<std::uint32_t, std::uint16_t> &cids)
+{
+    std::uint64_t hash = 1469598103934665603ull;
+    for (const auto &entry : cids) {
+        hash ^= entry.first;
+        hash *= 1099511628211ull;
+    }
+    std::string tag;
+    for (int i = 0; i < 6; ++i) {
+        tag += char('A' + hash % 26);
+        hash /= 26;
+    }
+    return tag;
+}
+
+std::string utf16Hex(const QString &text)
+{
+    std::string out;
+    for (const QChar c : text)
+        out += hex4(c.unicode());
+    return out;
+}
+
+} // namespace
+
+EmbeddedFont::EmbeddedFont(const FallbackFont &font, const std::map<std::uint32_t, QString> &glyphText)
+    : m_font(font)
+{
+    hb_subset_input_t *input = hb_subset_input_create_or_fail();
+    if (!input)
+        throw ReportError(QStringLiteral("Out of memory while embedding the font %1.").arg(font.path));
+    hb_set_t *glyphs = hb_subset_input_glyph_set(input);
+    hb_set_add(glyphs, 0); // .notdef stays glyph 0
+    for (const auto &entry : glyphText)
+        hb_set_add(glyphs, entry.first);
+    hb_set_t *dropped = hb_subset_input_set(input, HB_SUBSET_SETS_DROP_TABLE_TAG);
+    for (const hb_tag_t tag : kDroppedTables)
+        hb_set_add(dropped, tag);
+    // Hinting only helps rasterisers at small pixel sizes; without it the subset is far smaller.
+    hb_subset_input_set_flags(input, HB_SUBSET_FLAGS_NO_HINTING);
+
+    hb_subset_plan_t *plan = hb_subset_plan_create_or_fail(font.face, input);
+    hb_subset_input_destroy(input);
+    hb_face_t *subset = plan ? hb_subset_plan_execute_or_fail(plan) : nullptr;
+    if (!subset) {
+        hb_subset_plan_destroy(plan);
+        throw ReportError(QStringLiteral("The font %1 could not be subset.").arg(font.path));
+    }
+    const hb_map_t *mapping = hb_subset_plan_old_to_new_glyph_mapping(plan);
+    for (const auto &[glyph, text] : glyphText) {
+        const hb_codepoint_t cid = hb_map_get(mapping, glyph);
+        if (cid == HB_MAP_VALUE_INVALID || cid > 0xFFFF)
+            continue;
+        const auto id = static_cast<std::uint16_t>(cid);
+        m_cids[glyph] = id;
+        m_widths[id] = int(std::lround(font.advance(glyph)));
+        if (!text.isEmpty())
+            m_unicode[id] = text;
+    }
+    hb_subset_plan_destroy(plan);
+
+    hb_blob_t *blob = hb_face_reference_blob(subset);
+    unsigned length = 0;
+    const char *data = hb_blob_get_data(blob, &length);
+    m_program.assign(data, length);
+    hb_blob_destroy(blob);
+    hb_face_destroy(subset);
+    if (m_program.empty())
+        throw ReportError(QStringLiteral("The font %1 could not be subset.").arg(font.path));
+    m_name = subsetTag(m_cids) + '+' + font.postScriptName.toStdString();
+}
+
+std::uint16_t EmbeddedFont::cid(std::uint32_t glyph) const
+{
+    const auto found = m_cids.find(glyph);
+    return found == m_cids.end() ? 0 : found->second;
+}
+
+int EmbeddedFont::width(std::uint32_t glyph) const
+{
+    const auto found = m_widths.find(cid(glyph));
+    return found == m_widths.end() ? 0 : found->second;
+}
+
+QPDFObjectHandle EmbeddedFont::write(QPDF &pdf) const
+{
+    const double scale = 1000.0 / m_font.unitsPerEm;
+    auto scaled = [&](int value) {
+        return QPDFObjectHandle::newInteger(std::lround(value * scale));
+    };
+
+    QPDFObjectHandle program = pdf.newStream(m_program);
+    program.getDict().replaceKey("/Length1", QPDFObjectHandle::newInteger(qlonglong(m_program.size())));
+
+    QPDFObjectHandle bbox = QPDFObjectHandle::newArray();
+    for (const int value : m_font.boundingBox)
+        bbox.appendItem(scaled(value));
+    QPDFObjectHandle descriptor = QPDFObjectHandle::newDictionary();
+    descriptor.replaceKey("/Type", QPDFObjectHandle::newName("/FontDescriptor"));
+    descriptor.replaceKey("/FontName", QPDFObjectHandle::newName("/" + m_name));
+    descriptor.replaceKey("/Flags", QPDFObjectHandle::newInteger(4)); // symbolic: glyphs outside Latin
+    descriptor.replaceKey("/FontBBox", bbox);
+    descriptor.replaceKey("/ItalicAngle", QPDFObjectHandle::newInteger(0));
+    descriptor.replaceKey("/Ascent", scaled(m_font.ascent));
+    descriptor.replaceKey("/Descent", scaled(m_font.descent));
+    descriptor.replaceKey("/CapHeight", scaled(m_font.ascent));
+    descriptor.replaceKey("/StemV", QPDFObjectHandle::newInteger(80));
+    descriptor.replaceKey("/FontFile2", program);
+
+    // Widths: CIDs are consecutive from 0, so one run "0 [w0 w1 ...]" lists them all.
+    QPDFObjectHandle widths = QPDFObjectHandle::newArray();
+    QPDFObjectHandle run;
+    int expected = -1;
+    for (const auto &[cid, width] : m_widths) {
+        if (int(cid) != expected) {
+            if (run.isInitialized())
+                widths.appendItem(run);
+            widths.appendItem(QPDFObjectHandle::newInteger(cid));
+            run = QPDFObjectHandle::newArray();
+        }
+        run.appendItem(QPDFObjectHandle::newInteger(width));
+        expected = cid + 1;
+    }
+    if (run.isInitialized())
+        widths.appendItem(run);
+
+    QPDFObjectHandle systemInfo = QPDFObjectHandle::newDictionary();
+    systemInfo.replaceKey("/Registry", QPDFObjectHandle::newString("Adobe"));
+    systemInfo.replaceKey("/Ordering", QPDFObjectHandle::newString("Identity"));
+    systemInfo.replaceKey("/Supplement", QPDFObjectHandle::newInteger(0));
+
+    QPDFObjectHandle cidFont = QPDFObjectHandle::newDictionary();
+    cidFont.replaceKey("/Type", QPDFObjectHandle::newName("/Font"));
+    cidFont.replaceKey("/Subtype", QPDFObjectHandle::newName("/CIDFontType2"));
+    cidFont.replaceKey("/BaseFont", QPDFObjectHandle::newName("/" + m_name));
+    cidFont.replaceKey("/CIDSystemInfo", systemInfo);
+    cidFont.replaceKey("/FontDescriptor", pdf.makeIndirectObject(descriptor));
+    cidFont.replaceKey("/CIDToGIDMap", QPDFObjectHandle::newName("/Identity"));
+    cidFont.replaceKey("/W", widths);
+
+    // ToUnicode: one bfchar line per glyph that stands for characters, at most 100 per block.
+    std::string cmap = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+                       "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+                       "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+                       "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+    auto entry = m_unicode.begin();
+    while (entry != m_unicode.end()) {
+        std::string block;
+        int count = 0;
+        for (; entry != m_unicode.end() && count < 100; ++entry, ++count)
+            block += '<' + hex4(entry->first) + "> <" + utf16Hex(entry->second) + ">\n";
+        cmap += std::to_string(count) + " beginbfchar\n" + block + "endbfchar\n";
+    }
+    cmap += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+
+    QPDFObjectHandle type0 = QPDFObjectHandle::newDictionary();
+    type0.replaceKey("/Type", QPDFObjectHandle::newName("/Font"));
+    type0.replaceKey("/Subtype", QPDFObjectHandle::newName("/Type0"));
+    type0.replaceKey("/BaseFont", QPDFObjectHandle::newName("/" + m_name));
+    type0.replaceKey("/Encoding", QPDFObjectHandle::newName("/Identity-H"));
+    QPDFObjectHandle descendants = QPDFObjectHandle::newArray();
+    descendants.appendItem(pdf.makeIndirectObject(cidFont));
+    type0.replaceKey("/DescendantFonts", descendants);
+    type0.replaceKey("/ToUnicode", pdf.newStream(cmap));
+    return pdf.makeIndirectObject(type0);
+}
+
+} // namespace quillmark::pdf

@@ -1,0 +1,341 @@
+#include "report/pdf/font_catalog.h"
+
+#include "report/layout/text_encoding.h"
+#include "report/pdf/standard_fonts.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextBoundaryFinder>
+
+#include <hb-ot.h>
+#include <hb.h>
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+#include <mutex>
+
+namespace quillmark::pdf {
+
+using layout::FaceId;
+using layout::FontWeight;
+using layout::ShapedGlyph;
+
+namespace {
+
+struct FontFile
+{
+    const char *fileName;
+    const char *debianFolder; // under /usr/share/fonts/truetype
+};
+
+// The fallback font files, and the faces made of them, in the order they are tried.
+constexpr FontFile kFiles[] = {
+    {"DejaVuSans.ttf", "dejavu"},
+    {"DejaVuSans-Bold.ttf", "dejavu"},
+    {"Lohit-Devanagari.ttf", "lohit-devanagari"},
+    {"DroidSansFallbackFull.ttf", "droid"},
+    {"Symbola_hint.ttf", "ancient-scripts"},
+};
+
+struct FaceSpec
+{
+    int file;
+    bool strokedBold;
+};
+
+// Face ids 1 to 4 are the regular faces, 5 to 8 the bold ones.
+constexpr FaceSpec kFaces[] = {
+    {0, false}, {2, false}, {3, false}, {4, false}, // regular
+    {1, false}, {2, true},  {3, true},  {4, true},  // bold: only DejaVu Sans has a bold cut
+};
+constexpr FaceId kFirstFace = 1;
+constexpr std::size_t kFacesPerWeight = 4;
+
+QString findFontFile(const FontFile &file)
+{
+    QStringList folders;
+    if (QCoreApplication::instance()) {
+        const QString programDir = QCoreApplication::applicationDirPath();
+        folders << programDir + QStringLiteral("/fonts")
+                << programDir + QStringLiteral("/../share/quillmark/fonts");
+    }
+    folders << QStringLiteral("/usr/share/fonts/truetype/") + QLatin1String(file.debianFolder)
+            << QStringLiteral("/usr/local/share/fonts");
+    for (const QString &folder : folders) {
+        const QString path = QDir::cleanPath(folder + QLatin1Char('/') + QLatin1String(file.fileName));
+        if (QFileInfo(path).isFile())
+            return path;
+    }
+    return {};
+}
+
+std::int16_t readInt16(const char *data)
+{
+    return static_cast<std::int16_t>((static_cast<unsigned char>(data[0]) << 8) |
+                                     static_cast<unsigned char>(data[1]));
+}
+
+// Loads a TrueType font (with glyf outlines, which the PDF embeds as FontFile2); nullptr when the
+// file is missing or of another kind.
+std::unique_ptr<FallbackFont> loadFont(const FontFile &file)
+{
+    const QString path = findFontFile(file);
+    if (path.isEmpty())
+        return nullptr;
+    hb_blob_t *blob = hb_blob_create_from_file_or_fail(QFile::encodeName(path).constData());
+    if (!blob)
+        return nullptr;
+    hb_face_t *face = hb_face_create(blob, 0);
+    hb_blob_destroy(blob);
+    hb_blob_t *glyf = hb_face_reference_table(face, HB_TAG('g', 'l', 'y', 'f'));
+    hb_blob_t *head = hb_face_reference_table(face, HB_TAG('h', 'e', 'a', 'd'));
+    unsigned headLength = 0;
+    const char *headData = hb_blob_get_data(head, &headLength);
+    const bool usable = hb_blob_get_length(glyf) > 0 && headLength >= 54 && hb_face_get_glyph_count(face) > 0;
+    auto font = std::make_unique<FallbackFont>();
+    if (usable) {
+        font->boundingBox = {readInt16(headData + 36), readInt16(headData + 38), readInt16(headData + 40),
+                             readInt16(headData + 42)};
+    }
+    hb_blob_destroy(glyf);
+    hb_blob_destroy(head);
+    if (!usable) {
+        hb_face_destroy(face);
+        return nullptr;
+    }
+    font->path = path;
+    font->face = face;
+    font->unitsPerEm = std::max(1u, hb_face_get_upem(face));
+    font->font = hb_font_create(face);
+    hb_font_set_scale(font->font, int(font->unitsPerEm), int(font->unitsPerEm));
+    hb_font_make_immutable(font->font);
+    hb_font_extents_t extents{};
+    hb_font_get_h_extents(font->font, &extents);
+    font->ascent = extents.ascender;
+    font->descent = extents.descender;
+
+    char name[128] = {};
+    unsigned length = sizeof name;
+    hb_ot_name_get_utf8(face, HB_OT_NAME_ID_POSTSCRIPT_NAME, HB_LANGUAGE_INVALID, &length, name);
+    for (const char *c = name; *c; ++c)
+        if (std::isalnum(static_cast<unsigned char>(*c)) || *c == '-')
+            font->postScriptName.append(*c);
+    if (font->postScriptName.isEmpty())
+        font->postScriptName = QFileInfo(path).baseName().toLatin1();
+    return font;
+}
+
+} // namespace
+
+double FallbackFont::advance(std::uint32_t glyph) const
+{
+    return hb_font_get_glyph_h_advance(font, glyph) * 1000.0 / unitsPerEm;
+}
+
+std::uint32_t FallbackFont::glyphOf(char32_t codePoint) const
+{
+    hb_codepoint_t glyph = 0;
+    return hb_font_get_nominal_glyph(font, codePoint, &glyph) ? glyph : 0;
+}
+
+struct FontCatalog::Private
+{
+    std::once_flag loaded[std::size(kFiles)];
+    std::unique_ptr<FallbackFont> fonts[std::size(kFiles)];
+    std::vector<FaceId> regular;
+    std::vector<FaceId> bold;
+
+    const FallbackFont *file(int index)
+    {
+        std::call_once(loaded[index], [&] { fonts[index] = loadFont(kFiles[index]); });
+        return fonts[index].get();
+    }
+};
+
+FontCatalog::FontCatalog() : d(new Private)
+{
+    for (std::size_t i = 0; i < kFacesPerWeight; ++i) {
+        d->regular.push_back(static_cast<FaceId>(kFirstFace + i));
+        d->bold.push_back(static_cast<FaceId>(kFirstFace + kFacesPerWeight + i));
+    }
+}
+
+FontCatalog::~FontCatalog()
+{
+    for (auto &font : d->fonts) {
+        if (font) {
+            hb_font_destroy(font->font);
+            hb_face_destroy(font->face);
+        }
+    }
+    delete d;
+}
+
+const FontCatalog &FontCatalog::instance()
+{
+    static const FontCatalog catalog;
+    return catalog;
+}
+
+const std::vector<FaceId> &FontCatalog::fallbackFaces(FontWeight weight) const
+{
+    return weight == FontWeight::Bold ? d->bold : d->regular;
+}
+
+int FontCatalog::fileIndex(FaceId face) const
+{
+    if (face < kFirstFace || face >= kFirstFace + std::size(kFaces))
+        return -1;
+    return kFaces[face - kFirstFace].file;
+}
+
+const FallbackFont *FontCatalog::font(FaceId face) const
+{
+    const int file = fileIndex(face);
+    return file < 0 ? nullptr : d->file(file);
+}
+
+bool FontCatalog::strokedBold(FaceId face) const
+{
+    return fileIndex(face) >= 0 && kFaces[face - kFirstFace].strokedBold;
+}
+
+namespace {
+
+class ReportMetrics final : public layout::FontMetrics
+{
+public:
+    double advance(FontWeight weight, unsigned char byte) const override
+    {
+        return kStandardFontWidths[weight == FontWeight::Bold ? 1 : 0][byte];
+    }
+
+    void shape(const QString &text, qsizetype begin, qsizetype end, FontWeight weight, bool rightToLeft,
+               std::vector<ShapedGlyph> &out) const override
+    {
+        // Each grapheme (a character with its marks) goes whole to one face; neighbours that go
+        // to the same face are shaped together.
+        QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text.constData() + begin, end - begin);
+        FaceId runFace = layout::kStandardFace;
+        qsizetype runBegin = begin;
+        qsizetype at = begin;
+        std::vector<char32_t> codePoints;
+        while (at < end) {
+            const qsizetype next =
+                std::max(at + 1, begin + std::max<qsizetype>(graphemes.toNextBoundary(), 0));
+            codePoints.clear();
+            for (qsizetype i = at; i < std::min(next, end);) {
+                char32_t cp = text.at(i).unicode();
+                if (text.at(i).isHighSurrogate() && i + 1 < end && text.at(i + 1).isLowSurrogate()) {
+                    cp = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+                    i += 2;
+                } else {
+                    ++i;
+                }
+                codePoints.push_back(cp);
+            }
+            const FaceId face = faceFor(weight, codePoints);
+            if (at > runBegin && face != runFace) {
+                shapeRun(text, runBegin, at, runFace, weight, rightToLeft, out);
+                runBegin = at;
+            }
+            runFace = face;
+            at = std::min(next, end);
+        }
+        if (at > runBegin)
+            shapeRun(text, runBegin, at, runFace, weight, rightToLeft, out);
+    }
+
+private:
+    FaceId faceFor(FontWeight weight, const std::vector<char32_t> &codePoints) const
+    {
+        if (std::all_of(codePoints.begin(), codePoints.end(),
+                        [](char32_t cp) { return layout::winAnsiByte(cp); }))
+            return layout::kStandardFace;
+        if (std::all_of(codePoints.begin(), codePoints.end(), layout::isInvisible))
+            return layout::kInvisibleFace;
+        const FontCatalog &catalog = FontCatalog::instance();
+        FaceId partly = layout::kNoFace;
+        for (const FaceId face : catalog.fallbackFaces(weight)) {
+            const FallbackFont *font = catalog.font(face);
+            if (!font)
+                continue;
+            bool all = true;
+            for (const char32_t cp : codePoints)
+                all = all && (layout::isInvisible(cp) || font->glyphOf(cp) != 0);
+            if (all)
+                return face;
+            if (partly == layout::kNoFace && font->glyphOf(codePoints.front()) != 0)
+                partly = face;
+        }
+        return partly;
+    }
+
+    void shapeRun(const QString &text, qsizetype begin, qsizetype end, FaceId face, FontWeight weight,
+                  bool rightToLeft, std::vector<ShapedGlyph> &out) const
+    {
+        if (face == layout::kStandardFace || face == layout::kNoFace || face == layout::kInvisibleFace) {
+            // One glyph per code point in the standard fonts, one per grapheme otherwise.
+            QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text.constData() + begin,
+                                          end - begin);
+            for (qsizetype at = begin; at < end;) {
+                const qsizetype next = std::min(
+                    end, std::max(at + 1, begin + std::max<qsizetype>(graphemes.toNextBoundary(), 0)));
+                if (face != layout::kStandardFace) {
+                    out.push_back({face, 0, static_cast<std::uint32_t>(at), 0, 0, 0});
+                } else {
+                    for (qsizetype i = at; i < next; ++i) {
+                        const unsigned char byte = layout::winAnsiByte(text.at(i).unicode());
+                        out.push_back(
+                            {face, byte, static_cast<std::uint32_t>(at), advance(weight, byte), 0, 0});
+                    }
+                }
+                at = next;
+            }
+            return;
+        }
+        const FallbackFont *font = FontCatalog::instance().font(face);
+        hb_buffer_t *buffer = hb_buffer_create();
+        hb_buffer_add_utf16(buffer, reinterpret_cast<const std::uint16_t *>(text.utf16()), int(text.size()),
+                            unsigned(begin), int(end - begin));
+        hb_buffer_set_direction(buffer, rightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+        // A fixed language, so that the user's locale never changes the glyphs.
+        hb_buffer_set_language(buffer, hb_language_from_string("und", -1));
+        hb_buffer_guess_segment_properties(buffer);
+        hb_shape(font->font, buffer, nullptr, 0);
+        unsigned count = 0;
+        const hb_glyph_info_t *info = hb_buffer_get_glyph_infos(buffer, &count);
+        const hb_glyph_position_t *position = hb_buffer_get_glyph_positions(buffer, &count);
+        const double scale = 1000.0 / font->unitsPerEm;
+        // HarfBuzz gives right-to-left text in drawing order; the layout takes clusters in reading
+        // order, each cluster's glyphs in drawing order.
+        const std::size_t first = out.size();
+        std::vector<std::pair<unsigned, unsigned>> clusters; // (first glyph, count) in drawing order
+        for (unsigned g = 0; g < count; ++g) {
+            if (clusters.empty() || info[g].cluster != info[clusters.back().first].cluster)
+                clusters.push_back({g, 0});
+            ++clusters.back().second;
+        }
+        if (rightToLeft)
+            std::reverse(clusters.begin(), clusters.end());
+        out.reserve(first + count);
+        for (const auto &[start, length] : clusters)
+            for (unsigned g = start; g < start + length; ++g)
+                out.push_back({face, info[g].codepoint, info[g].cluster, position[g].x_advance * scale,
+                               position[g].x_offset * scale, position[g].y_offset * scale});
+        hb_buffer_destroy(buffer);
+    }
+};
+
+} // namespace
+
+const layout::FontMetrics &reportMetrics()
+{
+    static const ReportMetrics metrics;
+    return metrics;
+}
+
+} // namespace quillmark::pdf

@@ -1,0 +1,80 @@
+#pragma once
+
+// The fonts of the report: the standard fonts Helvetica and Helvetica-Bold for the WinAnsi set,
+// and a fixed, ordered list of fallback font files for every other character. A character goes to
+// the first font in the list that holds it; a face that has no bold cut is drawn bold by stroking
+// its outlines. The fallback files are looked up, in this order, in a "fonts" folder beside the
+// program, in "share/quillmark/fonts" beside its "bin" folder, and in the system's font folders,
+// where the Debian packages named below install them:
+//
+//   DejaVu Sans, DejaVu Sans Bold  fonts-dejavu-core      Latin Extended, Vietnamese, Greek,
+//                                                         Cyrillic, Hebrew, Arabic, symbols
+//   Lohit Devanagari                fonts-lohit-deva       Devanagari
+//   Droid Sans Fallback             fonts-droid-fallback   Chinese, Japanese, Korean
+//   Symbola                         fonts-symbola          symbols, emoji (monochrome)
+//
+// A file that is missing only leaves its characters to the fonts after it, or to a placeholder.
+
+#include "report/layout/font_metrics.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <array>
+#include <vector>
+
+struct hb_face_t;
+struct hb_font_t;
+
+namespace quillmark::pdf {
+
+// One loaded fallback font file, shared by all threads (HarfBuzz fonts are safe to shape with
+// from several threads at once once set up).
+struct FallbackFont
+{
+    QString path;
+    hb_face_t *face = nullptr;
+    hb_font_t *font = nullptr; // scaled to font units
+    unsigned unitsPerEm = 1000;
+    QByteArray postScriptName;        // letters, digits and "-" only
+    int ascent = 0;                   // in font units
+    int descent = 0;                  // negative, in font units
+    std::array<int, 4> boundingBox{}; // xMin, yMin, xMax, yMax in font units
+
+    // Advance of a glyph in thousandths of the font size.
+    double advance(std::uint32_t glyph) const;
+    // The glyph of a character, or 0 when the font lacks it.
+    std::uint32_t glyphOf(char32_t codePoint) const;
+};
+
+class FontCatalog
+{
+public:
+    // The catalog of this program; fonts are loaded the first time they are needed.
+    static const FontCatalog &instance();
+
+    // The fallback faces tried for a weight, in order. A face is a font file and whether it is
+    // drawn bold by stroking.
+    const std::vector<layout::FaceId> &fallbackFaces(layout::FontWeight weight) const;
+    // The loaded file of a fallback face, or nullptr when it could not be found or read.
+    const FallbackFont *font(layout::FaceId face) const;
+    // The index of a fallback face's file, shared by the faces that use the same file.
+    int fileIndex(layout::FaceId face) const;
+    // True when a face is the regular cut drawn bold.
+    bool strokedBold(layout::FaceId face) const;
+
+    ~FontCatalog();
+    FontCatalog(const FontCatalog &) = delete;
+    FontCatalog &operator=(const FontCatalog &) = delete;
+
+private:
+    FontCatalog();
+    struct Private;
+    Private *d;
+};
+
+// Measures and shapes report text: the standard fonts' published widths for WinAnsi text, the
+// fallback fonts (shaped with HarfBuzz) for the rest. Safe to use from any thread.
+const layout::FontMetrics &reportMetrics();
+
+} // namespace quillmark::pdf
