@@ -4,6 +4,8 @@
 
 #include "core/json_file.h"
 #include "report/report_content.h"
+#include "report/pdf/font_catalog.h"
+#include "report/report_layout.h"
 #include "report/report_pdf.h"
 
 #include <QElapsedTimer>
@@ -11,23 +13,6 @@
 #include <nlohmann/json.hpp>
 
 namespace quillmark::bench {
-
-namespace {
-
-// The number of page objects in a PDF written by the report engine (its page objects are never
-// compressed): every "/Type /Page" that is not "/Type /Pages".
-qsizetype countPages(const QByteArray &pdf)
-{
-    static const QByteArray marker("/Type /Page");
-    qsizetype pages = 0;
-    for (qsizetype at = pdf.indexOf(marker); at >= 0; at = pdf.indexOf(marker, at + marker.size())) {
-        if (at + marker.size() >= pdf.size() || pdf[at + marker.size()] != 's')
-            ++pages;
-    }
-    return pages;
-}
-
-} // namespace
 
 int reportCommand(const QStringList &args)
 {
@@ -39,9 +24,12 @@ int reportCommand(const QStringList &args)
     const QByteArray pdf = buildReportPdf(content);
     writeFileAtomically(args[1], pdf);
     const double seconds = double(clock.nsecsElapsed()) / 1e9;
+    // The page objects sit in compressed object streams: the pages are counted by laying the report
+    // out once more, after the timing.
+    const std::size_t pages = layoutReport(content, pdf::reportMetrics()).size();
 
     const nlohmann::ordered_json out{{"seconds", seconds},
-                                     {"pages", countPages(pdf)},
+                                     {"pages", pages},
                                      {"bytes", pdf.size()},
                                      {"weeks", content.weeks.size()}};
     std::printf("%s\n", out.dump().c_str());

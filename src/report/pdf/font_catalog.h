@@ -10,7 +10,7 @@
 //   DejaVu Sans, DejaVu Sans Bold  fonts-dejavu-core      Latin Extended, Vietnamese, Greek,
 //                                                         Cyrillic, Hebrew, Arabic, symbols
 //   Lohit Devanagari                fonts-lohit-deva       Devanagari
-//   Droid Sans Fallback             fonts-droid-fallback   Chinese, Japanese, Korean
+//   Droid Sans Fallback             fonts-droid-fallback   Chinese, Japanese
 //   Symbola                         fonts-symbola          symbols, emoji (monochrome)
 //
 // A file that is missing only leaves its characters to the fonts after it, or to a placeholder.
