@@ -6,7 +6,7 @@
 
 #include "ui_bench.h"
 
-#include "ui/quillmark_app.h"
+#include "ui/app/quillmark_app.h"
 
 #include <QApplication>
 #include <QDirIterator>

@@ -1,4 +1,4 @@
-#include "ui/quillmark_app.h"
+#include "ui/app/quillmark_app.h"
 
 int main(int argc, char *argv[])
 {

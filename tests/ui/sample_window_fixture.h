@@ -4,16 +4,16 @@
 // the real pages. A QtTest class derives from it after QObject and calls the steps from its
 // init() and cleanup() slots.
 
-#include "ui/pages/day_entry_card.h"
-#include "ui/pages/home_page.h"
-#include "ui/pages/pdf_preview_page.h"
-#include "ui/pages/project_detail_page.h"
-#include "ui/pages/projects_page.h"
-#include "ui/pages/report_sheet.h"
-#include "ui/pages/week_detail_page.h"
+#include "ui/worklog/day_entry_card.h"
+#include "ui/app/home_page.h"
+#include "ui/preview/pdf_preview_page.h"
+#include "ui/worklog/project_detail_page.h"
+#include "ui/worklog/projects_page.h"
+#include "ui/preview/report_sheet.h"
+#include "ui/worklog/week_detail_page.h"
 #include "ui/widgets/date_picker.h"
-#include "ui/shell/main_window.h"
-#include "ui/shell/page_stack.h"
+#include "ui/app/main_window.h"
+#include "ui/navigation/page_stack.h"
 
 #include "page_test_support.h"
 

@@ -1,10 +1,10 @@
 // The main window's navigation rules and the page stack, driven through the real widgets.
 
 #include "support/temporary_home.h"
-#include "ui/pages/home_page.h"
-#include "ui/shell/main_window.h"
-#include "ui/shell/page_stack.h"
-#include "ui/shell/stacked_page.h"
+#include "ui/app/home_page.h"
+#include "ui/app/main_window.h"
+#include "ui/navigation/page_stack.h"
+#include "ui/navigation/stacked_page.h"
 #include "ui/theme/app_theme.h"
 
 #include <QApplication>

@@ -1,0 +1,66 @@
+#include "ui/app/quillmark_app.h"
+
+#include "ui/app/main_window.h"
+#include "ui/theme/app_theme.h"
+
+#include <QEvent>
+#include <QIcon>
+#include <QTimer>
+#include <functional>
+
+namespace quillmark {
+
+namespace {
+
+// Runs `work` once `window` has been painted for the first time, after that frame is complete.
+class AfterFirstFrame : public QObject
+{
+public:
+    AfterFirstFrame(QWidget *window, std::function<void()> work) : QObject(window), m_work(std::move(work))
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                m_work();
+                deleteLater();
+            });
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_work;
+};
+
+} // namespace
+
+QuillmarkApp::QuillmarkApp(int &argc, char **argv) : m_app(argc, argv)
+{
+    QApplication::setApplicationName(QStringLiteral("Quillmark"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Quillmark"));
+    QApplication::setApplicationVersion(QStringLiteral("1.0"));
+    QApplication::setOrganizationName(QStringLiteral("Quillmark"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.quillmark.Quillmark"));
+    AppTheme::lightTheme().apply(m_app);
+    m_window = std::make_unique<MainWindow>();
+    // The window icon is not part of the window's content: reading and decoding it (which first
+    // loads the image format plugins) waits until the first frame is on the screen.
+    new AfterFirstFrame(m_window.get(),
+                        [] { QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/quillmark.png"))); });
+}
+
+QuillmarkApp::~QuillmarkApp() = default;
+
+int QuillmarkApp::run()
+{
+    m_window->show();
+    return QApplication::exec();
+}
+
+} // namespace quillmark

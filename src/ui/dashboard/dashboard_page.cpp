@@ -1,0 +1,342 @@
+#include "ui/dashboard/dashboard_page.h"
+
+#include "core/clock.h"
+#include "core/diagnostics.h"
+#include "core/errors.h"
+#include "core/file_queue.h"
+#include "ui/dashboard/dashboard_style.h"
+#include "ui/dashboard/distribution_panel.h"
+#include "ui/dashboard/figure_card.h"
+#include "ui/dashboard/goal_panel.h"
+#include "ui/widgets/page_heading.h"
+#include "ui/dashboard/timeline_row.h"
+#include "ui/widgets/card_frame.h"
+#include "ui/widgets/load_status.h"
+#include "ui/widgets/notice_bar.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace quillmark {
+
+namespace {
+constexpr int pageMargin = 40;
+constexpr int sectionGap = 36;
+constexpr int attendanceNoticeDuration = 2000;
+} // namespace
+
+DashBoardPage::DashBoardPage(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("dashboardPage"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea(this);
+    // The scroll area takes the focus so the keyboard can scroll it; it says what it holds.
+    scroll->setAccessibleName(tr("Dashboard"));
+    scroll->setObjectName(QStringLiteral("dashboardScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    outer->addWidget(scroll);
+
+    // Every widget is made in its place: moving one later restyles it with all it holds.
+    auto *content = new QWidget(scroll->viewport());
+    content->setObjectName(QStringLiteral("dashboardContent"));
+    auto *layout = new QVBoxLayout(content);
+    m_content = content;
+    m_contentLayout = layout;
+    layout->setContentsMargins(pageMargin, pageMargin, pageMargin, pageMargin);
+    layout->setSpacing(0);
+    layout->addWidget(buildHeader(content));
+    layout->addSpacing(sectionGap);
+    layout->addWidget(buildFigures(content));
+    layout->addSpacing(sectionGap);
+    layout->addWidget(buildPanels(content));
+    layout->addSpacing(sectionGap);
+    layout->addWidget(buildTimeline(content));
+    layout->addStretch(1);
+    scroll->setWidget(content);
+
+    showStreak();
+    showStatistics();
+    _refreshDashboardWorkspace();
+}
+
+DashBoardPage::~DashBoardPage()
+{
+    m_closed->store(true);
+}
+
+void DashBoardPage::_refreshDashboardWorkspace()
+{
+    _loadStreakSystemData([this] { _compileProjectFileSystemStatistics(); });
+}
+
+void DashBoardPage::_loadStreakSystemData(std::function<void()> then)
+{
+    FileQueue::instance().post(
+        this, [] { return loadStreakState(); },
+        [this, then = std::move(then)](Outcome<StreakLoad> outcome) {
+            const StreakLoad load = outcome ? outcome.value() : StreakLoad{{}, outcome.error()};
+            m_streak = load.state;
+            m_streakLoaded = true;
+            m_streakUnreadable = load.unreadable;
+            if (load.unreadable) {
+                // The file is there but unread: its streak is unknown, not 0, and marking attendance
+                // would write over it. Nothing is marked until a read succeeds.
+                diagnostic(QStringLiteral("Error parsing streak tracking: ") + load.error);
+                m_markPending = false;
+                showStreak();
+                showStreakFailure(load.error);
+                then();
+                return;
+            }
+            if (m_streakStatus)
+                m_streakStatus->clear();
+            if (load.ok()) {
+                _verifyStreakTimelineConsistency();
+            } else {
+                // The timeline is not checked: the page shows what was read before the fault.
+                diagnostic(QStringLiteral("Error parsing streak tracking: ") + load.error);
+                showStreak();
+            }
+            if (m_markPending) {
+                m_markPending = false;
+                _processDailyAttendanceLog();
+            }
+            then();
+        });
+}
+
+void DashBoardPage::_verifyStreakTimelineConsistency()
+{
+    const StreakVerification result = verifyStreakTimeline(m_streak, Clock::today());
+    m_streak = result.state;
+    showStreak();
+    // After a missed day the reset is stored with the old date; nobody waits for it.
+    if (result.needsSave)
+        _saveStreakSystemData();
+}
+
+void DashBoardPage::_saveStreakSystemData(std::function<void(bool)> done)
+{
+    auto job = [state = m_streak] {
+        try {
+            saveStreakState(state);
+            return true;
+        } catch (const std::exception &error) {
+            diagnostic(QStringLiteral("Error saving streak tracking: ") + errorMessage(error));
+            return false;
+        }
+    };
+    if (!done) {
+        FileQueue::instance().post(std::move(job));
+        return;
+    }
+    FileQueue::instance().post(this, std::move(job), [done = std::move(done)](Outcome<bool> outcome) {
+        done(outcome && outcome.value());
+    });
+}
+
+void DashBoardPage::showStreakFailure(const QString &reason)
+{
+    // Made only when needed: the dashboard is the first page, and its first frame stays light.
+    if (!m_streakStatus) {
+        m_streakStatus = new LoadStatus(tr("The attendance streak could not be read"), m_content);
+        m_streakStatus->layout()->setContentsMargins(0, 16, 0, 0);
+        m_contentLayout->insertWidget(1, m_streakStatus);
+        connect(m_streakStatus, &LoadStatus::retryRequested, this, [this] { _loadStreakSystemData([] {}); });
+    }
+    m_streakStatus->showFailure(reason);
+    // The stored streak is unknown, not 0, and attendance cannot be marked until it is read.
+    m_streakCard->setValue(tr("\u2014 Days"));
+    m_attendance->setEnabled(false);
+    m_attendance->setStyleSheet(
+        QStringLiteral("QPushButton { color: white; background: #8A8F98; border: none; border-radius: 12px;"
+                       " padding: 12px 22px; }"));
+}
+
+void DashBoardPage::_processDailyAttendanceLog()
+{
+    if (m_streakUnreadable)
+        return;
+    if (!m_streakLoaded) {
+        // A click before the stored streak is in is carried out once it is, so that it neither
+        // counts from 0 nor is overwritten by the file's older state.
+        m_markPending = true;
+        return;
+    }
+    if (m_streak.attendanceMarkedToday)
+        return;
+    m_streak = markAttendance(m_streak, Clock::now());
+    showStreak();
+    _saveStreakSystemData([this](bool saved) {
+        if (saved) {
+            showNotice(this, tr("Attendance registered! Streak advanced. ⚡"), attendanceNoticeDuration,
+                       QColor(Qt::black));
+        }
+    });
+}
+
+void DashBoardPage::_compileProjectFileSystemStatistics()
+{
+    // The whole scan runs on the file queue; the page receives the result once, or nothing when it
+    // has been closed meanwhile (the scan then stops early).
+    FileQueue::instance().post(
+        this,
+        [closed = m_closed]() -> std::optional<WorkspaceStatistics> {
+            try {
+                return compileWorkspaceStatistics(closed.get());
+            } catch (const std::exception &error) {
+                diagnostic(QStringLiteral("Error reading the projects folder: ") + errorMessage(error));
+                return std::nullopt;
+            }
+        },
+        [this](Outcome<std::optional<WorkspaceStatistics>> outcome) {
+            if (!outcome || !outcome.value())
+                return;
+            m_statistics = std::move(*outcome.value());
+            showStatistics();
+        });
+}
+
+FigureCard *DashBoardPage::_buildAnalyticalCard(const QString &label, const QString &value, Glyph icon,
+                                                QWidget *parent)
+{
+    return new FigureCard(label, value, icon, parent);
+}
+
+QWidget *DashBoardPage::_buildTimelineRow(const ActivityEntry &entry, QWidget *parent)
+{
+    return new TimelineRow(entry, parent);
+}
+
+QWidget *DashBoardPage::buildHeader(QWidget *parent)
+{
+    auto *header = new QWidget(parent);
+    auto *row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(createPageHeading(tr("Dashboard Overview"), header));
+    row->addStretch(1);
+    m_attendance = new QPushButton(header);
+    m_attendance->setObjectName(QStringLiteral("attendanceButton"));
+    m_attendance->setFont(AppTheme::font(16, QFont::DemiBold));
+    m_attendance->setIconSize(QSize(20, 20));
+    m_attendance->setCursor(Qt::PointingHandCursor);
+    connect(m_attendance, &QPushButton::clicked, this, [this] { _processDailyAttendanceLog(); });
+    row->addWidget(m_attendance, 0, Qt::AlignVCenter);
+    return header;
+}
+
+QWidget *DashBoardPage::buildFigures(QWidget *parent)
+{
+    auto *figures = new QWidget(parent);
+    auto *row = new QHBoxLayout(figures);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(20);
+    m_streakCard = _buildAnalyticalCard(tr("Current Streak"), {}, Glyph::Bolt, figures);
+    m_hoursCard = _buildAnalyticalCard(tr("Total Hours"), {}, Glyph::HourglassEmpty, figures);
+    m_tasksCard = _buildAnalyticalCard(tr("Tasks Completed"), {}, Glyph::AssignmentTurnedIn, figures);
+    m_projectsCard = _buildAnalyticalCard(tr("Total Projects"), {}, Glyph::GridView, figures);
+    const QList<std::pair<FigureCard *, const char *>> cards = {{m_streakCard, "streakCard"},
+                                                                {m_hoursCard, "hoursCard"},
+                                                                {m_tasksCard, "tasksCard"},
+                                                                {m_projectsCard, "projectsCard"}};
+    for (const auto &[card, name] : cards) {
+        card->setObjectName(QString::fromLatin1(name));
+        row->addWidget(card, 1);
+    }
+    return figures;
+}
+
+QWidget *DashBoardPage::buildPanels(QWidget *parent)
+{
+    auto *panels = new QWidget(parent);
+    auto *row = new QHBoxLayout(panels);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(24);
+    m_distribution = new DistributionPanel(panels);
+    row->addWidget(m_distribution, 5, Qt::AlignTop);
+    m_goal = new GoalPanel(panels);
+    row->addWidget(m_goal, 3, Qt::AlignTop);
+    return panels;
+}
+
+QWidget *DashBoardPage::buildTimeline(QWidget *parent)
+{
+    auto *timeline = new QWidget(parent);
+    auto *column = new QVBoxLayout(timeline);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(
+        dashboard::textLabel(tr("Recent Activity Timeline"), 22, QFont::Bold, colors::primary, timeline));
+    column->addSpacing(16);
+
+    auto *empty = new CardFrame(timeline, CardFrame::Style::Area);
+    empty->setObjectName(QStringLiteral("timelineEmpty"));
+    auto *emptyLayout = new QVBoxLayout(empty);
+    emptyLayout->setContentsMargins(24, 40, 24, 40);
+    QLabel *emptyText =
+        dashboard::textLabel(tr("No task entries found. Open a project and add entries to see them here."),
+                             14, QFont::Normal, dashboard::greyBlue, empty);
+    emptyText->setObjectName(QStringLiteral("timelineEmptyText"));
+    emptyText->setAlignment(Qt::AlignCenter);
+    emptyText->setWordWrap(true);
+    emptyLayout->addWidget(emptyText);
+    column->addWidget(empty);
+    m_timelineEmpty = empty;
+
+    m_timelineRows = new QVBoxLayout;
+    m_timelineRows->setSpacing(12);
+    column->addLayout(m_timelineRows);
+    return timeline;
+}
+
+void DashBoardPage::showStreak()
+{
+    m_streakCard->setValue(tr("%1 Days").arg(m_streak.currentStreak));
+    const bool marked = m_streak.attendanceMarkedToday;
+    const QColor foreground = marked ? colors::primary : colors::onPrimary;
+    const QColor background = marked ? dashboard::paleBlue : colors::primary;
+    m_attendance->setText(marked ? tr("Attendance Logged") : tr("Mark Attendance"));
+    m_attendance->setAccessibleName(m_attendance->text());
+    // The same glyph in both modes: the logged look is disabled but must not fade.
+    const QPixmap glyph =
+        Icons::pixmapFor(m_attendance, marked ? Glyph::CheckCircle : Glyph::Bolt, foreground, 20);
+    QIcon icon;
+    icon.addPixmap(glyph, QIcon::Normal);
+    icon.addPixmap(glyph, QIcon::Disabled);
+    m_attendance->setIcon(icon);
+    m_attendance->setStyleSheet(
+        QStringLiteral("QPushButton { color: %1; background: %2; border: none; border-radius: 12px;"
+                       " padding: 12px 22px; }"
+                       "QPushButton:hover { background: %3; }"
+                       "QPushButton:focus { border: 2px solid %4; }")
+            .arg(foreground.name(), background.name(),
+                 marked ? background.name() : background.lighter(115).name(), dashboard::lightBlue.name()));
+    m_attendance->setEnabled(!marked);
+}
+
+void DashBoardPage::showStatistics()
+{
+    const WorkspaceStatistics &s = m_statistics;
+    m_hoursCard->setValue(tr("%1 Hrs").arg(s.totalHours));
+    m_tasksCard->setValue(QString::number(s.totalTasks));
+    m_projectsCard->setValue(QString::number(s.totalProjects));
+    m_distribution->setData(s.hoursDistribution, s.totalHours);
+    m_goal->setTotalHours(s.totalHours);
+
+    while (QLayoutItem *item = m_timelineRows->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    // The statistics keep only as many of the newest entries as the timeline shows.
+    static_assert(timelineLength <= WorkspaceStatistics::recentActivityLimit);
+    const qsizetype shown = std::min<qsizetype>(timelineLength, s.recentActivity.size());
+    for (qsizetype i = 0; i < shown; ++i)
+        m_timelineRows->addWidget(_buildTimelineRow(s.recentActivity.at(i), m_timelineEmpty->parentWidget()));
+    m_timelineEmpty->setVisible(s.recentActivity.isEmpty());
+}
+
+} // namespace quillmark

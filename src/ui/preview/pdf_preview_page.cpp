@@ -1,0 +1,157 @@
+#include "ui/preview/pdf_preview_page.h"
+
+#include "core/file_queue.h"
+#include "core/json_file.h"
+#include "core/workspace.h"
+#include "report/report_content.h"
+#include "report/report_pdf.h"
+#include "ui/preview/preview_style.h"
+#include "ui/preview/report_sheet.h"
+#include "ui/theme/app_theme.h"
+#include "ui/widgets/buttons.h"
+#include "ui/widgets/floating_button.h"
+#include "ui/widgets/load_status.h"
+#include "ui/widgets/notice_bar.h"
+#include "ui/widgets/progress_spinner.h"
+
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+#include <nlohmann/json.hpp>
+
+namespace quillmark {
+
+PdfPreviewPage::PdfPreviewPage(const QString &displayName, QWidget *parent)
+    : StackedPage(tr("PDF Preview"), parent), m_displayName(displayName),
+      m_content(std::make_shared<const ReportContent>())
+{
+    setObjectName(QStringLiteral("pdfPreviewPage"));
+
+    m_status = new LoadStatus(tr("This project could not be read"), this);
+    bodyLayout()->addWidget(m_status);
+    connect(m_status, &LoadStatus::retryRequested, this, &PdfPreviewPage::loadProject);
+
+    auto *body = new QWidget(this);
+    body->setAutoFillBackground(true);
+    QPalette backdrop = body->palette();
+    backdrop.setColor(QPalette::Window, preview::backdrop);
+    body->setPalette(backdrop);
+    m_views = new QStackedLayout(body);
+
+    auto *waiting = new QWidget(body);
+    auto *waitingLayout = new QVBoxLayout(waiting);
+    m_spinner = new ProgressSpinner(colors::primary, waiting);
+    m_spinner->setObjectName(QStringLiteral("loadingSpinner"));
+    waitingLayout->addWidget(m_spinner, 0, Qt::AlignCenter);
+    m_views->addWidget(waiting);
+
+    auto *sheetArea = new QWidget(body);
+    auto *sheetLayout = new QVBoxLayout(sheetArea);
+    sheetLayout->setContentsMargins(preview::sheetInset, preview::sheetInset, preview::sheetInset,
+                                    preview::sheetInset);
+    m_scroll = new QScrollArea(sheetArea);
+    m_scroll->setObjectName(QStringLiteral("reportSheetArea"));
+    m_scroll->setAccessibleName(tr("Report preview"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QPalette sheetPalette = m_scroll->viewport()->palette();
+    sheetPalette.setColor(QPalette::Window, preview::sheet);
+    m_scroll->viewport()->setPalette(sheetPalette);
+    m_scroll->viewport()->setAutoFillBackground(true);
+    sheetLayout->addWidget(m_scroll);
+    m_views->addWidget(sheetArea);
+    bodyLayout()->addWidget(body, 1);
+
+    m_saveButton = new FloatingButton(Glyph::Save, tr("Save PDF"), this, tr("Save PDF"));
+    m_saveButton->setObjectName(QStringLiteral("savePdfButton"));
+    m_saveButton->placeAtBottomRight();
+    connect(m_saveButton, &FloatingButton::clicked, this, &PdfPreviewPage::generatePdf);
+    bindSaveShortcut(m_saveButton, this, tr("Save PDF"));
+    m_saveButton->setEnabled(false);
+
+    loadProject();
+}
+
+PdfPreviewPage::~PdfPreviewPage() = default;
+
+QString PdfPreviewPage::getProjectFile() const
+{
+    return projectFilePath(m_displayName, CreateMode::DontCreate);
+}
+
+void PdfPreviewPage::loadProject()
+{
+    // The page's own spinner shows while the read is on its way.
+    m_loaded = false;
+    m_saveButton->setEnabled(false);
+    m_status->clear();
+    const QString name = m_displayName;
+    FileQueue::instance().post(
+        this,
+        [name]() -> std::shared_ptr<const ReportContent> {
+            const auto document = readJsonFileIfExists(projectFilePath(name, CreateMode::DontCreate));
+            // Only a JSON object with something in it is a document to show.
+            if (!document || !document->is_object() || document->empty())
+                return nullptr;
+            return std::make_shared<const ReportContent>(ReportContent::fromDocument(*document));
+        },
+        [this](Outcome<std::shared_ptr<const ReportContent>> outcome) {
+            if (outcome.fileUnreadable()) {
+                // The document is there: a report of empty data must not replace the last good one.
+                m_status->showFailure(outcome.error());
+                Q_EMIT loadFinished();
+                return;
+            }
+            // A missing, invalid or empty document leaves the spinner: saving then uses empty data.
+            if (outcome && outcome.value())
+                showProject(std::move(outcome.value()));
+            m_loaded = true;
+            m_status->clear();
+            m_saveButton->setEnabled(true);
+            Q_EMIT loadFinished();
+        });
+}
+
+void PdfPreviewPage::showProject(std::shared_ptr<const ReportContent> content)
+{
+    m_content = std::move(content);
+    m_hasProject = true;
+    delete m_sheet;
+    m_sheet = new ReportSheet(m_content);
+    m_scroll->setWidget(m_sheet);
+    m_views->setCurrentIndex(1);
+}
+
+void PdfPreviewPage::generatePdf()
+{
+    if (!m_loaded)
+        return;
+    const QString name = m_displayName;
+    const std::shared_ptr<const ReportContent> content = m_content;
+    FileQueue::instance().post(
+        this,
+        [name, content] {
+            // Laid out and encoded here rather than on the window's thread; being one job with the
+            // write, a second save waits until the first one has written its file.
+            const QByteArray pdf = buildReportPdf(*content);
+            const QString path = reportFilePath(name);
+            writeFileAtomically(path, pdf);
+            return path;
+        },
+        [this](Outcome<QString> outcome) {
+            // The page may be closing: it no longer shows, and tells nothing.
+            const bool onView = isVisible();
+            if (outcome) {
+                if (onView)
+                    showNotice(this, tr("PDF Saved:") + QLatin1Char('\n') + outcome.value());
+                Q_EMIT pdfSaved(outcome.value());
+            } else {
+                if (onView)
+                    showNotice(this, tr("The PDF could not be saved: %1").arg(outcome.error()));
+                Q_EMIT pdfSaveFailed(outcome.error());
+            }
+        });
+}
+
+} // namespace quillmark

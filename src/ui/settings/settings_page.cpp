@@ -1,0 +1,289 @@
+#include "ui/settings/settings_page.h"
+
+#include "core/file_queue.h"
+#include "ui/settings/maintenance_box.h"
+#include "ui/widgets/page_heading.h"
+#include "ui/settings/settings_card.h"
+#include "ui/settings/settings_choice_row.h"
+#include "ui/settings/settings_text_field.h"
+#include "ui/settings/settings_toggle_row.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/icons.h"
+#include "ui/widgets/buttons.h"
+#include "ui/widgets/load_status.h"
+#include "ui/widgets/notice_bar.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace quillmark {
+
+namespace {
+
+constexpr int sectionGap = 36;
+constexpr int columnGap = 24;
+constexpr int rowGap = 20;
+constexpr int savedNoticeDuration = 2000;
+
+QString goalText(qint64 hours)
+{
+    return QStringLiteral("%1 Hours").arg(hours);
+}
+
+} // namespace
+
+SettingsPage::SettingsPage(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("settingsPage"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea(this);
+    // The scroll area takes the focus so the keyboard can scroll it; it says what it holds.
+    scroll->setAccessibleName(tr("System settings"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    outer->addWidget(scroll);
+
+    auto *content = new QWidget(scroll);
+    content->setObjectName(QStringLiteral("settingsContent"));
+    content->setAutoFillBackground(true);
+    m_layout = new QVBoxLayout(content);
+    m_layout->setContentsMargins(40, 40, 40, 40);
+    m_layout->setSpacing(0);
+    scroll->setWidget(content);
+
+    m_layout->addWidget(buildHeader());
+    m_status = new LoadStatus(tr("The settings could not be read"), content);
+    m_status->layout()->setContentsMargins(0, 16, 0, 0);
+    connect(m_status, &LoadStatus::retryRequested, this, &SettingsPage::_loadApplicationSettings);
+    m_layout->addWidget(m_status);
+    m_layout->addSpacing(sectionGap);
+    // The cards take input only once the file's read has arrived.
+    m_form = new QWidget(content);
+    m_form->setEnabled(false);
+
+    SettingsCard *profile = _buildSettingsCard(tr("User Profile & Identity"), Glyph::Person);
+    profile->addRow(_buildTextField(&ApplicationSettings::username, Glyph::Badge, tr("Display Username")));
+    profile->addGap(rowGap);
+    profile->addRow(_buildTextField(&ApplicationSettings::email, Glyph::AlternateEmail,
+                                    tr("Notification Email Address")));
+
+    SettingsCard *metrics = _buildSettingsCard(tr("Metrics & Goal Engineering"), Glyph::Insights);
+    metrics->addRow(buildGoalChoice());
+    metrics->addDivider();
+    metrics->addRow(_buildToggleSwitch(tr("Allow Overtime Tracking"),
+                                       tr("Permit project hours to exceed the set goal milestone."),
+                                       &ApplicationSettings::enableOvertimeTracking));
+    metrics->addDivider();
+    metrics->addRow(_buildToggleSwitch(tr("Auto Attendance (Weekends)"),
+                                       tr("Automatically log active weekend registry blocks."),
+                                       &ApplicationSettings::autoMarkWeekendAttendance));
+
+    SettingsCard *report = _buildSettingsCard(tr("Report & File Compilation"), Glyph::FolderOpen);
+    report->addRow(buildFormatChoice());
+    report->addDivider();
+    report->addRow(_buildToggleSwitch(tr("Include Empty Activity Iterations"),
+                                      tr("Export dates even if no contextual tasks exist."),
+                                      &ApplicationSettings::includeEmptyWeeksInReports));
+    report->addGap(rowGap);
+    report->addRow(_buildTextField(&ApplicationSettings::customExportPath, Glyph::Computer,
+                                   tr("Compilation Output Root Target Directory")));
+
+    SettingsCard *system = _buildSettingsCard(tr("System Operations & Maintenance"), Glyph::Tune);
+    system->addRow(
+        _buildToggleSwitch(tr("Launch on Windows Startup"),
+                           tr("Boot process runtime window on operating system lifecycle initialization."),
+                           &ApplicationSettings::launchOnSystemStartup));
+    system->addDivider();
+    system->addRow(_buildToggleSwitch(tr("Desktop Push Reminders"),
+                                      tr("Alert workstation task lifecycle parameters on schedule."),
+                                      &ApplicationSettings::enableDesktopNotifications));
+    system->addDivider();
+    system->addRow(
+        _buildToggleSwitch(tr("Automated System Local Engine Backups"),
+                           tr("Save database mirror file configurations locally on execution cycles."),
+                           &ApplicationSettings::automaticLocalBackup));
+
+    // Two columns of equal width, aligned at the top.
+    auto *columns = new QHBoxLayout(m_form);
+    columns->setContentsMargins(0, 0, 0, 0);
+    columns->setSpacing(columnGap);
+    const QList<QList<SettingsCard *>> cardsByColumn = {{profile, metrics}, {report, system}};
+    for (const QList<SettingsCard *> &cards : cardsByColumn) {
+        auto *column = new QVBoxLayout;
+        column->setSpacing(columnGap);
+        for (SettingsCard *card : cards)
+            column->addWidget(card);
+        column->addStretch(1);
+        columns->addLayout(column, 1);
+    }
+    m_layout->addWidget(m_form);
+    m_layout->addSpacing(sectionGap);
+    m_layout->addWidget(buildMaintenance());
+    m_layout->addStretch(1);
+
+    showSettings();
+    _loadApplicationSettings();
+}
+
+ApplicationSettings SettingsPage::settings() const
+{
+    ApplicationSettings settings = m_settings;
+    for (const auto &[field, setting] : m_fields)
+        settings.*setting = field->text();
+    return settings;
+}
+
+QWidget *SettingsPage::buildHeader()
+{
+    auto *header = new QWidget(this);
+    auto *row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(createPageHeading(tr("System Settings"), header), 1);
+    m_save = primaryButton(tr("Save Configuration"), Glyph::Save, header);
+    m_save->setObjectName(QStringLiteral("saveConfigurationButton"));
+    m_save->setEnabled(false);
+    connect(m_save, &QPushButton::clicked, this, &SettingsPage::_saveApplicationSettings);
+    row->addWidget(m_save, 0, Qt::AlignVCenter);
+    bindSaveShortcut(m_save, this, tr("Save configuration"));
+    return header;
+}
+
+QWidget *SettingsPage::buildMaintenance()
+{
+    auto *section = new QWidget(this);
+    auto *layout = new QVBoxLayout(section);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(16);
+    auto *heading = new QLabel(tr("Data Engine Maintenance Operations"), section);
+    heading->setObjectName(QStringLiteral("maintenanceHeading"));
+    heading->setTextFormat(Qt::PlainText);
+    heading->setFont(AppTheme::font(20, QFont::Bold));
+    QPalette palette = heading->palette();
+    palette.setColor(QPalette::WindowText, colors::primary);
+    heading->setPalette(palette);
+    layout->addWidget(heading);
+    auto *box = new MaintenanceBox(section);
+    connect(box->resetButton(), &QPushButton::clicked, this, &SettingsPage::_purgeStreakMetrics);
+    layout->addWidget(box);
+    return section;
+}
+
+SettingsCard *SettingsPage::_buildSettingsCard(const QString &title, Glyph icon)
+{
+    return new SettingsCard(title, icon, this);
+}
+
+SettingsToggleRow *SettingsPage::_buildToggleSwitch(const QString &title, const QString &description,
+                                                    bool ApplicationSettings::*setting)
+{
+    auto *row = new SettingsToggleRow(title, description, m_settings.*setting, this);
+    connect(row, &SettingsToggleRow::moved, this,
+            [this, setting](bool value) { m_settings.*setting = value; });
+    m_toggles.append({row, setting});
+    return row;
+}
+
+SettingsTextField *SettingsPage::_buildTextField(QString ApplicationSettings::*setting, Glyph icon,
+                                                 const QString &label)
+{
+    auto *field = new SettingsTextField(label, icon, this);
+    m_fields.append({field, setting});
+    return field;
+}
+
+SettingsChoiceRow *SettingsPage::buildGoalChoice()
+{
+    QList<SettingsChoiceRow::Choice> choices;
+    for (qint64 hours : weeklyHoursGoalChoices())
+        choices.append({goalText(hours), QVariant::fromValue(hours)});
+    m_goal = new SettingsChoiceRow(tr("Weekly Hours Target"), choices, this);
+    connect(m_goal, &SettingsChoiceRow::picked, this,
+            [this](const QVariant &value) { m_settings.weeklyHoursGoal = value.value<qint64>(); });
+    return m_goal;
+}
+
+SettingsChoiceRow *SettingsPage::buildFormatChoice()
+{
+    QList<SettingsChoiceRow::Choice> choices;
+    for (const QString &format : exportFormatChoices())
+        choices.append({format, format});
+    m_format = new SettingsChoiceRow(tr("Default Compilation Format"), choices, this);
+    connect(m_format, &SettingsChoiceRow::picked, this,
+            [this](const QVariant &value) { m_settings.defaultExportFormat = value.toString(); });
+    return m_format;
+}
+
+void SettingsPage::showSettings()
+{
+    for (const auto &[field, setting] : m_fields)
+        field->setText(m_settings.*setting);
+    for (const auto &[row, setting] : m_toggles)
+        row->setValue(m_settings.*setting);
+    m_goal->setValue(QVariant::fromValue(m_settings.weeklyHoursGoal), goalText(m_settings.weeklyHoursGoal));
+    m_format->setValue(m_settings.defaultExportFormat, m_settings.defaultExportFormat);
+}
+
+void SettingsPage::_loadApplicationSettings()
+{
+    m_loaded = false;
+    m_form->setEnabled(false);
+    m_save->setEnabled(false);
+    m_status->showLoading();
+    FileQueue::instance().post(
+        this, [] { return loadApplicationSettings(); },
+        [this](Outcome<ApplicationSettingsLoad> outcome) {
+            if (!outcome || outcome.value().unreadable) {
+                // The file is there but unread: what the page shows is not what it holds.
+                m_status->showFailure(outcome ? outcome.value().error : outcome.error());
+                return;
+            }
+            m_settings = outcome.value().settings;
+            showSettings();
+            m_loaded = true;
+            m_status->clear();
+            m_form->setEnabled(true);
+            m_save->setEnabled(true);
+        });
+}
+
+bool SettingsPage::validateForm()
+{
+    bool valid = true;
+    for (const auto &[field, setting] : m_fields) {
+        const bool blank = field->text().trimmed().isEmpty();
+        field->setValidationMessage(blank ? tr("Field parameter cannot be empty") : QString());
+        valid = valid && !blank;
+    }
+    return valid;
+}
+
+void SettingsPage::_saveApplicationSettings()
+{
+    if (!m_loaded || !validateForm())
+        return;
+    FileQueue::instance().post(
+        this, [settings = settings()] { return saveApplicationSettings(settings); },
+        [this](Outcome<bool> saved) {
+            if (saved && saved.value()) {
+                showNotice(this, tr("Configuration updated and saved successfully! 💾"), savedNoticeDuration,
+                           QColor(Qt::black));
+            }
+        });
+}
+
+void SettingsPage::_purgeStreakMetrics()
+{
+    FileQueue::instance().post(
+        this, [] { return purgeStreakHistory(); },
+        [this](Outcome<bool> deleted) {
+            if (deleted && deleted.value())
+                showNotice(this, tr("Streak history cleared. Restart dashboard to reflect metrics."));
+        });
+}
+
+} // namespace quillmark

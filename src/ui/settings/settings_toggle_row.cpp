@@ -1,0 +1,67 @@
+#include "ui/settings/settings_toggle_row.h"
+
+#include "ui/settings/settings_colors.h"
+#include "ui/settings/settings_switch.h"
+#include "ui/theme/app_theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace quillmark {
+
+namespace {
+
+QLabel *textLabel(const QString &text, qreal size, QFont::Weight weight, const QColor &color, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setFont(AppTheme::font(size, weight));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+    return label;
+}
+
+} // namespace
+
+SettingsToggleRow::SettingsToggleRow(const QString &title, const QString &description, bool value,
+                                     QWidget *parent)
+    : QWidget(parent), m_title(title)
+{
+    setObjectName(QStringLiteral("toggleRow"));
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 4, 0, 4);
+    layout->setSpacing(16);
+
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto *titleLabel = textLabel(title, 14, QFont::Bold, colors::primary, this);
+    titleLabel->setObjectName(QStringLiteral("toggleTitle"));
+    texts->addWidget(titleLabel);
+    auto *descriptionLabel = textLabel(description, 12, QFont::Normal, settings_colors::greyBlue, this);
+    descriptionLabel->setObjectName(QStringLiteral("toggleDescription"));
+    texts->addWidget(descriptionLabel);
+    layout->addLayout(texts, 1);
+
+    m_switch = new SettingsSwitch(title, this);
+    m_switch->setAccessibleDescription(description);
+    m_switch->setChecked(value);
+    layout->addWidget(m_switch, 0, Qt::AlignVCenter);
+    connect(m_switch, &SettingsSwitch::toggled, this, &SettingsToggleRow::moved);
+}
+
+bool SettingsToggleRow::value() const
+{
+    return m_switch->isChecked();
+}
+
+void SettingsToggleRow::setValue(bool value)
+{
+    const QSignalBlocker blocker(m_switch);
+    m_switch->setChecked(value);
+}
+
+} // namespace quillmark

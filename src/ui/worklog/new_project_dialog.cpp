@@ -1,0 +1,53 @@
+#include "ui/worklog/new_project_dialog.h"
+
+#include "ui/theme/app_theme.h"
+#include "ui/theme/icons.h"
+#include "ui/widgets/buttons.h"
+#include "ui/widgets/dialog_header.h"
+#include "ui/widgets/modern_field.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace quillmark {
+
+NewProjectDialog::NewProjectDialog(QWidget *over) : ModalOverlay(over, tr("New Project"))
+{
+    setObjectName(QStringLiteral("newProjectDialog"));
+    auto *content = new QWidget;
+    content->setFixedWidth(500);
+    auto *layout = new QVBoxLayout(content);
+    layout->setContentsMargins(24, 24, 24, 24);
+    layout->setSpacing(20);
+
+    addDialogHeader(layout, Glyph::Folder, tr("New Project"), content);
+
+    m_name = modernField(QString(), tr("Project Name"), Glyph::DriveFileRenameOutline, {}, content);
+    m_name->setObjectName(QStringLiteral("projectNameField"));
+    layout->addWidget(m_name);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(12);
+    m_cancel = outlinedButton(tr("Cancel"), content);
+    m_create = accentButton(tr("Create Project"), std::nullopt, content);
+    m_create->setObjectName(QStringLiteral("createProjectButton"));
+    // Enter in the name field must not create the project: no button is a default button.
+    m_cancel->setAutoDefault(false);
+    m_create->setAutoDefault(false);
+    buttons->addWidget(m_cancel, 1);
+    buttons->addWidget(m_create, 1);
+    layout->addLayout(buttons);
+
+    connect(m_cancel, &QPushButton::clicked, this, &ModalOverlay::dismiss);
+    connect(m_create, &QPushButton::clicked, this, [this] {
+        if (!m_busy)
+            Q_EMIT createRequested(m_name->text());
+    });
+
+    setContent(content);
+    setInitialFocus(m_name);
+}
+
+} // namespace quillmark

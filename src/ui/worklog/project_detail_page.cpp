@@ -1,0 +1,409 @@
+#include "ui/worklog/project_detail_page.h"
+
+#include "core/diagnostics.h"
+#include "core/file_queue.h"
+#include "core/project_settings.h"
+#include "ui/worklog/day_entry_dialog.h"
+#include "ui/preview/pdf_preview_page.h"
+#include "ui/worklog/project_settings_dialog.h"
+#include "ui/worklog/week_detail_page.h"
+#include "ui/worklog/week_details_dialog.h"
+#include "ui/navigation/page_stack.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/icons.h"
+#include "ui/widgets/buttons.h"
+#include "ui/widgets/card_frame.h"
+#include "ui/widgets/confirm_dialog.h"
+#include "ui/widgets/floating_button.h"
+#include "ui/widgets/load_status.h"
+#include "ui/widgets/notice_bar.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+namespace quillmark {
+
+namespace {
+
+// A week's row; its bin is the row's one tool button.
+QWidget *weekRow(const WeekRow &week, ProjectDetailPage *page, QWidget *parent)
+{
+    const QString weekText = ProjectDetailPage::tr("Week %1").arg(week.number);
+    auto *row = new CardFrame(parent, CardFrame::Style::Row);
+    row->setClickable(
+        true, ProjectDetailPage::tr("Open week %1, %2 entries").arg(week.number).arg(week.entryCount));
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(16, 10, 8, 10);
+    layout->setSpacing(16);
+    auto *icon = new QLabel(row);
+    Icons::setLabelIcon(icon, Glyph::CalendarToday, colors::primary, 28);
+    layout->addWidget(icon);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto *title = new QLabel(weekText, row);
+    title->setFont(AppTheme::font(16, QFont::DemiBold));
+    texts->addWidget(title);
+    auto *count = new QLabel(ProjectDetailPage::tr("%1 Entries").arg(week.entryCount), row);
+    count->setForegroundRole(QPalette::PlaceholderText);
+    texts->addWidget(count);
+    layout->addLayout(texts, 1);
+    auto *remove = deleteIconButton(ProjectDetailPage::tr("Delete week %1").arg(week.number), row);
+    layout->addWidget(remove);
+    const qint64 number = week.number;
+    QObject::connect(row, &CardFrame::clicked, page, [page, number] { page->openWeek(number); });
+    // Delete on the focused row (or its bin) asks to delete the week, as the bin does.
+    remove->setToolTip(ProjectDetailPage::tr("Delete week %1 (Delete)").arg(week.number));
+    auto *deleteKey = new QShortcut(QKeySequence::Delete, row);
+    deleteKey->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(deleteKey, &QShortcut::activated, remove, &QToolButton::click);
+    return row;
+}
+
+} // namespace
+
+ProjectDetailPage::ProjectDetailPage(const QString &displayName, QWidget *parent)
+    : StackedPage(tr("%1 Project").arg(displayName), parent), m_displayName(displayName)
+{
+    setObjectName(QStringLiteral("projectDetailPage"));
+
+    m_settingsButton = iconButton(Glyph::Settings, colors::onPrimary, tr("Project settings"));
+    m_settingsButton->setObjectName(QStringLiteral("projectSettingsButton"));
+    connect(m_settingsButton, &QToolButton::clicked, this, &ProjectDetailPage::showSettingsDialog);
+    addTitleBarAction(m_settingsButton);
+    auto *report = iconButton(Glyph::PictureAsPdf, colors::onPrimary, tr("Report preview"));
+    report->setObjectName(QStringLiteral("reportPreviewButton"));
+    connect(report, &QToolButton::clicked, this, &ProjectDetailPage::openReportPreview);
+    addTitleBarAction(report);
+
+    m_status = new LoadStatus(tr("This project could not be read"), this);
+    this->bodyLayout()->addWidget(m_status);
+    connect(m_status, &LoadStatus::retryRequested, this, &ProjectDetailPage::loadProject);
+
+    auto *body = new QWidget(this);
+    auto *bodyLayout = new QVBoxLayout(body);
+    bodyLayout->setContentsMargins(20, 20, 20, 20);
+    auto *area = new CardFrame(body, CardFrame::Style::Area);
+    area->setObjectName(QStringLiteral("weeksArea"));
+    auto *areaLayout = new QVBoxLayout(area);
+    areaLayout->setContentsMargins(4, 4, 4, 4);
+    m_emptyText = new QLabel(tr("No Weeks Created"), area);
+    m_emptyText->setObjectName(QStringLiteral("emptyText"));
+    m_emptyText->setAlignment(Qt::AlignCenter);
+    m_emptyText->setFont(AppTheme::font(16));
+    m_emptyText->setForegroundRole(QPalette::PlaceholderText);
+    areaLayout->addWidget(m_emptyText, 1);
+
+    auto *scroll = new QScrollArea(area);
+    // The scroll area takes the focus so the keyboard can scroll it; it says what it holds.
+    scroll->setAccessibleName(tr("Weeks"));
+    m_list = scroll;
+    scroll->setObjectName(QStringLiteral("weeksList"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *list = new QWidget;
+    auto *listLayout = new QVBoxLayout(list);
+    listLayout->setContentsMargins(16, 16, 16, 88);
+    listLayout->setSpacing(12);
+    m_rowLayout = new QVBoxLayout;
+    m_rowLayout->setSpacing(12);
+    listLayout->addLayout(m_rowLayout);
+    listLayout->addStretch(1);
+    scroll->setWidget(list);
+    areaLayout->addWidget(scroll, 1);
+    bodyLayout->addWidget(area);
+    this->bodyLayout()->addWidget(body);
+
+    m_addButton = new FloatingButton(Glyph::Add, tr("Add week"), this);
+    m_addButton->setToolTip(tr("Add week (Ctrl+N)"));
+    m_addButton->placeAtBottomRight();
+    connect(m_addButton, &FloatingButton::clicked, this, &ProjectDetailPage::addWeek);
+    auto *shortcut = new QShortcut(QKeySequence::New, this);
+    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(shortcut, &QShortcut::activated, this, &ProjectDetailPage::addWeek);
+
+    rebuildRows();
+    loadProject();
+}
+
+void ProjectDetailPage::loadProject()
+{
+    m_read = ReadState::Reading;
+    m_status->showLoading();
+    updateActions();
+    const QString name = m_displayName;
+    ProjectCopy start = m_copy;
+    FileQueue::instance().post(
+        this, [name, start] { return readProjectCopy(name, start); },
+        [this](Outcome<std::optional<ProjectCopy>> outcome) {
+            if (outcome.fileUnreadable()) {
+                // The document is there: its weeks and settings are unknown, not empty.
+                m_read = ReadState::Failed;
+                m_status->showFailure(outcome.error());
+                if (!m_waiting.isEmpty()) {
+                    m_waiting.clear();
+                    showNotice(this, tr("The project could not be read: nothing was changed."));
+                }
+            } else {
+                // An absent document, or one whose weeks cannot be taken, leaves the empty weeks and
+                // default settings; saving then creates the document or refuses with the reason.
+                if (outcome && outcome.value())
+                    setCopy(*outcome.value());
+                m_read = ReadState::Read;
+                m_hasRead = true;
+                m_status->clear();
+            }
+            updateActions();
+            Q_EMIT projectChanged();
+            runWaiting();
+        });
+}
+
+void ProjectDetailPage::setCopy(const ProjectCopy &copy, const RecordKeys *keys)
+{
+    const std::vector<WeekRow> before = m_rows;
+    m_copy = copy;
+    try {
+        m_rows = weekRows(*m_copy.weeks);
+    } catch (const std::exception &) {
+        m_rows.clear();
+    }
+    // Weeks read again keep their keys while they are the same weeks in the same order; after this
+    // page's own change, the keys come with it.
+    const auto sameNumbers = [](const WeekRow &a, const WeekRow &b) {
+        return a.number == b.number;
+    };
+    if (keys && keys->size() == m_rows.size())
+        m_keys = *keys;
+    else if (m_keys.size() != m_rows.size() ||
+             !std::equal(before.begin(), before.end(), m_rows.begin(), m_rows.end(), sameNumbers))
+        m_keys.reset(m_rows.size());
+    rebuildRows();
+    // A confirmation whose week is gone closes.
+    if (m_confirmKey && !m_keys.positionOf(*m_confirmKey) && m_confirm) {
+        m_confirmKey.reset();
+        if (auto *dialog = qobject_cast<ModalOverlay *>(m_confirm.data()); dialog && dialog->isOpen()) {
+            dialog->dismiss();
+            showNotice(this, tr("That week was deleted meanwhile."));
+        }
+    }
+}
+
+bool ProjectDetailPage::canChange() const
+{
+    // Once read, the page stays usable while it reads the document again (back from a week page):
+    // what is asked for meanwhile waits for that read.
+    return m_read == ReadState::Read || (m_read == ReadState::Reading && m_hasRead);
+}
+
+void ProjectDetailPage::updateActions()
+{
+    m_addButton->setEnabled(canChange());
+    m_settingsButton->setEnabled(canChange());
+}
+
+void ProjectDetailPage::rebuildRows()
+{
+    while (QLayoutItem *item = m_rowLayout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    m_emptyText->setVisible(m_rows.empty());
+    m_list->setVisible(!m_rows.empty());
+    QWidget *previous = nullptr;
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        QWidget *row = weekRow(m_rows[i], this, m_rowLayout->parentWidget());
+        // The bin names its week by key: it deletes that week wherever it is by then.
+        const Key key = m_keys.at(i);
+        connect(row->findChild<QToolButton *>(), &QToolButton::clicked, this,
+                [this, key] { confirmDeleteWithKey(key); });
+        m_rowLayout->addWidget(row);
+        if (previous)
+            setTabOrder(previous, row);
+        previous = row;
+    }
+    // The plus button, made before the rows, comes after them in the Tab order.
+    if (previous)
+        setTabOrder(previous, m_addButton);
+}
+
+void ProjectDetailPage::addWeek()
+{
+    // A second press while a week is being added must not add two weeks.
+    if (m_addingWeek || !canChange())
+        return;
+    m_addingWeek = true;
+    whenSettled([this] {
+        RecordKeys keys = m_keys;
+        keys.insert(keys.size());
+        saveProject([](nlohmann::ordered_json &weeks) { appendWeek(weeks); }, keys, true);
+    });
+}
+
+void ProjectDetailPage::confirmDeleteWeek(int position)
+{
+    if (position < 0 || size_t(position) >= m_keys.size())
+        return;
+    confirmDeleteWithKey(m_keys.at(size_t(position)));
+}
+
+void ProjectDetailPage::confirmDeleteWithKey(Key key)
+{
+    const std::optional<std::size_t> position = m_keys.positionOf(key);
+    if (!position || !canChange())
+        return;
+    QPointer<ProjectDetailPage> self(this);
+    m_confirmKey = key;
+    m_confirm = ConfirmDialog::ask(this, tr("Delete Week"), tr("Are you sure you want to delete "),
+                                   tr("Week %1").arg(m_rows[*position].number), [self, key](bool yes) {
+                                       if (!self)
+                                           return;
+                                       if (self->m_confirmKey == key)
+                                           self->m_confirmKey.reset();
+                                       if (yes)
+                                           self->deleteWeekWithKey(key);
+                                   });
+}
+
+void ProjectDetailPage::deleteWeek(int position)
+{
+    if (position < 0 || size_t(position) >= m_keys.size())
+        return;
+    deleteWeekWithKey(m_keys.at(size_t(position)));
+}
+
+void ProjectDetailPage::deleteWeekWithKey(Key key)
+{
+    whenSettled([this, key] {
+        const std::optional<std::size_t> position = m_keys.positionOf(key);
+        if (!position) {
+            showNotice(this, tr("That week was already deleted."));
+            return;
+        }
+        RecordKeys keys = m_keys;
+        keys.erase(*position);
+        // The weeks as shown: the stored list must still be this one, or nothing is deleted.
+        saveProject([position = int(*position),
+                     seen = m_rows](nlohmann::ordered_json &weeks) { removeSeenWeek(weeks, position, seen); },
+                    keys);
+    });
+}
+
+void ProjectDetailPage::whenSettled(std::function<void()> change)
+{
+    if (m_read == ReadState::Failed) {
+        m_addingWeek = false;
+        showNotice(this, tr("The project could not be read: nothing was changed."));
+        return;
+    }
+    m_waiting.append(std::move(change));
+    runWaiting();
+}
+
+void ProjectDetailPage::runWaiting()
+{
+    while (!m_saving && m_read == ReadState::Read && !m_waiting.isEmpty())
+        m_waiting.takeFirst()();
+}
+
+void ProjectDetailPage::saveProject(WeeksChange change, const RecordKeys &keys, bool addsWeek)
+{
+    m_saving = true;
+    const QString name = m_displayName;
+    ProjectCopy start = m_copy;
+    FileQueue::instance().post(
+        this,
+        // A document that exists but cannot be read is never overwritten: the error stops there.
+        [name, start, change] { return saveProjectChange(name, start, change); },
+        [this, keys, addsWeek](Outcome<ProjectCopy> outcome) {
+            m_saving = false;
+            if (addsWeek)
+                m_addingWeek = false;
+            if (outcome)
+                setCopy(outcome.value(), &keys);
+            else
+                showNotice(this, tr("Could not save the project: %1").arg(outcome.error()));
+            Q_EMIT projectChanged();
+            runWaiting();
+        });
+}
+
+void ProjectDetailPage::showSettingsDialog()
+{
+    // Before the document has been read the dialog would show empty fields, and its save would
+    // replace every stored value with them.
+    if (m_settingsDialog || !canChange())
+        return;
+    // A value of another type than text shows as its JSON text, so that saving keeps it.
+    m_settingsDialog = new ProjectSettingsDialog(this, projectSettingsTexts(*m_copy.settings));
+    connect(m_settingsDialog, &ProjectSettingsDialog::saveRequested, this,
+            [this](const ProjectSettings &settings) {
+                m_settingsDialog->setBusy(true);
+                saveSettings(settings, [this](bool) {
+                    if (m_settingsDialog) {
+                        m_settingsDialog->setBusy(false);
+                        m_settingsDialog->accept();
+                    }
+                });
+            });
+    m_settingsDialog->open();
+}
+
+void ProjectDetailPage::saveSettings(const ProjectSettings &settings, std::function<void(bool)> done)
+{
+    const nlohmann::ordered_json record = settingsRecord(settings);
+    *m_copy.settings = record;
+    const QString name = m_displayName;
+    FileQueue::instance().post(
+        this,
+        [name, record] {
+            // Without a document there is nothing to store into: the values live in the page's copy.
+            if (!saveProjectSettings(name, record))
+                return false;
+            diagnostic(QStringLiteral("saved setting"));
+            return true;
+        },
+        [this, done, record](Outcome<bool> outcome) {
+            if (!outcome) {
+                showNotice(this, tr("Could not save the settings: %1").arg(outcome.error()));
+                if (m_settingsDialog)
+                    m_settingsDialog->setBusy(false);
+                return;
+            }
+            // A week added or deleted just before may have delivered its copy since, holding the
+            // settings it read before this write: the page's copy must show what was saved.
+            *m_copy.settings = record;
+            done(outcome.value());
+        });
+}
+
+void ProjectDetailPage::openWeek(qint64 weekNumber)
+{
+    PageStack *stack = PageStack::of(this);
+    if (!stack)
+        return;
+    auto *page = new WeekDetailPage(m_displayName, weekNumber);
+    stack->push(page);
+    // The week page writes the document; reading it again as soon as this page is on top once
+    // more keeps the copy and the entry counts current.
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(stack, &PageStack::topChanged, this, [this, connection](QWidget *top) {
+        if (top != this)
+            return;
+        disconnect(*connection);
+        loadProject();
+    });
+}
+
+void ProjectDetailPage::openReportPreview()
+{
+    if (PageStack *stack = PageStack::of(this))
+        stack->push(new PdfPreviewPage(m_displayName));
+}
+
+} // namespace quillmark

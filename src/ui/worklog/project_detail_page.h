@@ -1,0 +1,114 @@
+#pragma once
+
+// One project: its weeks as rows ("Week N", "N Entries"), adding and deleting weeks, and the way
+// to the week pages, the report preview and the project's report settings.
+//
+// Nothing is written before the document has been read: adding a week and the settings dialog are
+// unavailable until then. A document that is there but could not be read is said on the page with
+// "Try Again", and nothing is written until a read succeeds. A week's bin and its confirmation name
+// the week by a key, not its position: a delete asked for while another change is being saved
+// waits for it, then removes that same week, or is refused with a notice when it is gone.
+
+#include "core/project_document.h"
+#include "core/record_keys.h"
+#include "ui/worklog/project_settings_dialog.h"
+#include "ui/navigation/stacked_page.h"
+
+#include <QPointer>
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QToolButton;
+class QVBoxLayout;
+
+namespace quillmark {
+
+class FloatingButton;
+class LoadStatus;
+
+struct ProjectSettings;
+
+class ProjectDetailPage : public StackedPage
+{
+    Q_OBJECT
+public:
+    explicit ProjectDetailPage(const QString &displayName, QWidget *parent = nullptr);
+
+    // How the last read of the document ended: on its way, read (also when there is no document or
+    // its weeks are not valid: the page then shows what it could take, and saves refuse), or failed
+    // because the document is there but could not be read.
+    enum class ReadState { Reading, Read, Failed };
+
+    QString displayName() const { return m_displayName; }
+    const ProjectCopy &projectCopy() const { return m_copy; }
+    std::vector<WeekRow> rows() const { return m_rows; }
+    ReadState readState() const { return m_read; }
+    LoadStatus *loadStatus() const { return m_status; }
+    FloatingButton *addButton() const { return m_addButton; }
+    QToolButton *settingsButton() const { return m_settingsButton; }
+
+    // Reads the project document into the page's copies and redraws.
+    void loadProject();
+    // Appends the next week, saves and redraws (once the document has been read; a press while a
+    // week is being added adds nothing more).
+    void addWeek();
+    // Asks whether to delete the week shown at `position` (from 0).
+    void confirmDeleteWeek(int position);
+    // Removes the week shown at `position` now, renumbers the rest, saves and redraws; after a save
+    // that is still running, when that week still exists.
+    void deleteWeek(int position);
+    // Opens the Project Settings dialog over this page, once the document has been read.
+    void showSettingsDialog();
+    // Stores `settings` in the project document when it exists; `done(ok)` once that completed.
+    void saveSettings(const ProjectSettings &settings, std::function<void(bool)> done);
+
+    void openWeek(qint64 weekNumber);
+    void openReportPreview();
+
+    ProjectSettingsDialog *settingsDialog() const { return m_settingsDialog; }
+
+Q_SIGNALS:
+    // After each completed load or save (tests, assistive tools).
+    void projectChanged();
+
+private:
+    using Key = RecordKeys::Key;
+
+    void confirmDeleteWithKey(Key key);
+    void deleteWeekWithKey(Key key);
+    // Writes the whole document from the page's copy after applying `change` to its weeks. The copy
+    // is first brought up to date with the stored document, so nothing the week page or the
+    // settings dialog stored meanwhile is lost. `keys` name the weeks after the change; `addsWeek`
+    // says that it is the week being added.
+    void saveProject(WeeksChange change, const RecordKeys &keys, bool addsWeek = false);
+    // Runs `change` once the document has been read and no save is running.
+    void whenSettled(std::function<void()> change);
+    void runWaiting();
+    // Takes `copy` and redraws; `keys` name its weeks when this page's own change made it.
+    void setCopy(const ProjectCopy &copy, const RecordKeys *keys = nullptr);
+    bool canChange() const;
+    void updateActions();
+    void rebuildRows();
+
+    const QString m_displayName;
+    ProjectCopy m_copy;
+    std::vector<WeekRow> m_rows;
+    RecordKeys m_keys;
+    QVBoxLayout *m_rowLayout;
+    QLabel *m_emptyText;
+    QWidget *m_list;
+    FloatingButton *m_addButton;
+    QToolButton *m_settingsButton;
+    LoadStatus *m_status;
+    QPointer<ProjectSettingsDialog> m_settingsDialog;
+    QPointer<QWidget> m_confirm;
+    std::optional<Key> m_confirmKey;
+    ReadState m_read = ReadState::Reading;
+    bool m_hasRead = false; // a read has arrived since the page opened
+    bool m_saving = false;
+    bool m_addingWeek = false;
+    QList<std::function<void()>> m_waiting;
+};
+
+} // namespace quillmark

@@ -1,0 +1,97 @@
+#include "ui/worklog/project_settings_dialog.h"
+
+#include "ui/theme/app_theme.h"
+#include "ui/theme/icons.h"
+#include "ui/widgets/buttons.h"
+#include "ui/widgets/date_picker.h"
+#include "ui/widgets/dialog_header.h"
+#include "ui/widgets/modern_field.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace quillmark {
+
+ProjectSettingsDialog::ProjectSettingsDialog(QWidget *over, const ProjectSettings &initial)
+    : ModalOverlay(over, tr("Project Settings"))
+{
+    setObjectName(QStringLiteral("projectSettingsDialog"));
+    auto *content = new QWidget;
+    content->setFixedSize(600, 600);
+    auto *layout = new QVBoxLayout(content);
+    layout->setContentsMargins(24, 18, 24, 20);
+    layout->setSpacing(14);
+
+    addDialogHeader(layout, Glyph::Settings, tr("Project Settings"), content);
+
+    // The fields scroll when the window is too small for the whole dialog.
+    auto *scroll = new QScrollArea(content);
+    // The scroll area takes the focus so the keyboard can scroll it; it says what it holds.
+    scroll->setAccessibleName(tr("Report settings"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *fields = new QWidget;
+    auto *fieldsLayout = new QVBoxLayout(fields);
+    fieldsLayout->setContentsMargins(0, 0, 0, 0);
+    fieldsLayout->setSpacing(8);
+    fieldsLayout->addWidget(
+        addField(QStringLiteral("companyName"), tr("Company Name"), Glyph::Computer, initial, false));
+    fieldsLayout->addWidget(
+        addField(QStringLiteral("title"), tr("Report Title"), Glyph::Description, initial, false));
+    fieldsLayout->addWidget(
+        addField(QStringLiteral("studentName"), tr("Student Name"), Glyph::Person, initial, false));
+    fieldsLayout->addWidget(
+        addField(QStringLiteral("collegeName"), tr("College Name"), Glyph::Badge, initial, false));
+    fieldsLayout->addWidget(
+        addField(QStringLiteral("internshipRole"), tr("Internship Role"), Glyph::TaskAlt, initial, false));
+    fieldsLayout->addWidget(
+        addField(QStringLiteral("guideName"), tr("Guide Name"), Glyph::Person, initial, false));
+    auto *dates = new QHBoxLayout;
+    dates->setSpacing(8);
+    dates->addWidget(
+        addField(QStringLiteral("startDate"), tr("Start Date"), Glyph::CalendarToday, initial, true), 1);
+    dates->addWidget(addField(QStringLiteral("endDate"), tr("End Date"), Glyph::CalendarToday, initial, true),
+                     1);
+    fieldsLayout->addLayout(dates);
+    fieldsLayout->addStretch(1);
+    scroll->setWidget(fields);
+    layout->addWidget(scroll, 1);
+
+    m_save = accentButton(tr("Save Settings"), std::nullopt, content);
+    m_save->setObjectName(QStringLiteral("saveSettingsButton"));
+    m_save->setFixedHeight(52);
+    m_save->setFont(AppTheme::font(16, QFont::DemiBold));
+    layout->addWidget(m_save);
+    bindSaveShortcut(m_save, this, tr("Save"));
+    connect(m_save, &QPushButton::clicked, this, [this] {
+        if (!m_busy)
+            Q_EMIT saveRequested(values());
+    });
+
+    setContent(content);
+}
+
+ModernField *ProjectSettingsDialog::addField(const QString &key, const QString &hint, Glyph icon,
+                                             const ProjectSettings &initial, bool isDate)
+{
+    // The date fields take no typing; a click opens the picker on today.
+    ModernField *field =
+        isDate ? dateField(initial.value(key), hint) : modernField(initial.value(key), hint, icon);
+    field->setObjectName(key + QStringLiteral("Field"));
+    m_fields.insert(key, field);
+    return field;
+}
+
+ProjectSettings ProjectSettingsDialog::values() const
+{
+    ProjectSettings settings;
+    for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it)
+        settings.setValue(it.key(), it.value()->text());
+    return settings;
+}
+
+} // namespace quillmark

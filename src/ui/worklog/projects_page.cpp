@@ -1,0 +1,243 @@
+#include "ui/worklog/projects_page.h"
+
+#include "core/diagnostics.h"
+#include "core/file_queue.h"
+#include "core/json_file.h"
+#include "core/project_document.h"
+#include "core/project_names.h"
+#include "core/workspace.h"
+#include "ui/widgets/elided_label.h"
+#include "ui/worklog/new_project_dialog.h"
+#include "ui/widgets/page_heading.h"
+#include "ui/worklog/project_detail_page.h"
+#include "ui/navigation/page_stack.h"
+#include "ui/theme/app_theme.h"
+#include "ui/widgets/buttons.h"
+#include "ui/widgets/card_frame.h"
+#include "ui/widgets/confirm_dialog.h"
+#include "ui/widgets/floating_button.h"
+#include "ui/widgets/modern_field.h"
+#include "ui/widgets/notice_bar.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <nlohmann/json.hpp>
+
+namespace quillmark {
+
+namespace {
+
+enum class CreateResult { Created, AlreadyExists };
+
+QWidget *projectRow(const QString &name, ProjectsPage *page, QWidget *parent)
+{
+    auto *row = new CardFrame(parent, CardFrame::Style::Row);
+    row->setClickable(true, ProjectsPage::tr("Open project %1").arg(name));
+    row->setMinimumHeight(64);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(20, 8, 8, 8);
+    // A long name ends in an ellipsis; the bin stays in view.
+    auto *title = new ElidedLabel(name, row);
+    title->setTextFormat(Qt::PlainText);
+    title->setFont(AppTheme::font(16, QFont::DemiBold));
+    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    title->setToolTip(name);
+    layout->addWidget(title, 1);
+    auto *remove = deleteIconButton(ProjectsPage::tr("Delete project %1").arg(name), row);
+    layout->addWidget(remove);
+    QObject::connect(row, &CardFrame::clicked, page, [page, name] { page->openProject(name); });
+    QObject::connect(remove, &QToolButton::clicked, page, [page, name] { page->confirmDeleteProject(name); });
+    // Delete on the focused row (or its bin) asks to delete the project, as the bin does.
+    remove->setToolTip(ProjectsPage::tr("Delete project %1 (Delete)").arg(name));
+    auto *deleteKey = new QShortcut(QKeySequence::Delete, row);
+    deleteKey->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(deleteKey, &QShortcut::activated, remove, &QToolButton::click);
+    return row;
+}
+
+} // namespace
+
+ProjectsPage::ProjectsPage(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("projectsPage"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+
+    // The whole page scrolls as one piece.
+    auto *scroll = new QScrollArea(this);
+    // The scroll area takes the focus so the keyboard can scroll it; it says what it holds.
+    scroll->setAccessibleName(tr("Projects"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    outer->addWidget(scroll);
+    auto *content = new QWidget;
+    auto *layout = new QVBoxLayout(content);
+    layout->setContentsMargins(32, 32, 32, 96);
+    layout->setSpacing(24);
+    layout->addWidget(createPageHeading(tr("Projects"), content));
+
+    auto *area = new CardFrame(content, CardFrame::Style::Area);
+    area->setObjectName(QStringLiteral("projectsArea"));
+    area->setMinimumHeight(600);
+    auto *areaLayout = new QVBoxLayout(area);
+    areaLayout->setContentsMargins(20, 20, 20, 20);
+    m_emptyText = new QLabel(tr("No Projects Found"), area);
+    m_emptyText->setObjectName(QStringLiteral("emptyText"));
+    m_emptyText->setAlignment(Qt::AlignCenter);
+    m_emptyText->setFont(AppTheme::font(16));
+    m_emptyText->setForegroundRole(QPalette::PlaceholderText);
+    areaLayout->addWidget(m_emptyText, 1);
+    m_rows = new QVBoxLayout;
+    m_rows->setSpacing(12);
+    areaLayout->addLayout(m_rows);
+    areaLayout->addStretch(0);
+    layout->addWidget(area);
+    layout->addStretch(1);
+    scroll->setWidget(content);
+
+    m_addButton = new FloatingButton(Glyph::Add, tr("Add project"), this);
+    m_addButton->setToolTip(tr("New project (Ctrl+N)"));
+    m_addButton->placeAtBottomRight();
+    connect(m_addButton, &FloatingButton::clicked, this, &ProjectsPage::addProject);
+    auto *shortcut = new QShortcut(QKeySequence::New, this);
+    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(shortcut, &QShortcut::activated, this, &ProjectsPage::addProject);
+
+    rebuildRows();
+    loadProjects();
+}
+
+void ProjectsPage::loadProjects()
+{
+    FileQueue::instance().post(
+        this, [] { return listProjectDisplayNames(projectsDirectory(CreateMode::CreateMissing)); },
+        [this](Outcome<QStringList> outcome) {
+            // A folder that cannot be determined or created leaves the list as it was.
+            if (outcome) {
+                m_projects = outcome.value();
+                rebuildRows();
+            }
+            Q_EMIT projectsLoaded();
+        });
+}
+
+void ProjectsPage::rebuildRows()
+{
+    while (QLayoutItem *item = m_rows->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    m_emptyText->setVisible(m_projects.isEmpty());
+    // Tab goes row, its bin, next row, ..., and then the plus button (made before the rows).
+    QWidget *previous = nullptr;
+    for (const QString &name : std::as_const(m_projects)) {
+        QWidget *row = projectRow(name, this, m_emptyText->parentWidget());
+        m_rows->addWidget(row);
+        if (previous)
+            setTabOrder(previous, row);
+        previous = row;
+        if (auto *remove = row->findChild<QToolButton *>()) {
+            setTabOrder(row, remove);
+            previous = remove;
+        }
+    }
+    if (previous)
+        setTabOrder(previous, m_addButton);
+}
+
+void ProjectsPage::addProject()
+{
+    if (m_dialog)
+        return;
+    m_dialog = new NewProjectDialog(this);
+    connect(m_dialog, &NewProjectDialog::createRequested, this, &ProjectsPage::createProject);
+    m_dialog->open();
+}
+
+void ProjectsPage::createProject(const QString &typedName)
+{
+    const QString name = typedName.trimmed();
+    if (name.isEmpty())
+        return;
+    if (const auto problem = projectNameProblem(name)) {
+        showNotice(this, *problem);
+        return;
+    }
+    if (m_projects.contains(name)) {
+        showNotice(this, tr("Project already exists"));
+        return;
+    }
+    createProjectFile(name);
+}
+
+void ProjectsPage::createProjectFile(const QString &name)
+{
+    m_dialog->setBusy(true);
+    FileQueue::instance().post(
+        this,
+        [name] {
+            const QString path = projectFilePath(name, CreateMode::CreateMissing);
+            // An existing document is never replaced, also when it only differs in letter case on
+            // a file system that ignores case.
+            if (fileExists(path))
+                return CreateResult::AlreadyExists;
+            writeJsonFile(path, newProjectDocument(name));
+            diagnostic(QStringLiteral("Project Created: ") + path);
+            return CreateResult::Created;
+        },
+        [this](Outcome<CreateResult> outcome) {
+            if (m_dialog)
+                m_dialog->setBusy(false);
+            if (!outcome) {
+                showNotice(this, tr("Could not create the project: %1").arg(outcome.error()));
+                return;
+            }
+            if (outcome.value() == CreateResult::AlreadyExists) {
+                showNotice(this, tr("Project already exists"));
+                return;
+            }
+            if (m_dialog)
+                m_dialog->setBusy(true);
+            // The dialog closes last, once the list shows the new project.
+            auto connection = std::make_shared<QMetaObject::Connection>();
+            *connection = connect(this, &ProjectsPage::projectsLoaded, this, [this, connection] {
+                disconnect(*connection);
+                if (m_dialog)
+                    m_dialog->accept();
+            });
+            loadProjects();
+        });
+}
+
+void ProjectsPage::confirmDeleteProject(const QString &displayName)
+{
+    QPointer<ProjectsPage> self(this);
+    ConfirmDialog::ask(this, tr("Delete Project"), tr("Are you sure you want to delete "),
+                       QStringLiteral("\"%1\"").arg(displayName), [self, displayName](bool yes) {
+                           if (yes && self)
+                               self->deleteProject(displayName);
+                       });
+}
+
+void ProjectsPage::deleteProject(const QString &displayName)
+{
+    FileQueue::instance().post(
+        this, [displayName] { removeFileIfExists(projectFilePath(displayName, CreateMode::CreateMissing)); },
+        [this](Outcome<void> outcome) {
+            if (!outcome)
+                showNotice(this, tr("Could not delete the project: %1").arg(outcome.error()));
+            loadProjects();
+        });
+}
+
+void ProjectsPage::openProject(const QString &displayName)
+{
+    if (PageStack *stack = PageStack::of(this))
+        stack->push(new ProjectDetailPage(displayName));
+}
+
+} // namespace quillmark

@@ -1,0 +1,57 @@
+#pragma once
+
+// The list of projects: one row per project document in the projects folder, in the folder's
+// order. Creates projects, deletes them after a confirmation and opens a project's page.
+
+#include "ui/worklog/new_project_dialog.h"
+
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+class QLabel;
+class QVBoxLayout;
+
+namespace quillmark {
+
+class FloatingButton;
+
+class ProjectsPage : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ProjectsPage(QWidget *parent = nullptr);
+
+    // The display names shown, in the listing's order.
+    QStringList projects() const { return m_projects; }
+
+    // Rebuilds the list from the projects folder (created when missing) and redraws.
+    void loadProjects();
+    // Opens the New Project dialog.
+    void addProject();
+    // Asks whether to delete the project, then deletes its document and reloads.
+    void confirmDeleteProject(const QString &displayName);
+    // Deletes the project's document (a file already gone is no error) and reloads.
+    void deleteProject(const QString &displayName);
+    // Opens the project page for `displayName` over the window.
+    void openProject(const QString &displayName);
+
+    NewProjectDialog *newProjectDialog() const { return m_dialog; }
+
+Q_SIGNALS:
+    // After each reload of the list (tests, assistive tools).
+    void projectsLoaded();
+
+private:
+    void createProject(const QString &typedName);
+    void createProjectFile(const QString &name);
+    void rebuildRows();
+
+    QStringList m_projects;
+    QVBoxLayout *m_rows;
+    QLabel *m_emptyText;
+    FloatingButton *m_addButton;
+    QPointer<NewProjectDialog> m_dialog;
+};
+
+} // namespace quillmark

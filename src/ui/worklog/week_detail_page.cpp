@@ -1,0 +1,488 @@
+#include "ui/worklog/week_detail_page.h"
+
+#include "core/day_entry.h"
+#include "core/day_entry_texts.h"
+#include "core/diagnostics.h"
+#include "core/errors.h"
+#include "core/file_queue.h"
+#include "core/json_file.h"
+#include "core/workspace.h"
+#include "ui/worklog/day_entry_card.h"
+#include "ui/worklog/day_entry_dialog.h"
+#include "ui/worklog/week_details_dialog.h"
+#include "ui/theme/app_theme.h"
+#include "ui/widgets/buttons.h"
+#include "ui/widgets/confirm_dialog.h"
+#include "ui/widgets/floating_button.h"
+#include "ui/widgets/load_status.h"
+#include "ui/widgets/notice_bar.h"
+
+#include <QKeySequence>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <nlohmann/json.hpp>
+
+namespace quillmark {
+
+WeekDetailPage::WeekDetailPage(const QString &displayName, qint64 weekNumber, QWidget *parent)
+    : StackedPage(titleText(weekNumber, QString()), parent), m_displayName(displayName),
+      m_weekNumber(weekNumber)
+{
+    setObjectName(QStringLiteral("weekDetailPage"));
+
+    m_editWeekButton = iconButton(Glyph::Edit, colors::onPrimary, tr("Edit week details"));
+    m_editWeekButton->setObjectName(QStringLiteral("editWeekButton"));
+    addTitleBarAction(m_editWeekButton);
+    connect(m_editWeekButton, &QToolButton::clicked, this, &WeekDetailPage::editWeekTitle);
+
+    m_status = new LoadStatus(tr("This week could not be read"), this);
+    bodyLayout()->addWidget(m_status);
+    connect(m_status, &LoadStatus::retryRequested, this, &WeekDetailPage::loadWeekData);
+
+    m_scroll = new QScrollArea(this);
+    // The scroll area takes the focus so the keyboard can scroll it; it says what it holds.
+    m_scroll->setAccessibleName(tr("Day entries"));
+    m_scroll->setObjectName(QStringLiteral("entryList"));
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    auto *content = new QWidget;
+    auto *layout = new QVBoxLayout(content);
+    // Room at the bottom so the plus button never covers the last card's buttons.
+    layout->setContentsMargins(24, 24, 24, 104);
+    layout->setSpacing(0);
+    m_cards = new QVBoxLayout;
+    m_cards->setSpacing(16);
+    layout->addLayout(m_cards);
+    layout->addStretch(1);
+    m_scroll->setWidget(content);
+    bodyLayout()->addWidget(m_scroll);
+
+    m_addButton = new FloatingButton(Glyph::Add, tr("Add day entry"), this);
+    m_addButton->setObjectName(QStringLiteral("addEntryButton"));
+    m_addButton->setToolTip(tr("Add day entry (Ctrl+N)"));
+    m_addButton->placeAtBottomRight();
+    connect(m_addButton, &FloatingButton::clicked, this, [this] { showEntryDialog(); });
+    auto *shortcut = new QShortcut(QKeySequence::New, this);
+    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(shortcut, &QShortcut::activated, this, [this] { showEntryDialog(); });
+
+    loadWeekData();
+}
+
+WeekDetailPage::~WeekDetailPage()
+{
+    // The dialogs live over the window, not inside the page: they go with it.
+    if (m_entryDialog)
+        m_entryDialog->dismiss();
+    if (m_detailsDialog)
+        m_detailsDialog->dismiss();
+    if (m_confirm)
+        m_confirm->dismiss();
+}
+
+int WeekDetailPage::entryCount() const
+{
+    return int(m_week.entries->size());
+}
+
+QString WeekDetailPage::titleText(qint64 weekNumber, const QString &weekTitle)
+{
+    QString text = tr("Week %1").arg(weekNumber);
+    if (!weekTitle.trimmed().isEmpty())
+        text += QStringLiteral(" - ") + weekTitle;
+    return text;
+}
+
+QString WeekDetailPage::getProjectFile() const
+{
+    return projectFilePath(m_displayName, CreateMode::DontCreate);
+}
+
+void WeekDetailPage::loadWeekData()
+{
+    m_read = ReadState::Reading;
+    m_status->showLoading();
+    updateActions();
+    FileQueue::instance().post(
+        this,
+        [name = m_displayName, number = m_weekNumber]() -> std::optional<WeekData> {
+            const std::optional<nlohmann::ordered_json> document =
+                readJsonFileIfExists(projectFilePath(name, CreateMode::DontCreate));
+            if (!document)
+                return std::nullopt;
+            return readWeekData(*document, number);
+        },
+        [this](Outcome<std::optional<WeekData>> outcome) {
+            if (outcome.fileUnreadable()) {
+                // Not an empty week: the document is there. Nothing may be written over it from
+                // what this page does not know.
+                m_read = ReadState::Failed;
+                m_status->showFailure(outcome.error());
+                updateActions();
+                if (!m_waiting.isEmpty()) {
+                    m_waiting.clear();
+                    showNotice(this, tr("The week could not be read: nothing was changed."));
+                }
+                Q_EMIT weekLoaded();
+                return;
+            }
+            // A missing document, or one that is not a valid week, leaves the week on view as it
+            // was, without a message; saving then refuses with the reason.
+            if (outcome && outcome.value()) {
+                m_week = *outcome.value();
+                m_keys.reset(m_week.entries->size());
+                refresh();
+            } else if (m_keys.size() != m_week.entries->size()) {
+                m_keys.reset(m_week.entries->size());
+            }
+            m_read = ReadState::Read;
+            m_status->clear();
+            updateActions();
+            closeDialogsOfGoneEntries();
+            Q_EMIT weekLoaded();
+            runWaiting();
+        });
+}
+
+void WeekDetailPage::saveWeekData(const WeekData &week, std::function<void(const Outcome<void> &)> done)
+{
+    m_saving = true;
+    FileQueue::instance().post(
+        this,
+        [name = m_displayName, number = m_weekNumber, week] {
+            const QString path = projectFilePath(name, CreateMode::DontCreate);
+            nlohmann::ordered_json document = readJsonFile(path);
+            // The stored week must be one the page can read: replacing a title or entry list of
+            // another type would throw away what the page never showed.
+            readWeekData(document, number);
+            storeWeekData(document, number, week);
+            writeJsonFile(path, document);
+            diagnostic(QStringLiteral("Saved Week ") + QString::number(number));
+        },
+        [this, done = std::move(done)](Outcome<void> outcome) {
+            m_saving = false;
+            done(outcome);
+            runWaiting();
+        });
+}
+
+void WeekDetailPage::deleteEntry(int index)
+{
+    if (index < 0 || std::size_t(index) >= m_keys.size())
+        return;
+    deleteEntryWithKey(m_keys.at(std::size_t(index)));
+}
+
+void WeekDetailPage::deleteEntryWithKey(Key key)
+{
+    whenSettled([this, key] {
+        const std::optional<std::size_t> position = m_keys.positionOf(key);
+        if (!position) {
+            showNotice(this, tr("That day entry was already deleted."));
+            return;
+        }
+        WeekData proposed = m_week;
+        RecordKeys keys = m_keys;
+        try {
+            removeDayEntry(*proposed.entries, int(*position));
+            keys.erase(*position);
+        } catch (const std::exception &error) {
+            reportSaveFailure(errorMessage(error));
+            return;
+        }
+        // The focus goes to the card that takes the deleted one's place, or the one before it.
+        std::optional<Key> focus;
+        if (keys.size() > 0)
+            focus = keys.at(std::min(*position, keys.size() - 1));
+        applyChange(proposed, keys, nullptr, focus);
+    });
+}
+
+void WeekDetailPage::confirmDeleteEntry(int index)
+{
+    if (index < 0 || std::size_t(index) >= m_keys.size())
+        return;
+    confirmDeleteWithKey(m_keys.at(std::size_t(index)));
+}
+
+void WeekDetailPage::confirmDeleteWithKey(Key key)
+{
+    const std::optional<std::size_t> position = m_keys.positionOf(key);
+    if (anyDialogOpen() || !position || m_read != ReadState::Read)
+        return;
+    const QString day = dayEntryTexts(m_week.entries->at(*position)).day;
+    QPointer<WeekDetailPage> guard(this);
+    m_confirmKey = key;
+    m_confirm = ConfirmDialog::ask(
+        this, tr("Delete Day"), tr("Are you sure you want to delete "), tr("Day %1").arg(day),
+        [guard, key](bool yes) {
+            if (!guard)
+                return;
+            guard->m_confirmKey.reset();
+            if (yes)
+                guard->deleteEntryWithKey(key);
+        },
+        Glyph::DeleteOutline);
+}
+
+void WeekDetailPage::showEntryDialog(const JsonValue &entry, std::optional<int> editIndex)
+{
+    if (anyDialogOpen() || m_read != ReadState::Read)
+        return;
+    if (editIndex && (*editIndex < 0 || std::size_t(*editIndex) >= m_keys.size()))
+        return;
+    const auto mode = editIndex ? DayEntryDialog::Mode::Edit : DayEntryDialog::Mode::Add;
+    // Edit mode without an entry given edits the entry at that position as it stands.
+    const nlohmann::ordered_json &edited =
+        editIndex && entry->is_null() ? m_week.entries->at(std::size_t(*editIndex)) : *entry;
+    const DayEntryInput initial = editIndex ? dayEntryInput(dayEntryTexts(edited)) : DayEntryInput();
+    std::optional<Key> key;
+    if (editIndex)
+        key = m_keys.at(std::size_t(*editIndex));
+    m_editKey = key;
+    m_entryDialog = new DayEntryDialog(this, mode, initial);
+    QPointer<ModalOverlay> dialog(m_entryDialog.data());
+    connect(m_entryDialog, &DayEntryDialog::saveRequested, this,
+            [this, key, dialog](const DayEntryInput &input) { saveEntry(input, key, dialog); });
+    m_entryDialog->open();
+}
+
+void WeekDetailPage::editWeekTitle()
+{
+    if (anyDialogOpen() || m_read != ReadState::Read)
+        return;
+    m_detailsDialog = new WeekDetailsDialog(this, m_week.title, m_week.summary);
+    connect(m_detailsDialog, &WeekDetailsDialog::saveRequested, this, &WeekDetailPage::saveDetails);
+    m_detailsDialog->open();
+}
+
+void WeekDetailPage::saveEntry(const DayEntryInput &input, std::optional<Key> editKey,
+                               QPointer<ModalOverlay> dialog)
+{
+    // A second press while the first is still being saved adds nothing twice.
+    if (dialog && dialog == m_dialogSaving)
+        return;
+    m_dialogSaving = dialog;
+    whenSettled([this, input, editKey, dialog] {
+        if (!dialog || !dialog->isOpen()) {
+            m_dialogSaving = nullptr;
+            return;
+        }
+        std::optional<std::size_t> position;
+        if (editKey) {
+            position = m_keys.positionOf(*editKey);
+            if (!position) {
+                m_dialogSaving = nullptr;
+                dialog->dismiss();
+                showNotice(this, tr("That day entry was deleted meanwhile: the changes were not saved."));
+                return;
+            }
+        }
+        // The limit is checked before anything changes, and only when adding.
+        if (!editKey && weekIsFull(*m_week.entries)) {
+            m_dialogSaving = nullptr;
+            showNotice(this, tr("Maximum 7 days allowed"));
+            return;
+        }
+        WeekData proposed = m_week;
+        RecordKeys keys = m_keys;
+        std::optional<Key> focus = editKey;
+        try {
+            if (position) {
+                replaceDayEntry(*proposed.entries, int(*position), input);
+            } else {
+                addDayEntry(*proposed.entries, input);
+                keys.insert(keys.size());
+            }
+        } catch (const std::exception &error) {
+            m_dialogSaving = nullptr;
+            reportSaveFailure(errorMessage(error));
+            return;
+        }
+        applyChange(proposed, keys, dialog, focus);
+    });
+}
+
+void WeekDetailPage::saveDetails(const QString &title, const QString &summary)
+{
+    QPointer<ModalOverlay> dialog(m_detailsDialog.data());
+    if (dialog && dialog == m_dialogSaving)
+        return;
+    m_dialogSaving = dialog;
+    whenSettled([this, title, summary, dialog] {
+        if (!dialog || !dialog->isOpen()) {
+            m_dialogSaving = nullptr;
+            return;
+        }
+        WeekData proposed = m_week;
+        proposed.title = title;
+        proposed.summary = summary;
+        applyChange(proposed, m_keys, dialog, std::nullopt);
+    });
+}
+
+void WeekDetailPage::whenSettled(std::function<void()> change)
+{
+    if (m_read == ReadState::Failed) {
+        m_dialogSaving = nullptr;
+        showNotice(this, tr("The week could not be read: nothing was changed."));
+        return;
+    }
+    m_waiting.append(std::move(change));
+    runWaiting();
+}
+
+void WeekDetailPage::runWaiting()
+{
+    // One change at a time: each may start a save, and the next waits for it.
+    while (!m_saving && m_read == ReadState::Read && !m_waiting.isEmpty())
+        m_waiting.takeFirst()();
+}
+
+void WeekDetailPage::applyChange(const WeekData &proposed, const RecordKeys &keys,
+                                 QPointer<ModalOverlay> dialog, std::optional<Key> focusKey)
+{
+    saveWeekData(proposed, [this, proposed, keys, dialog, focusKey](const Outcome<void> &outcome) {
+        if (dialog == m_dialogSaving)
+            m_dialogSaving = nullptr;
+        if (!outcome) {
+            reportSaveFailure(outcome.error());
+            return;
+        }
+        m_week = proposed;
+        m_keys = keys;
+        refresh();
+        if (dialog)
+            dialog->accept();
+        closeDialogsOfGoneEntries();
+        focusCard(focusKey);
+        Q_EMIT weekSaved();
+    });
+}
+
+void WeekDetailPage::reportSaveFailure(const QString &reason)
+{
+    showNotice(this, tr("Could not save the week: %1").arg(reason));
+    Q_EMIT saveFailed(reason);
+}
+
+void WeekDetailPage::closeDialogsOfGoneEntries()
+{
+    const auto gone = [this](const std::optional<Key> &key) {
+        return key && !m_keys.positionOf(*key);
+    };
+    if (m_confirm && m_confirm->isOpen() && gone(m_confirmKey)) {
+        m_confirmKey.reset();
+        m_confirm->dismiss();
+        showNotice(this, tr("That day entry was deleted meanwhile."));
+    }
+    if (m_entryDialog && m_entryDialog->isOpen() && gone(m_editKey)) {
+        m_editKey.reset();
+        m_entryDialog->dismiss();
+        showNotice(this, tr("That day entry was deleted meanwhile: the changes were not saved."));
+    }
+}
+
+void WeekDetailPage::updateActions()
+{
+    const bool canChange = m_read == ReadState::Read;
+    m_addButton->setEnabled(canChange);
+    m_editWeekButton->setEnabled(canChange);
+}
+
+bool WeekDetailPage::anyDialogOpen() const
+{
+    // A closed dialog lingers until its deferred deletion; only an open one counts.
+    const auto open = [](const ModalOverlay *dialog) {
+        return dialog && dialog->isOpen();
+    };
+    return open(m_entryDialog) || open(m_detailsDialog) || open(m_confirm);
+}
+
+void WeekDetailPage::refresh()
+{
+    setTitle(titleText(m_weekNumber, m_week.title));
+    rebuildCards();
+}
+
+void WeekDetailPage::rebuildCards()
+{
+    while (QLayoutItem *item = m_cards->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    QWidget *parent = m_scroll->widget();
+    QWidget *previous = m_editWeekButton;
+    const nlohmann::ordered_json &entries = *m_week.entries;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        // The card's buttons name its entry by key: they act on that entry wherever it is then.
+        const Key key = m_keys.at(i);
+        auto *card = new DayEntryCard(dayEntryTexts(entries[i]), parent);
+        m_cards->addWidget(card);
+        card->show(); // now, so the height below counts it
+        connect(card, &DayEntryCard::editRequested, this, [this, key] {
+            if (const std::optional<std::size_t> position = m_keys.positionOf(key))
+                showEntryDialog(JsonValue(), int(*position));
+        });
+        connect(card, &DayEntryCard::deleteRequested, this, [this, key] { confirmDeleteWithKey(key); });
+        // Tab follows the reading order: each card, its pencil and its bin, then the plus button.
+        for (QWidget *next : {static_cast<QWidget *>(card), static_cast<QWidget *>(card->editButton()),
+                              static_cast<QWidget *>(card->deleteButton())}) {
+            setTabOrder(previous, next);
+            previous = next;
+        }
+    }
+    setTabOrder(previous, m_addButton);
+
+    // Give the list its new height at once. Left to the scroll area, the new cards would first be
+    // laid out (and painted) squeezed into the old height until its next layout pass.
+    const int width = m_scroll->viewport()->width();
+    QLayout *layout = parent->layout();
+    layout->activate();
+    const int height = layout->hasHeightForWidth() ? layout->totalHeightForWidth(width)
+                                                   : layout->totalMinimumSize().height();
+    parent->resize(width, std::max(height, m_scroll->viewport()->height()));
+}
+
+QList<DayEntryCard *> WeekDetailPage::cards() const
+{
+    QList<DayEntryCard *> result;
+    for (int i = 0; i < m_cards->count(); ++i) {
+        if (auto *card = qobject_cast<DayEntryCard *>(m_cards->itemAt(i)->widget()))
+            result.append(card);
+    }
+    return result;
+}
+
+DayEntryDialog *WeekDetailPage::entryDialog() const
+{
+    return m_entryDialog;
+}
+
+WeekDetailsDialog *WeekDetailPage::detailsDialog() const
+{
+    return m_detailsDialog;
+}
+
+ConfirmDialog *WeekDetailPage::deleteConfirmation() const
+{
+    return m_confirm;
+}
+
+void WeekDetailPage::focusCard(std::optional<Key> key)
+{
+    // The card that held the focus was rebuilt: give it to the same entry again.
+    const QList<DayEntryCard *> all = cards();
+    const std::optional<std::size_t> position = key ? m_keys.positionOf(*key) : std::nullopt;
+    const int index = position ? int(*position) : -1;
+    if (index >= 0 && index < all.size()) {
+        all.at(index)->setFocus(Qt::OtherFocusReason);
+        m_scroll->ensureWidgetVisible(all.at(index));
+    } else if (!focusWidget() || !focusWidget()->isVisible()) {
+        m_addButton->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+} // namespace quillmark
