@@ -1,5 +1,6 @@
 #include "core/workspace_statistics.h"
 
+#include "core/calendar_date.h"
 #include "core/diagnostics.h"
 #include "core/errors.h"
 #include "core/json_file.h"
@@ -12,7 +13,6 @@
 #include <QHash>
 #include <algorithm>
 #include <filesystem>
-#include <limits>
 #include <nlohmann/json.hpp>
 #include <system_error>
 #include <vector>
@@ -31,55 +31,10 @@ const nlohmann::ordered_json &emptyList()
     return list;
 }
 
-// Dates further than this from 1 January 1970 have no representable date-time in the program's
-// date model; such a text reads like any unusable date.
-constexpr qint64 maximumDaysFromEpoch = 100'000'000;
-
-// A decimal integer with optional blanks around it and an optional leading "+".
-std::optional<qint64> parseDatePart(const QString &part)
-{
-    QStringView digits = QStringView(part).trimmed();
-    if (digits.startsWith(QLatin1Char('+')))
-        digits = digits.mid(1);
-    if (digits.isEmpty())
-        return std::nullopt;
-    qint64 value = 0;
-    for (const QChar c : digits) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return std::nullopt;
-        const int digit = c.unicode() - '0';
-        if (value > (std::numeric_limits<qint64>::max() - digit) / 10)
-            return std::nullopt;
-        value = value * 10 + digit;
-    }
-    return value;
-}
-
+// The date-time of a text that holds no usable date; it sorts as 1 January 1970.
 QDateTime unusableDate()
 {
     return QDateTime::fromMSecsSinceEpoch(0);
-}
-
-// The calendar date of day `day` of month `month` of year `year`, carrying values beyond a month's
-// or a year's range over into the next ones. Years count astronomically (year 0 is 1 BC, which
-// QDate calls year -1).
-std::optional<QDate> carriedDate(qint64 day, qint64 month, qint64 year)
-{
-    constexpr qint64 limit = 1'000'000'000;
-    if (year > limit || month > limit || day > limit)
-        return std::nullopt;
-    const qint64 months = year * 12 + (month - 1);
-    const qint64 normalYear = months >= 0 ? months / 12 : -((-months + 11) / 12);
-    const int normalMonth = int(months - normalYear * 12) + 1;
-    if (normalYear > 300'000 || normalYear < -300'000)
-        return std::nullopt;
-    const int qtYear = normalYear <= 0 ? int(normalYear) - 1 : int(normalYear);
-    const QDate first(qtYear, normalMonth, 1);
-    const QDate epoch(1970, 1, 1);
-    const qint64 offset = epoch.daysTo(first) + (day - 1);
-    if (offset > maximumDaysFromEpoch || offset < -maximumDaysFromEpoch)
-        return std::nullopt;
-    return first.addDays(day - 1);
 }
 
 // What a scan gathers; shared by all files so that a faulty file keeps its contributions. The
@@ -271,18 +226,8 @@ QStringList listDocuments(const QString &folder)
 
 QDateTime parseDate(const QString &text)
 {
-    const QStringList parts = text.split(QLatin1Char('-'));
-    if (parts.size() != 3)
-        return unusableDate();
-    const std::optional<qint64> day = parseDatePart(parts.at(0));
-    const std::optional<qint64> month = parseDatePart(parts.at(1));
-    const std::optional<qint64> year = parseDatePart(parts.at(2));
-    if (!day || !month || !year)
-        return unusableDate();
-    const std::optional<QDate> date = carriedDate(*day, *month, *year);
-    if (!date)
-        return unusableDate();
-    return QDateTime(*date, QTime(0, 0));
+    const std::optional<QDate> date = readStatisticsDate(text);
+    return date ? QDateTime(*date, QTime(0, 0)) : unusableDate();
 }
 
 WorkspaceStatistics scanProjectsFolder(const QString &folder, const std::atomic_bool *stop)

@@ -58,12 +58,10 @@ struct WorkspaceStatistics
     friend bool operator==(const WorkspaceStatistics &, const WorkspaceStatistics &) = default;
 };
 
-// Reads a day entry's date text DD-MM-YYYY (the page's `_parseDate`): split at every "-"; with
-// exactly three parts, each a decimal integer (blanks around it ignored, a leading "+" accepted),
-// the result is local midnight of that day, with values beyond a month's or a year's range carried
-// over (31-02-2024 is 2 March 2024, 01-13-2024 is 1 January 2025, 00-03-2024 is 29 February
-// 2024). Anything else, and a date beyond the calendar's range, gives the instant 1970-01-01
-// 00:00:00 UTC in local time. Never fails.
+// The date-time a day entry's date text sorts by (the page's `_parseDate`): local midnight of the
+// date readStatisticsDate reads from it (calendar_date.h: exactly three parts, blanks and a leading
+// "+" allowed, days and months beyond their range carried over), or, for any other text, the instant
+// 1970-01-01 00:00:00 UTC in local time. Never fails.
 QDateTime parseDate(const QString &text);
 
 // Scans the project documents in `folder`. Every file whose name ends with ".json" counts as a

@@ -321,6 +321,10 @@ private Q_SLOTS:
         QTest::newRow("year first reads as day 2024 of year 5")
             << "2024-03-05" << QDateTime(QDate(5, 3, 1).addDays(2023), QTime(0, 0));
         QTest::newRow("year 0 is 1 BC") << "01-01-0" << QDateTime(QDate(-1, 1, 1), QTime(0, 0));
+        QTest::newRow("five-digit year") << "01-01-10000" << midnight(10000, 1, 1);
+        QTest::newRow("last day of the calendar")
+            << "100000001-01-1970" << QDateTime(QDate(1970, 1, 1).addDays(100'000'000), QTime(0, 0));
+        QTest::newRow("trailing separator") << "05-03-2024-" << epoch;
         QTest::newRow("empty") << "" << epoch;
         QTest::newRow("No Date") << "No Date" << epoch;
         QTest::newRow("two parts") << "05-03" << epoch;
@@ -332,6 +336,7 @@ private Q_SLOTS:
         QTest::newRow("wide digits") << QStringLiteral("05-03-\uff12\uff10\uff12\uff14") << epoch;
         QTest::newRow("beyond 64 bits") << "99999999999999999999-01-2024" << epoch;
         QTest::newRow("beyond the calendar") << "999999999-01-2024" << epoch;
+        QTest::newRow("a day past the calendar") << "100000002-01-1970" << epoch;
     }
 
     void parseDate()

@@ -50,6 +50,12 @@ void TestWeekDay::weekDay_data()
                                << "Tuesday";
     QTest::newRow("year 0") << "01-01-0000"
                             << "Saturday";
+    QTest::newRow("five-digit year") << "01-01-10000"
+                                     << "Saturday";
+    QTest::newRow("trailing separator") << "05-03-2024-"
+                                        << "Tuesday";
+    QTest::newRow("last day of the calendar") << "100000001-01-1970"
+                                              << "Saturday"; // 100,000,000 days after 1 January 1970
 
     // Unreadable texts give "".
     QTest::newRow("empty") << ""
@@ -73,6 +79,8 @@ void TestWeekDay::weekDay_data()
     QTest::newRow("non-ASCII digits") << QString::fromUtf8("٠٥-03-2024") << "";
     QTest::newRow("year out of range") << "01-01-999999999"
                                        << "";
+    QTest::newRow("a day past the calendar") << "100000002-01-1970"
+                                             << "";
     QTest::newRow("day out of range") << "999999999999-01-2024"
                                       << "";
     QTest::newRow("numbers beyond 64 bits") << "99999999999999999999999-01-2024"

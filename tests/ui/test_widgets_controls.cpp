@@ -10,6 +10,7 @@
 #include "ui/widgets/modern_field.h"
 #include "ui/widgets/modern_text_area.h"
 #include "ui/widgets/notice_bar.h"
+#include "ui/widgets/shadow_effect.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -40,6 +41,28 @@ QRect inkBounds(const QImage &image)
     return bounds;
 }
 
+// The shadow of an empty widget of `size` with a black ShadowEffect and no offset, rendered over
+// white at the pixel ratio `dpr`, with a margin wider than the blur around it: the alpha of every
+// device pixel (0 where there is no shadow, 255 where it is solid).
+QList<QList<int>> shadowAlpha(QSize size, qreal corner, qreal blur, qreal dpr)
+{
+    const int margin = int(blur) + 8;
+    QWidget host;
+    host.resize(size + QSize(2 * margin, 2 * margin));
+    auto *widget = new QWidget(&host);
+    widget->setGeometry(QRect(QPoint(margin, margin), size));
+    widget->setGraphicsEffect(new ShadowEffect(corner, blur, QPointF(0, 0), Qt::black, widget));
+    QImage image(host.size() * dpr, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(dpr);
+    image.fill(Qt::white);
+    host.render(&image);
+    QList<QList<int>> alpha(image.height(), QList<int>(image.width()));
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            alpha[y][x] = 255 - qRed(image.pixel(x, y));
+    return alpha;
+}
+
 } // namespace
 
 class TestWidgetsControls : public QObject
@@ -66,6 +89,9 @@ private Q_SLOTS:
     void floatingButtonSitsBottomRight();
     void clickableCardActsLikeAButton();
     void everyFocusableControlHasAName();
+
+    void shadowFadesSmoothlyAroundTheShape_data();
+    void shadowFadesSmoothlyAroundTheShape();
 };
 
 void TestWidgetsControls::themeSetsTheLightLook()
@@ -414,6 +440,77 @@ void TestWidgetsControls::everyFocusableControlHasAName()
         QVERIFY2(!accessibleName(widget).isEmpty(),
                  qPrintable(QString::fromLatin1(widget->metaObject()->className()) +
                             QStringLiteral(" has no name")));
+}
+
+void TestWidgetsControls::shadowFadesSmoothlyAroundTheShape_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<qreal>("corner");
+    QTest::addColumn<qreal>("blur");
+    QTest::addColumn<qreal>("dpr");
+    // The blurs the cards, the rows and the floating button use.
+    QTest::newRow("area card") << QSize(300, 240) << 16.5 << 24.0 << 1.0;
+    QTest::newRow("area card, HiDPI") << QSize(300, 240) << 16.5 << 24.0 << 2.0;
+    QTest::newRow("row card") << QSize(400, 90) << 12.5 << 10.0 << 1.0;
+    QTest::newRow("row card, HiDPI") << QSize(400, 90) << 12.5 << 10.0 << 2.0;
+    QTest::newRow("round button") << QSize(56, 56) << 56.0 << 18.0 << 1.0;
+    QTest::newRow("round button, HiDPI") << QSize(56, 56) << 56.0 << 18.0 << 2.0;
+}
+
+void TestWidgetsControls::shadowFadesSmoothlyAroundTheShape()
+{
+    QFETCH(QSize, size);
+    QFETCH(qreal, corner);
+    QFETCH(qreal, blur);
+    QFETCH(qreal, dpr);
+    const QList<QList<int>> alpha = shadowAlpha(size, corner, blur, dpr);
+    const int height = int(alpha.size());
+    const int width = int(alpha.first().size());
+    const int margin = int((int(blur) + 8) * dpr);
+    const int middleRow = height / 2;
+    const int middleColumn = width / 2;
+    const auto row = [&](int y) {
+        return alpha[y];
+    };
+    const auto column = [&](int x) {
+        QList<int> values;
+        for (int y = 0; y < height; ++y)
+            values.append(alpha[y][x]);
+        return values;
+    };
+
+    for (const QList<int> &line : {row(middleRow), column(middleColumn)}) {
+        const int n = int(line.size());
+        // Nothing beyond the blur; solid in the middle of the shape.
+        QVERIFY2(line.first() <= 2 && line.last() <= 2, qPrintable(QString::number(line.first())));
+        QVERIFY2(line[n / 2] >= 250, qPrintable(QString::number(line[n / 2])));
+        // Half-dark at the shape's edge, as a blur centred on it makes it, and still visible a third
+        // of the blur radius (which counts device pixels) outside it.
+        QVERIFY2(std::abs(line[margin] - 128) <= 32, qPrintable(QString::number(line[margin])));
+        QVERIFY2(line[margin - int(blur / 3)] >= 16,
+                 qPrintable(QString::number(line[margin - int(blur / 3)])));
+        int steepest = 0;
+        for (int i = 0; i + 1 < n; ++i) {
+            // The same on both sides.
+            QVERIFY2(
+                std::abs(line[i] - line[n - 1 - i]) <= 3,
+                qPrintable(QStringLiteral("%1: %2 against %3").arg(i).arg(line[i]).arg(line[n - 1 - i])));
+            // Darker towards the middle, lighter towards the outside, with no ripple.
+            if (i + 1 <= n / 2)
+                QVERIFY2(line[i + 1] >= line[i] - 1, qPrintable(QStringLiteral("at %1").arg(i)));
+            steepest = std::max(steepest, std::abs(line[i + 1] - line[i]));
+        }
+        // No hard edge: the darkness builds up over many pixels.
+        QVERIFY2(steepest <= 255 / 4, qPrintable(QString::number(steepest)));
+    }
+
+    // Along a straight side the shadow is the same everywhere (the stretched middle of the patch).
+    if (size.height() > 2 * (corner + blur) + 20) {
+        const QList<int> a = row(middleRow);
+        const QList<int> b = row(middleRow + int(10 * dpr));
+        for (int x = 0; x < width; ++x)
+            QVERIFY2(std::abs(a[x] - b[x]) <= 1, qPrintable(QStringLiteral("at %1").arg(x)));
+    }
 }
 
 QTEST_MAIN(TestWidgetsControls)

@@ -497,6 +497,8 @@ void TestWidgetsDialogs::pickerTakesATypedDate_data()
     QTest::newRow("day before the range") << "31-12-2019" << QDate();
     QTest::newRow("day after the range") << "02-01-2100" << QDate();
     QTest::newRow("no such day") << "31-02-2024" << QDate();
+    QTest::newRow("day 0 is not carried over") << "00-03-2024" << QDate();
+    QTest::newRow("month 13 is not carried over") << "01-13-2024" << QDate();
     QTest::newRow("year cut short") << "05-03-24" << QDate();
 }
 

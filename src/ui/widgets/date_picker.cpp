@@ -229,21 +229,6 @@ QString DatePicker::errorText() const
     return m_error->isHidden() ? QString() : m_error->text();
 }
 
-QDate DatePicker::parseDate(const QString &text)
-{
-    const QStringList parts = text.split(QLatin1Char('-'));
-    if (parts.size() != 3 || parts[0].isEmpty() || parts[0].size() > 2 || parts[1].isEmpty() ||
-        parts[1].size() > 2 || parts[2].size() != 4)
-        return {};
-    bool dayOk = false, monthOk = false, yearOk = false;
-    const int day = parts[0].toInt(&dayOk);
-    const int month = parts[1].toInt(&monthOk);
-    const int year = parts[2].toInt(&yearOk);
-    if (!dayOk || !monthOk || !yearOk)
-        return {};
-    return QDate(year, month, day); // invalid for 31-02-2024 and the like
-}
-
 void DatePicker::showSelection(const QDate &date)
 {
     m_headline->setText(usEnglish().toString(date, QStringLiteral("ddd, MMM d, yyyy")));
@@ -255,10 +240,10 @@ void DatePicker::showSelection(const QDate &date)
 
 void DatePicker::typed(const QString &text)
 {
-    const QDate date = parseDate(text);
-    if (date.isValid() && date >= minimumDate() && date <= maximumDate()) {
+    const std::optional<QDate> date = readTypedDate(text);
+    if (date && *date >= minimumDate() && *date <= maximumDate()) {
         m_error->hide();
-        m_calendar->setSelectedDate(date);
+        m_calendar->setSelectedDate(*date);
     }
 }
 
@@ -270,15 +255,15 @@ void DatePicker::confirm()
         choose(selectedDate());
         return;
     }
-    const QDate date = parseDate(text);
-    if (!date.isValid() || date < minimumDate() || date > maximumDate()) {
+    const std::optional<QDate> date = readTypedDate(text);
+    if (!date || *date < minimumDate() || *date > maximumDate()) {
         m_error->setText(QStringLiteral("Enter a date from %1 to %2")
                              .arg(formatCalendarDate(minimumDate()), formatCalendarDate(maximumDate())));
         m_error->show();
         m_edit->setFocus(Qt::OtherFocusReason);
         return;
     }
-    choose(date);
+    choose(*date);
 }
 
 void DatePicker::choose(const QDate &date)

@@ -1,7 +1,8 @@
 #pragma once
 
 // The calendar date picker, in an in-window dialog: pick a day with the mouse or the arrow keys
-// (Enter chooses, Esc cancels), or type it as DD-MM-YYYY. It reports a date or nothing.
+// (Enter chooses, Esc cancels), or type it as DD-MM-YYYY (read by readTypedDate: one or two digits
+// for the day and the month, four for the year, a real day only). It reports a date or nothing.
 
 #include "ui/widgets/modal_overlay.h"
 
@@ -25,10 +26,6 @@ class DatePicker : public ModalOverlay
 public:
     using Callback = std::function<void(std::optional<QDate>)>;
 
-    // The range offered by the date fields of the application.
-    static QDate firstSelectableDate() { return {2020, 1, 1}; }
-    static QDate lastSelectableDate() { return {2100, 1, 1}; }
-
     // Opens the picker over the window of `over` on `initial` (brought into [first, last]) and
     // returns at once. `done` is called exactly once, after the picker has closed: with the chosen
     // date, or with nothing when the picker was cancelled or dismissed.
@@ -49,9 +46,6 @@ public:
     QPushButton *cancelButton() const { return m_cancel; }
     // The message under the typed date when it is not a date in range; empty otherwise.
     QString errorText() const;
-
-    // Parses DD-MM-YYYY (day and month may have one digit); an invalid date when it is not one.
-    static QDate parseDate(const QString &text);
 
 private:
     DatePicker(QWidget *over, const QDate &initial, const QDate &first, const QDate &last, Callback done);

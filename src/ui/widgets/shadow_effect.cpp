@@ -7,10 +7,8 @@
 #include <QWidget>
 #include <QtMath>
 #include <algorithm>
-
-// Qt's own blur, the one QGraphicsDropShadowEffect uses, exported by Qt Widgets.
-Q_DECL_IMPORT void qt_blurImage(QPainter *painter, QImage &blurImage, qreal radius, bool quality,
-                                bool alphaOnly, int transposed = 0);
+#include <cmath>
+#include <vector>
 
 namespace quillmark {
 
@@ -21,6 +19,41 @@ namespace {
 int cornerReach(qreal radius, qreal blur)
 {
     return qCeil(radius + 3 * blur);
+}
+
+// Blurs `count` pixels `stride` pixels apart in place: an exponential smoothing run forwards and
+// then backwards, so that each pixel spreads evenly to both sides, its weight falling by the factor
+// `keep` per pixel. The pixels are black, premultiplied: the alpha in the top byte is all they hold.
+// `row` is scratch space.
+void blurLine(quint32 *first, int count, qsizetype stride, float keep, std::vector<float> &row)
+{
+    row.resize(std::size_t(count));
+    float z = float(first[0] >> 24);
+    for (int i = 0; i < count; ++i) {
+        const float alpha = float(first[i * stride] >> 24);
+        z = alpha + keep * (z - alpha);
+        row[std::size_t(i)] = z;
+    }
+    z = row[std::size_t(count - 1)];
+    for (int i = count - 1; i >= 0; --i) {
+        z = row[std::size_t(i)] + keep * (z - row[std::size_t(i)]);
+        first[i * stride] = quint32(z + 0.5f) << 24;
+    }
+}
+
+// Blurs a black shape on a transparent image by `radius` pixels: rows, then columns. A pixel's
+// weight falls to a tenth over a third of the radius plus one pixel; the shadow then spreads as far
+// as Qt's drop shadow of the same radius, which the cards were designed with.
+void blurShape(QImage &image, qreal radius)
+{
+    const float keep = std::exp(-2.3f / float(radius / 3 + 1));
+    auto *pixels = reinterpret_cast<quint32 *>(image.bits());
+    const qsizetype stride = image.bytesPerLine() / 4;
+    std::vector<float> row;
+    for (int y = 0; y < image.height(); ++y)
+        blurLine(pixels + y * stride, image.width(), 1, keep, row);
+    for (int x = 0; x < image.width(); ++x)
+        blurLine(pixels + x, image.height(), stride, keep, row);
 }
 
 struct Patch
@@ -58,37 +91,45 @@ Patch shadowPatch(const QSize &mask, qreal radius, qreal blur, const QColor &col
         return {pixmap, margins};
 
     const QSize device(qCeil(logical.width() * dpr), qCeil(logical.height() * dpr));
-    // A wide blur runs on a copy half the size, scaled back up: a shadow that soft has no detail finer
-    // than a few pixels, and the first frame, which makes every card's patch, stays quick. The blur
-    // radius counts device pixels, as in Qt's drop shadow. The images carry no pixel ratio, so that
-    // Qt's blur scales its half-size result back exactly (with a ratio it rounds odd sizes and
-    // stretches the shadow by a pixel).
-    const int shrink = std::clamp(int(blur / 12), 1, 2);
+    // The blur runs on a copy a half or a quarter of the size, scaled back up: a shadow that soft has
+    // no detail finer than a few pixels, and the first frame, which makes every card's patch, stays
+    // quick. The blur radius counts device pixels, as in Qt's drop shadow.
+    int shrink = std::clamp(int(blur / 12), 1, 2);
+    if (blur / shrink >= 4)
+        shrink *= 2;
     const QSize small((device.width() + shrink - 1) / shrink, (device.height() + shrink - 1) / shrink);
+    // The small copy may cover a few device pixels more than the patch; they are split evenly between
+    // both sides, so that both edges of the shape fall alike on its pixel grid and the shadow comes
+    // out the same on the left and the right.
+    const QPointF inset((small.width() * shrink - device.width()) / 2.0,
+                        (small.height() * shrink - device.height()) / 2.0);
     QImage shape(small, QImage::Format_ARGB32_Premultiplied);
     shape.fill(0);
     {
         QPainter painter(&shape);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.scale(dpr / shrink, dpr / shrink);
+        painter.scale(1.0 / shrink, 1.0 / shrink);
+        painter.translate(inset);
+        painter.scale(dpr, dpr);
         painter.setPen(Qt::NoPen);
         painter.setBrush(Qt::black);
         painter.drawRoundedRect(QRectF(QPointF(pad, pad), QSizeF(mask)), radius, radius);
     }
-    QImage blurred(small, QImage::Format_ARGB32_Premultiplied);
-    blurred.fill(0);
+    if (blur > 0)
+        blurShape(shape, blur / shrink);
     {
-        QPainter painter(&blurred);
-        qt_blurImage(&painter, shape, blur / shrink, false, true);
+        // Coloured while small: the same as colouring the patch after scaling, for fewer pixels.
+        QPainter painter(&shape);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        painter.fillRect(shape.rect(), color);
     }
     QImage shadow(device, QImage::Format_ARGB32_Premultiplied);
-    shadow.fill(0);
     {
+        // The scaled copy covers the whole patch, so nothing needs clearing first.
         QPainter painter(&shadow);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(QRectF(0, 0, small.width() * shrink, small.height() * shrink), blurred);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        painter.fillRect(shadow.rect(), color);
+        painter.drawImage(QRectF(-inset, QSizeF(small * shrink)), shape);
     }
     shadow.setDevicePixelRatio(dpr);
     pixmap = QPixmap::fromImage(std::move(shadow));
