@@ -91,9 +91,9 @@ void layoutOnly(benchmark::State &state)
     state.counters["pages"] = double(pages);
 }
 
-void contentLayoutAndEncoding(benchmark::State &state)
+// Builds the report of `document` in every iteration and counts the bytes of the PDF.
+void buildRepeatedly(benchmark::State &state, const Json &document)
 {
-    const Json document = project(int(state.range(0)));
     std::size_t bytes = 0;
     for (auto _ : state) {
         const QByteArray pdf = quillmark::buildReportPdf(document);
@@ -103,19 +103,17 @@ void contentLayoutAndEncoding(benchmark::State &state)
     state.counters["bytes"] = double(bytes);
 }
 
+void contentLayoutAndEncoding(benchmark::State &state)
+{
+    buildRepeatedly(state, project(int(state.range(0))));
+}
+
 } // namespace
 
 // Argument 0: the texts in Latin-1; 1: in mixed scripts.
 void mixedScripts(benchmark::State &state)
 {
-    const Json document = project(52, state.range(0) ? kMixed : kLatin1);
-    std::size_t bytes = 0;
-    for (auto _ : state) {
-        const QByteArray pdf = quillmark::buildReportPdf(document);
-        bytes = std::size_t(pdf.size());
-        benchmark::DoNotOptimize(pdf.data());
-    }
-    state.counters["bytes"] = double(bytes);
+    buildRepeatedly(state, project(52, state.range(0) ? kMixed : kLatin1));
 }
 
 BENCHMARK(layoutOnly)->Arg(52)->Arg(250)->Arg(1000)->Unit(benchmark::kMillisecond);

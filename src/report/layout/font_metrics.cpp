@@ -17,13 +17,7 @@ void FontMetrics::shape(const QString &text, qsizetype begin, qsizetype end, Fon
 {
     for (qsizetype i = begin; i < end;) {
         const auto cluster = static_cast<std::uint32_t>(i);
-        char32_t cp = text.at(i).unicode();
-        if (text.at(i).isHighSurrogate() && i + 1 < end && text.at(i + 1).isLowSurrogate()) {
-            cp = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
-            i += 2;
-        } else {
-            ++i;
-        }
+        const char32_t cp = codePointAt(text, i, end);
         if (const unsigned char byte = winAnsiByte(cp))
             out.push_back({kStandardFace, byte, cluster, advance(weight, byte), 0, 0});
         else

@@ -26,14 +26,7 @@ constexpr char16_t kWrapsWithoutBlanks = 0x2E80;
 
 char32_t codePointAt(const QString &s, qsizetype &i)
 {
-    char32_t cp = s.at(i).unicode();
-    if (s.at(i).isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate()) {
-        cp = QChar::surrogateToUcs4(s.at(i), s.at(i + 1));
-        i += 2;
-    } else {
-        ++i;
-    }
-    return cp;
+    return layout::codePointAt(s, i, s.size());
 }
 
 // The embedding level of each code unit of `text` by the

@@ -5,6 +5,8 @@
 // (curly quotes, dashes, the euro sign, ...) become their byte, a few wide white-space characters
 // act as spaces, and every other character is drawn as a placeholder box.
 
+#include <QString>
+
 #include <cstdint>
 
 namespace quillmark::layout {
@@ -28,5 +30,19 @@ EncodedCodePoint encodeCodePoint(char32_t codePoint);
 // The WinAnsi byte that draws `codePoint`, or 0 when it has no glyph of its own in the standard
 // fonts (control characters and characters outside the WinAnsi set).
 unsigned char winAnsiByte(char32_t codePoint);
+
+// The code point that starts at `i` in `text` (a surrogate pair read as one), moving `i` past it;
+// a pair is read only when both halves lie before `end`.
+inline char32_t codePointAt(const QString &text, qsizetype &i, qsizetype end)
+{
+    char32_t cp = text.at(i).unicode();
+    if (text.at(i).isHighSurrogate() && i + 1 < end && text.at(i + 1).isLowSurrogate()) {
+        cp = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+        i += 2;
+    } else {
+        ++i;
+    }
+    return cp;
+}
 
 } // namespace quillmark::layout

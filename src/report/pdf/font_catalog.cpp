@@ -227,16 +227,8 @@ public:
             const qsizetype next =
                 std::max(at + 1, begin + std::max<qsizetype>(graphemes.toNextBoundary(), 0));
             codePoints.clear();
-            for (qsizetype i = at; i < std::min(next, end);) {
-                char32_t cp = text.at(i).unicode();
-                if (text.at(i).isHighSurrogate() && i + 1 < end && text.at(i + 1).isLowSurrogate()) {
-                    cp = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
-                    i += 2;
-                } else {
-                    ++i;
-                }
-                codePoints.push_back(cp);
-            }
+            for (qsizetype i = at; i < std::min(next, end);)
+                codePoints.push_back(layout::codePointAt(text, i, end));
             const FaceId face = faceFor(weight, codePoints);
             if (at > runBegin && face != runFace) {
                 shapeRun(text, runBegin, at, runFace, weight, rightToLeft, out);

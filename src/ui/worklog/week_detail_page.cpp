@@ -7,15 +7,15 @@
 #include "core/file_queue.h"
 #include "core/json_file.h"
 #include "core/workspace.h"
-#include "ui/worklog/day_entry_card.h"
-#include "ui/worklog/day_entry_dialog.h"
-#include "ui/worklog/week_details_dialog.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/buttons.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/floating_button.h"
 #include "ui/widgets/load_status.h"
 #include "ui/widgets/notice_bar.h"
+#include "ui/worklog/day_entry_card.h"
+#include "ui/worklog/day_entry_dialog.h"
+#include "ui/worklog/week_details_dialog.h"
 
 #include <QKeySequence>
 #include <QScrollArea>
@@ -134,8 +134,6 @@ void WeekDetailPage::loadWeekData()
                 m_week = *outcome.value();
                 m_keys.reset(m_week.entries->size());
                 refresh();
-            } else if (m_keys.size() != m_week.entries->size()) {
-                m_keys.reset(m_week.entries->size());
             }
             m_read = ReadState::Read;
             m_status->clear();
