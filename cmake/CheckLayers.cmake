@@ -2,7 +2,8 @@
 #   core sees neither the report nor the widgets; the report does not see the widgets;
 #   in the widgets, the shared folders (navigation, widgets, theme) see no feature, the features
 #   (dashboard, worklog, preview, settings) see no other feature but worklog -> preview, and only
-#   app sees the features.
+#   app sees the features. No widget code reads or writes a file format itself: nothing under
+#   ui includes a JSON library or the JSON file helpers; the pages call core and report for that.
 # Usage: cmake -DSOURCE_DIR=<repository> -P CheckLayers.cmake
 if(NOT SOURCE_DIR)
     message(FATAL_ERROR "SOURCE_DIR is not set")
@@ -17,9 +18,9 @@ function(check_folder folder)
     cmake_parse_arguments(ARG "" "" "FORBID;ALLOW" ${ARGN})
     file(GLOB_RECURSE files "${SOURCE_DIR}/src/${folder}/*.h" "${SOURCE_DIR}/src/${folder}/*.cpp")
     foreach(file IN LISTS files)
-        file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+        file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
         foreach(line IN LISTS lines)
-            string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*$" "\\1" included "${line}")
+            string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">]*)[\">].*$" "\\1" included "${line}")
             foreach(forbidden IN LISTS ARG_FORBID)
                 string(FIND "${included}" "${forbidden}" at)
                 if(at EQUAL 0)
@@ -43,6 +44,7 @@ endfunction()
 
 check_folder(core FORBID "report/" "ui/")
 check_folder(report FORBID "ui/")
+check_folder(ui FORBID "nlohmann/" "simdjson" "core/json_file.h" "core/json_read.h")
 foreach(shared navigation widgets theme)
     set(forbidden "ui/app/")
     foreach(feature IN LISTS features)

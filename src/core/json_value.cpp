@@ -50,4 +50,9 @@ JsonValue &JsonValue::operator=(JsonValue &&other) noexcept
 
 JsonValue::~JsonValue() = default;
 
+bool JsonValue::isNull() const
+{
+    return get().is_null();
+}
+
 } // namespace quillmark

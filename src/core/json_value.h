@@ -35,6 +35,9 @@ public:
             return *m_value;
         return nullValue();
     }
+    // Whether the value is null; usable where only this header is included.
+    bool isNull() const;
+
     nlohmann::ordered_json *operator->() { return &get(); }
     const nlohmann::ordered_json *operator->() const { return &get(); }
     nlohmann::ordered_json &operator*() { return get(); }

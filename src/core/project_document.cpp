@@ -55,6 +55,20 @@ nlohmann::ordered_json newProjectDocument(const QString &name)
     return document;
 }
 
+std::optional<QString> createProjectDocument(const QString &name)
+{
+    const QString path = projectFilePath(name, CreateMode::CreateMissing);
+    if (fileExists(path))
+        return std::nullopt;
+    writeJsonFile(path, newProjectDocument(name));
+    return path;
+}
+
+void deleteProjectDocument(const QString &displayName)
+{
+    removeFileIfExists(projectFilePath(displayName, CreateMode::CreateMissing));
+}
+
 nlohmann::ordered_json newWeekRecord(qint64 number)
 {
     nlohmann::ordered_json week = nlohmann::ordered_json::object();
@@ -165,6 +179,18 @@ ProjectCopy mergeProjectChange(const nlohmann::ordered_json *stored, ProjectCopy
     return copy;
 }
 
+WeeksChange appendWeekChange()
+{
+    return [](nlohmann::ordered_json &weeks) { appendWeek(weeks); };
+}
+
+WeeksChange removeSeenWeekChange(int position, std::vector<WeekRow> seen)
+{
+    return [position, seen = std::move(seen)](nlohmann::ordered_json &weeks) {
+        removeSeenWeek(weeks, position, seen);
+    };
+}
+
 ProjectCopy saveProjectChange(const QString &displayName, const ProjectCopy &copy, const WeeksChange &change)
 {
     const QString path = projectFilePath(displayName, CreateMode::CreateMissing);
@@ -190,15 +216,20 @@ std::optional<ProjectCopy> readProjectCopy(const QString &displayName, ProjectCo
     return start;
 }
 
-bool saveProjectSettings(const QString &displayName, const nlohmann::ordered_json &record)
+bool saveProjectSettings(const QString &displayName, const ProjectSettings &settings)
 {
     const QString path = projectFilePath(displayName, CreateMode::CreateMissing);
     auto document = readJsonFileIfExists(path);
     if (!document)
         return false;
-    replaceSettings(*document, record);
+    replaceSettings(*document, settingsRecord(settings));
     writeJsonFile(path, *document);
     return true;
+}
+
+void setCopySettings(ProjectCopy &copy, const ProjectSettings &settings)
+{
+    *copy.settings = settingsRecord(settings);
 }
 
 WeekData::WeekData() : entries(nlohmann::ordered_json::array()) {}
@@ -233,6 +264,66 @@ void storeWeekData(nlohmann::ordered_json &document, qint64 number, const WeekDa
     record["title"] = toJsonString(week.title);
     record["weekSummary"] = toJsonString(week.summary);
     record["entries"] = *week.entries;
+}
+
+std::optional<WeekData> readStoredWeek(const QString &displayName, qint64 number)
+{
+    const std::optional<nlohmann::ordered_json> document =
+        readJsonFileIfExists(projectFilePath(displayName, CreateMode::DontCreate));
+    if (!document)
+        return std::nullopt;
+    return readWeekData(*document, number);
+}
+
+void saveStoredWeek(const QString &displayName, qint64 number, const WeekData &week)
+{
+    const QString path = projectFilePath(displayName, CreateMode::DontCreate);
+    nlohmann::ordered_json document = readJsonFile(path);
+    readWeekData(document, number);
+    storeWeekData(document, number, week);
+    writeJsonFile(path, document);
+}
+
+namespace {
+
+// The entry list's index of `position`; throws when the list has no such entry.
+int entryIndex(const WeekData &week, std::size_t position)
+{
+    if (position >= entryCount(week))
+        throw QuillmarkError(QStringLiteral("There is no day entry at position %1").arg(position));
+    return int(position);
+}
+
+} // namespace
+
+std::size_t entryCount(const WeekData &week)
+{
+    return week.entries->is_array() ? week.entries->size() : 0;
+}
+
+DayEntryTexts entryTexts(const WeekData &week, std::size_t position)
+{
+    return dayEntryTexts(week.entries->at(std::size_t(entryIndex(week, position))));
+}
+
+bool weekIsFull(const WeekData &week)
+{
+    return weekIsFull(*week.entries);
+}
+
+void addDayEntry(WeekData &week, const DayEntryInput &input)
+{
+    addDayEntry(*week.entries, input);
+}
+
+void replaceDayEntry(WeekData &week, std::size_t position, const DayEntryInput &input)
+{
+    replaceDayEntry(*week.entries, entryIndex(week, position), input);
+}
+
+void removeDayEntry(WeekData &week, std::size_t position)
+{
+    removeDayEntry(*week.entries, entryIndex(week, position));
 }
 
 } // namespace quillmark

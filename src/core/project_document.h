@@ -8,7 +8,10 @@
 // program writes (for instance "weeks" an object, "week" a string, "entries" a number) throws
 // QuillmarkError with a readable message.
 
+#include "core/day_entry.h"
+#include "core/day_entry_texts.h"
 #include "core/json_value.h"
+#include "core/project_settings.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -24,6 +27,17 @@ nlohmann::ordered_json newProjectDocument(const QString &name);
 
 // A new week: exactly {"week": number, "title": "", "weekSummary": "", "entries": []}.
 nlohmann::ordered_json newWeekRecord(qint64 number);
+
+// ---- The projects page
+
+// Creates the document of a new project `name` (file work): newProjectDocument(name), written
+// atomically, creating the projects folder when missing. Returns the path written, or nothing,
+// writing nothing, when a document of that name exists already (also one whose name differs only in
+// letter case on a file system that ignores case): an existing document is never replaced.
+std::optional<QString> createProjectDocument(const QString &name);
+
+// Deletes the document of `displayName` (file work); nothing happens when there is none.
+void deleteProjectDocument(const QString &displayName);
 
 // ---- The project page
 
@@ -83,6 +97,11 @@ void replaceSettings(nlohmann::ordered_json &document, const nlohmann::ordered_j
 // A change the project page makes to its week list (appendWeek, removeWeek at a position).
 using WeeksChange = std::function<void(nlohmann::ordered_json &weeks)>;
 
+// The project page's two changes: a week appended (appendWeek), and the week at `position` of the
+// rows the user saw deleted (removeSeenWeek).
+WeeksChange appendWeekChange();
+WeeksChange removeSeenWeekChange(int position, std::vector<WeekRow> seen);
+
 // The project page's read-merge step: the page's copy brought up to date with `stored` (the
 // document as stored now, or null when there is none: the copy is then taken as it is), with
 // `change` applied to its weeks. The week page and the settings dialog write the stored document
@@ -106,8 +125,11 @@ ProjectCopy saveProjectChange(const QString &displayName, const ProjectCopy &cop
 std::optional<ProjectCopy> readProjectCopy(const QString &displayName, ProjectCopy start);
 
 // The settings dialog's save (file work): replaces "settings" in the stored document of
-// `displayName` with `record`. False, writing nothing, when there is no document.
-bool saveProjectSettings(const QString &displayName, const nlohmann::ordered_json &record);
+// `displayName` with settingsRecord(settings). False, writing nothing, when there is no document.
+bool saveProjectSettings(const QString &displayName, const ProjectSettings &settings);
+
+// Sets the copy's settings record to settingsRecord(settings), as the save above stores it.
+void setCopySettings(ProjectCopy &copy, const ProjectSettings &settings);
 
 // ---- The week page
 
@@ -133,5 +155,26 @@ WeekData readWeekData(const nlohmann::ordered_json &document, qint64 number);
 // missing one is appended) of the first week whose "week" equals `number` in a freshly read
 // document. Everything else is kept as read. Throws, changing nothing, when there is no such week.
 void storeWeekData(nlohmann::ordered_json &document, qint64 number, const WeekData &week);
+
+// The week page's read (file work): week `number` of the stored document of `displayName` as
+// readWeekData reads it, or nothing when there is no document. Throws FileReadError when the file is
+// there but cannot be read, and QuillmarkError when it is not a document whose week can be read.
+std::optional<WeekData> readStoredWeek(const QString &displayName, qint64 number);
+
+// The week page's save (file work): reads the stored document of `displayName` afresh, stores `week`
+// into week `number` (storeWeekData) and writes it. The stored week must be one readWeekData can
+// read: replacing a title or an entry list of another type would throw away what the page never
+// showed. Throws, writing nothing, when there is no document, it cannot be read or taken, or it has
+// no such week.
+void saveStoredWeek(const QString &displayName, qint64 number, const WeekData &week);
+
+// The week's entry list, by position from 0, with the rules of core/day_entry.h. Each throws
+// QuillmarkError, changing nothing, where its rule refuses (a full week, a position not in the list).
+std::size_t entryCount(const WeekData &week);
+DayEntryTexts entryTexts(const WeekData &week, std::size_t position);
+bool weekIsFull(const WeekData &week);
+void addDayEntry(WeekData &week, const DayEntryInput &input);
+void replaceDayEntry(WeekData &week, std::size_t position, const DayEntryInput &input);
+void removeDayEntry(WeekData &week, std::size_t position);
 
 } // namespace quillmark

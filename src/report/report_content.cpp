@@ -2,8 +2,10 @@
 
 #include "report/week_day.h"
 
+#include "core/json_file.h"
 #include "core/json_read.h"
 #include "core/project_settings.h"
+#include "core/workspace.h"
 
 #include <nlohmann/json.hpp>
 
@@ -117,6 +119,14 @@ ReportContent ReportContent::fromDocument(const Json &document)
             content.weeks.push_back(readWeek(weeks[i], i));
     }
     return content;
+}
+
+std::optional<ReportContent> readProjectReport(const QString &displayName)
+{
+    const auto document = readJsonFileIfExists(projectFilePath(displayName, CreateMode::DontCreate));
+    if (!document || !document->is_object() || document->empty())
+        return std::nullopt;
+    return ReportContent::fromDocument(*document);
 }
 
 } // namespace quillmark

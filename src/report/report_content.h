@@ -6,6 +6,7 @@
 #include <QString>
 #include <nlohmann/json_fwd.hpp>
 
+#include <optional>
 #include <vector>
 
 namespace quillmark {
@@ -66,5 +67,11 @@ struct ReportContent
     // number, boolean, list or object where a text belongs is shown in its JSON text form.
     static ReportContent fromDocument(const nlohmann::ordered_json &document);
 };
+
+// The report of the stored document of `displayName` to show in the preview (file work). Only a
+// JSON object with something in it is a document to show: nothing comes back when there is no
+// document, or it is not an object, or an empty one. Throws FileReadError when the file is there
+// but cannot be read, and QuillmarkError when its text is not JSON.
+std::optional<ReportContent> readProjectReport(const QString &displayName);
 
 } // namespace quillmark

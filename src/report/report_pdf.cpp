@@ -4,6 +4,9 @@
 #include "report/pdf/pdf_writer.h"
 #include "report/report_layout.h"
 
+#include "core/json_file.h"
+#include "core/workspace.h"
+
 #include <nlohmann/json.hpp>
 
 namespace quillmark {
@@ -17,6 +20,14 @@ QByteArray buildReportPdf(const ReportContent &content)
 QByteArray buildReportPdf(const nlohmann::ordered_json &document)
 {
     return buildReportPdf(ReportContent::fromDocument(document));
+}
+
+QString saveReportPdf(const QString &displayName, const ReportContent &content)
+{
+    const QByteArray pdf = buildReportPdf(content);
+    const QString path = reportFilePath(displayName);
+    writeFileAtomically(path, pdf);
+    return path;
 }
 
 } // namespace quillmark

@@ -28,4 +28,9 @@ QByteArray buildReportPdf(const ReportContent &content);
 // The same, from a project document.
 QByteArray buildReportPdf(const nlohmann::ordered_json &document);
 
+// Builds the report of `content` and writes it atomically to the report file of `displayName`
+// (file work). Returns the path written; throws ReportError or QuillmarkError, leaving any earlier
+// report in place, when building or writing fails.
+QString saveReportPdf(const QString &displayName, const ReportContent &content);
+
 } // namespace quillmark

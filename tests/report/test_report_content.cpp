@@ -1,5 +1,10 @@
 #include "report/report_content.h"
 
+#include "core/errors.h"
+#include "core/file_access.h"
+#include "support/temporary_home.h"
+
+#include <QDir>
 #include <QFile>
 #include <QtTest>
 #include <nlohmann/json.hpp>
@@ -45,6 +50,8 @@ private Q_SLOTS:
     void documentOfAnotherKindGivesEmptyReport_data();
     void documentOfAnotherKindGivesEmptyReport();
     void invalidUtf8IsReplaced();
+    void storedDocumentToShow_data();
+    void storedDocumentToShow();
 };
 
 void TestReportContent::dayCardTexts_data()
@@ -295,6 +302,52 @@ void TestReportContent::invalidUtf8IsReplaced()
     const ReportDay day = onlyDay(entry);
     QCOMPARE(day.taskTitle, QStringLiteral("ok \uFFFD"));
     QVERIFY(day.challenges.startsWith(QLatin1String("[\"")));
+}
+
+void TestReportContent::storedDocumentToShow_data()
+{
+    QTest::addColumn<QByteArray>("stored"); // null: no document
+    QTest::addColumn<bool>("unreadable");
+    QTest::addColumn<QString>("outcome"); // the title line shown, "none", or the exception
+
+    QTest::newRow("no document") << QByteArray() << false << QStringLiteral("none");
+    QTest::newRow("empty object") << QByteArray("{}") << false << QStringLiteral("none");
+    QTest::newRow("list") << QByteArray(R"([{"settings": {"title": "x"}}])") << false << QStringLiteral("none");
+    QTest::newRow("number") << QByteArray("5") << false << QStringLiteral("none");
+    QTest::newRow("new project") << QByteArray(R"({"projectName": "Alpha", "entries": []})") << false
+                                 << QStringLiteral("Daily Work Report - ");
+    QTest::newRow("with settings") << QByteArray(R"({"settings": {"title": "Bridges"}})") << false
+                                   << QStringLiteral("Daily Work Report - Bridges");
+    QTest::newRow("not JSON") << QByteArray("{ not json") << false << QStringLiteral("QuillmarkError");
+    QTest::newRow("unreadable") << QByteArray(R"({"settings": {"title": "Bridges"}})") << true
+                                << QStringLiteral("FileReadError");
+}
+
+void TestReportContent::storedDocumentToShow()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(bool, unreadable);
+    QFETCH(QString, outcome);
+
+    testing::TemporaryHome home;
+    if (!stored.isNull()) {
+        QDir().mkpath(home.projects());
+        QFile file(home.projects() + QStringLiteral("/Alpha.json"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(stored);
+    }
+    if (unreadable) {
+        setFileAccessHook([](FileOperation, const QString &path) { throw FileReadError(path + " is locked"); });
+        QVERIFY_THROWS_EXCEPTION(FileReadError, readProjectReport(QStringLiteral("Alpha")));
+        setFileAccessHook({});
+        return;
+    }
+    if (outcome == QLatin1String("QuillmarkError")) {
+        QVERIFY_THROWS_EXCEPTION(QuillmarkError, readProjectReport(QStringLiteral("Alpha")));
+        return;
+    }
+    const std::optional<ReportContent> content = readProjectReport(QStringLiteral("Alpha"));
+    QCOMPARE(content ? content->header.titleLine() : QStringLiteral("none"), outcome);
 }
 
 QTEST_GUILESS_MAIN(TestReportContent)

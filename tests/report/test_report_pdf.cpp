@@ -6,6 +6,11 @@
 #include "report/report_layout.h"
 #include "report/report_pdf.h"
 
+#include "core/errors.h"
+#include "core/file_access.h"
+#include "core/workspace.h"
+#include "support/temporary_home.h"
+
 #include <QFile>
 #include <QSet>
 #include <QtConcurrent>
@@ -184,6 +189,7 @@ private Q_SLOTS:
     void manyEntries();
     void sameBytesOnWorkerThreads();
     void libraryErrorsBecomeExceptions();
+    void savedReportReplacesTheOldOneWhole();
 };
 
 void TestReportPdf::initTestCase()
@@ -770,6 +776,29 @@ void TestReportPdf::libraryErrorsBecomeExceptions()
     } catch (const ReportError &error) {
         QVERIFY2(error.message().contains(QLatin1String("adding a page")), qPrintable(error.message()));
     }
+}
+
+void TestReportPdf::savedReportReplacesTheOldOneWhole()
+{
+    testing::TemporaryHome home;
+    const ReportContent content = ReportContent::fromDocument(fixture("weeks_out_of_order.json"));
+    const QString path = saveReportPdf(QStringLiteral("Site Visit"), content);
+    QCOMPARE(path, reportFilePath(QStringLiteral("Site Visit")));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray first = file.readAll();
+    QCOMPARE(first, buildReportPdf(content));
+    file.close();
+
+    // A write that fails leaves the earlier report as it was.
+    setFileAccessHook([](FileOperation operation, const QString &) {
+        if (operation == FileOperation::Write)
+            throw QuillmarkError(QStringLiteral("The disk is full"));
+    });
+    QVERIFY_THROWS_EXCEPTION(QuillmarkError, saveReportPdf(QStringLiteral("Site Visit"), ReportContent()));
+    setFileAccessHook({});
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), first);
 }
 
 QTEST_GUILESS_MAIN(TestReportPdf)

@@ -1,7 +1,6 @@
 #include "ui/preview/pdf_preview_page.h"
 
 #include "core/file_queue.h"
-#include "core/json_file.h"
 #include "core/workspace.h"
 #include "report/report_content.h"
 #include "report/report_pdf.h"
@@ -17,7 +16,6 @@
 #include <QScrollArea>
 #include <QStackedLayout>
 #include <QVBoxLayout>
-#include <nlohmann/json.hpp>
 
 namespace quillmark {
 
@@ -90,11 +88,10 @@ void PdfPreviewPage::loadProject()
     FileQueue::instance().post(
         this,
         [name]() -> std::shared_ptr<const ReportContent> {
-            const auto document = readJsonFileIfExists(projectFilePath(name, CreateMode::DontCreate));
-            // Only a JSON object with something in it is a document to show.
-            if (!document || !document->is_object() || document->empty())
+            std::optional<ReportContent> report = readProjectReport(name);
+            if (!report)
                 return nullptr;
-            return std::make_shared<const ReportContent>(ReportContent::fromDocument(*document));
+            return std::make_shared<const ReportContent>(std::move(*report));
         },
         [this](Outcome<std::shared_ptr<const ReportContent>> outcome) {
             if (outcome.fileUnreadable()) {
@@ -134,10 +131,7 @@ void PdfPreviewPage::generatePdf()
         [name, content] {
             // Laid out and encoded here rather than on the window's thread; being one job with the
             // write, a second save waits until the first one has written its file.
-            const QByteArray pdf = buildReportPdf(*content);
-            const QString path = reportFilePath(name);
-            writeFileAtomically(path, pdf);
-            return path;
+            return saveReportPdf(name, *content);
         },
         [this](Outcome<QString> outcome) {
             // The page may be closing: it no longer shows, and tells nothing.

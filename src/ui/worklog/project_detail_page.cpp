@@ -25,7 +25,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <nlohmann/json.hpp>
 
 namespace quillmark {
 
@@ -145,8 +144,8 @@ void ProjectDetailPage::loadProject()
                 // The document is there: its weeks and settings are unknown, not empty.
                 m_read = ReadState::Failed;
                 m_status->showFailure(outcome.error());
-                if (!m_waiting.isEmpty()) {
-                    m_waiting.clear();
+                if (!m_changes.isEmpty()) {
+                    m_changes.clear();
                     showNotice(this, tr("The project could not be read: nothing was changed."));
                 }
             } else {
@@ -160,7 +159,7 @@ void ProjectDetailPage::loadProject()
             }
             updateActions();
             Q_EMIT projectChanged();
-            runWaiting();
+            m_changes.run();
         });
 }
 
@@ -241,7 +240,7 @@ void ProjectDetailPage::addWeek()
     whenSettled([this] {
         RecordKeys keys = m_keys;
         keys.insert(keys.size());
-        saveProject([](nlohmann::ordered_json &weeks) { appendWeek(weeks); }, keys, true);
+        saveProject(appendWeekChange(), keys, true);
     });
 }
 
@@ -288,9 +287,7 @@ void ProjectDetailPage::deleteWeekWithKey(Key key)
         RecordKeys keys = m_keys;
         keys.erase(*position);
         // The weeks as shown: the stored list must still be this one, or nothing is deleted.
-        saveProject([position = int(*position),
-                     seen = m_rows](nlohmann::ordered_json &weeks) { removeSeenWeek(weeks, position, seen); },
-                    keys);
+        saveProject(removeSeenWeekChange(int(*position), m_rows), keys);
     });
 }
 
@@ -301,14 +298,7 @@ void ProjectDetailPage::whenSettled(std::function<void()> change)
         showNotice(this, tr("The project could not be read: nothing was changed."));
         return;
     }
-    m_waiting.append(std::move(change));
-    runWaiting();
-}
-
-void ProjectDetailPage::runWaiting()
-{
-    while (!m_saving && m_read == ReadState::Read && !m_waiting.isEmpty())
-        m_waiting.takeFirst()();
+    m_changes.add(std::move(change));
 }
 
 void ProjectDetailPage::saveProject(WeeksChange change, const RecordKeys &keys, bool addsWeek)
@@ -329,7 +319,7 @@ void ProjectDetailPage::saveProject(WeeksChange change, const RecordKeys &keys, 
             else
                 showNotice(this, tr("Could not save the project: %1").arg(outcome.error()));
             Q_EMIT projectChanged();
-            runWaiting();
+            m_changes.run();
         });
 }
 
@@ -356,19 +346,18 @@ void ProjectDetailPage::showSettingsDialog()
 
 void ProjectDetailPage::saveSettings(const ProjectSettings &settings, std::function<void(bool)> done)
 {
-    const nlohmann::ordered_json record = settingsRecord(settings);
-    *m_copy.settings = record;
+    setCopySettings(m_copy, settings);
     const QString name = m_displayName;
     FileQueue::instance().post(
         this,
-        [name, record] {
+        [name, settings] {
             // Without a document there is nothing to store into: the values live in the page's copy.
-            if (!saveProjectSettings(name, record))
+            if (!saveProjectSettings(name, settings))
                 return false;
             diagnostic(QStringLiteral("saved setting"));
             return true;
         },
-        [this, done, record](Outcome<bool> outcome) {
+        [this, done, settings](Outcome<bool> outcome) {
             if (!outcome) {
                 showNotice(this, tr("Could not save the settings: %1").arg(outcome.error()));
                 if (m_settingsDialog)
@@ -377,7 +366,7 @@ void ProjectDetailPage::saveSettings(const ProjectSettings &settings, std::funct
             }
             // A week added or deleted just before may have delivered its copy since, holding the
             // settings it read before this write: the page's copy must show what was saved.
-            *m_copy.settings = record;
+            setCopySettings(m_copy, settings);
             done(outcome.value());
         });
 }

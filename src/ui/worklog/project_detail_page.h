@@ -9,6 +9,7 @@
 // the week by a key, not its position: a delete asked for while another change is being saved
 // waits for it, then removes that same week, or is refused with a notice when it is gone.
 
+#include "core/change_queue.h"
 #include "core/project_document.h"
 #include "core/record_keys.h"
 #include "ui/worklog/project_settings_dialog.h"
@@ -84,7 +85,6 @@ private:
     void saveProject(WeeksChange change, const RecordKeys &keys, bool addsWeek = false);
     // Runs `change` once the document has been read and no save is running.
     void whenSettled(std::function<void()> change);
-    void runWaiting();
     // Takes `copy` and redraws; `keys` name its weeks when this page's own change made it.
     void setCopy(const ProjectCopy &copy, const RecordKeys *keys = nullptr);
     bool canChange() const;
@@ -108,7 +108,8 @@ private:
     bool m_hasRead = false; // a read has arrived since the page opened
     bool m_saving = false;
     bool m_addingWeek = false;
-    QList<std::function<void()>> m_waiting;
+    // Changes asked for while a read or save was on its way, in the order asked.
+    ChangeQueue m_changes{[this] { return !m_saving && m_read == ReadState::Read; }};
 };
 
 } // namespace quillmark

@@ -2,7 +2,6 @@
 
 #include "core/diagnostics.h"
 #include "core/file_queue.h"
-#include "core/json_file.h"
 #include "core/project_document.h"
 #include "core/project_names.h"
 #include "core/workspace.h"
@@ -25,13 +24,10 @@
 #include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <nlohmann/json.hpp>
 
 namespace quillmark {
 
 namespace {
-
-enum class CreateResult { Created, AlreadyExists };
 
 QWidget *projectRow(const QString &name, ProjectsPage *page, QWidget *parent)
 {
@@ -180,23 +176,20 @@ void ProjectsPage::createProjectFile(const QString &name)
     FileQueue::instance().post(
         this,
         [name] {
-            const QString path = projectFilePath(name, CreateMode::CreateMissing);
-            // An existing document is never replaced, also when it only differs in letter case on
-            // a file system that ignores case.
-            if (fileExists(path))
-                return CreateResult::AlreadyExists;
-            writeJsonFile(path, newProjectDocument(name));
-            diagnostic(QStringLiteral("Project Created: ") + path);
-            return CreateResult::Created;
+            // An existing document is never replaced: nothing comes back for it.
+            const std::optional<QString> path = createProjectDocument(name);
+            if (path)
+                diagnostic(QStringLiteral("Project Created: ") + *path);
+            return path.has_value();
         },
-        [this](Outcome<CreateResult> outcome) {
+        [this](Outcome<bool> outcome) {
             if (m_dialog)
                 m_dialog->setBusy(false);
             if (!outcome) {
                 showNotice(this, tr("Could not create the project: %1").arg(outcome.error()));
                 return;
             }
-            if (outcome.value() == CreateResult::AlreadyExists) {
+            if (!outcome.value()) {
                 showNotice(this, tr("Project already exists"));
                 return;
             }
@@ -226,7 +219,7 @@ void ProjectsPage::confirmDeleteProject(const QString &displayName)
 void ProjectsPage::deleteProject(const QString &displayName)
 {
     FileQueue::instance().post(
-        this, [displayName] { removeFileIfExists(projectFilePath(displayName, CreateMode::CreateMissing)); },
+        this, [displayName] { deleteProjectDocument(displayName); },
         [this](Outcome<void> outcome) {
             if (!outcome)
                 showNotice(this, tr("Could not delete the project: %1").arg(outcome.error()));

@@ -5,7 +5,6 @@
 #include "core/diagnostics.h"
 #include "core/errors.h"
 #include "core/file_queue.h"
-#include "core/json_file.h"
 #include "core/workspace.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/buttons.h"
@@ -22,7 +21,6 @@
 #include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <nlohmann/json.hpp>
 
 namespace quillmark {
 
@@ -84,7 +82,7 @@ WeekDetailPage::~WeekDetailPage()
 
 int WeekDetailPage::entryCount() const
 {
-    return int(m_week.entries->size());
+    return int(quillmark::entryCount(m_week));
 }
 
 QString WeekDetailPage::titleText(qint64 weekNumber, const QString &weekTitle)
@@ -107,13 +105,7 @@ void WeekDetailPage::loadWeekData()
     updateActions();
     FileQueue::instance().post(
         this,
-        [name = m_displayName, number = m_weekNumber]() -> std::optional<WeekData> {
-            const std::optional<nlohmann::ordered_json> document =
-                readJsonFileIfExists(projectFilePath(name, CreateMode::DontCreate));
-            if (!document)
-                return std::nullopt;
-            return readWeekData(*document, number);
-        },
+        [name = m_displayName, number = m_weekNumber] { return readStoredWeek(name, number); },
         [this](Outcome<std::optional<WeekData>> outcome) {
             if (outcome.fileUnreadable()) {
                 // Not an empty week: the document is there. Nothing may be written over it from
@@ -121,8 +113,8 @@ void WeekDetailPage::loadWeekData()
                 m_read = ReadState::Failed;
                 m_status->showFailure(outcome.error());
                 updateActions();
-                if (!m_waiting.isEmpty()) {
-                    m_waiting.clear();
+                if (!m_changes.isEmpty()) {
+                    m_changes.clear();
                     showNotice(this, tr("The week could not be read: nothing was changed."));
                 }
                 Q_EMIT weekLoaded();
@@ -132,7 +124,7 @@ void WeekDetailPage::loadWeekData()
             // was, without a message; saving then refuses with the reason.
             if (outcome && outcome.value()) {
                 m_week = *outcome.value();
-                m_keys.reset(m_week.entries->size());
+                m_keys.reset(quillmark::entryCount(m_week));
                 refresh();
             }
             m_read = ReadState::Read;
@@ -140,7 +132,7 @@ void WeekDetailPage::loadWeekData()
             updateActions();
             closeDialogsOfGoneEntries();
             Q_EMIT weekLoaded();
-            runWaiting();
+            m_changes.run();
         });
 }
 
@@ -150,19 +142,13 @@ void WeekDetailPage::saveWeekData(const WeekData &week, std::function<void(const
     FileQueue::instance().post(
         this,
         [name = m_displayName, number = m_weekNumber, week] {
-            const QString path = projectFilePath(name, CreateMode::DontCreate);
-            nlohmann::ordered_json document = readJsonFile(path);
-            // The stored week must be one the page can read: replacing a title or entry list of
-            // another type would throw away what the page never showed.
-            readWeekData(document, number);
-            storeWeekData(document, number, week);
-            writeJsonFile(path, document);
+            saveStoredWeek(name, number, week);
             diagnostic(QStringLiteral("Saved Week ") + QString::number(number));
         },
         [this, done = std::move(done)](Outcome<void> outcome) {
             m_saving = false;
             done(outcome);
-            runWaiting();
+            m_changes.run();
         });
 }
 
@@ -184,7 +170,7 @@ void WeekDetailPage::deleteEntryWithKey(Key key)
         WeekData proposed = m_week;
         RecordKeys keys = m_keys;
         try {
-            removeDayEntry(*proposed.entries, int(*position));
+            removeDayEntry(proposed, *position);
             keys.erase(*position);
         } catch (const std::exception &error) {
             reportSaveFailure(errorMessage(error));
@@ -210,7 +196,7 @@ void WeekDetailPage::confirmDeleteWithKey(Key key)
     const std::optional<std::size_t> position = m_keys.positionOf(key);
     if (anyDialogOpen() || !position || m_read != ReadState::Read)
         return;
-    const QString day = dayEntryTexts(m_week.entries->at(*position)).day;
+    const QString day = entryTexts(m_week, *position).day;
     QPointer<WeekDetailPage> guard(this);
     m_confirmKey = key;
     m_confirm = ConfirmDialog::ask(
@@ -233,9 +219,9 @@ void WeekDetailPage::showEntryDialog(const JsonValue &entry, std::optional<int> 
         return;
     const auto mode = editIndex ? DayEntryDialog::Mode::Edit : DayEntryDialog::Mode::Add;
     // Edit mode without an entry given edits the entry at that position as it stands.
-    const nlohmann::ordered_json &edited =
-        editIndex && entry->is_null() ? m_week.entries->at(std::size_t(*editIndex)) : *entry;
-    const DayEntryInput initial = editIndex ? dayEntryInput(dayEntryTexts(edited)) : DayEntryInput();
+    DayEntryInput initial;
+    if (editIndex)
+        initial = dayEntryInput(entry.isNull() ? entryTexts(m_week, std::size_t(*editIndex)) : dayEntryTexts(*entry));
     std::optional<Key> key;
     if (editIndex)
         key = m_keys.at(std::size_t(*editIndex));
@@ -279,7 +265,7 @@ void WeekDetailPage::saveEntry(const DayEntryInput &input, std::optional<Key> ed
             }
         }
         // The limit is checked before anything changes, and only when adding.
-        if (!editKey && weekIsFull(*m_week.entries)) {
+        if (!editKey && weekIsFull(m_week)) {
             m_dialogSaving = nullptr;
             showNotice(this, tr("Maximum 7 days allowed"));
             return;
@@ -289,9 +275,9 @@ void WeekDetailPage::saveEntry(const DayEntryInput &input, std::optional<Key> ed
         std::optional<Key> focus = editKey;
         try {
             if (position) {
-                replaceDayEntry(*proposed.entries, int(*position), input);
+                replaceDayEntry(proposed, *position, input);
             } else {
-                addDayEntry(*proposed.entries, input);
+                addDayEntry(proposed, input);
                 keys.insert(keys.size());
             }
         } catch (const std::exception &error) {
@@ -328,15 +314,7 @@ void WeekDetailPage::whenSettled(std::function<void()> change)
         showNotice(this, tr("The week could not be read: nothing was changed."));
         return;
     }
-    m_waiting.append(std::move(change));
-    runWaiting();
-}
-
-void WeekDetailPage::runWaiting()
-{
-    // One change at a time: each may start a save, and the next waits for it.
-    while (!m_saving && m_read == ReadState::Read && !m_waiting.isEmpty())
-        m_waiting.takeFirst()();
+    m_changes.add(std::move(change));
 }
 
 void WeekDetailPage::applyChange(const WeekData &proposed, const RecordKeys &keys,
@@ -413,11 +391,11 @@ void WeekDetailPage::rebuildCards()
     }
     QWidget *parent = m_scroll->widget();
     QWidget *previous = m_editWeekButton;
-    const nlohmann::ordered_json &entries = *m_week.entries;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
+    const std::size_t count = quillmark::entryCount(m_week);
+    for (std::size_t i = 0; i < count; ++i) {
         // The card's buttons name its entry by key: they act on that entry wherever it is then.
         const Key key = m_keys.at(i);
-        auto *card = new DayEntryCard(dayEntryTexts(entries[i]), parent);
+        auto *card = new DayEntryCard(entryTexts(m_week, i), parent);
         m_cards->addWidget(card);
         card->show(); // now, so the height below counts it
         connect(card, &DayEntryCard::editRequested, this, [this, key] {

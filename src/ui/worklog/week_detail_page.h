@@ -20,6 +20,7 @@
 //   asked for while another one is being saved waits for it, then acts on that same entry, or is
 //   refused with a notice when the entry is gone. A dialog whose entry is gone closes with a notice.
 
+#include "core/change_queue.h"
 #include "core/json_value.h"
 #include "core/outcome.h"
 #include "core/project_document.h"
@@ -127,7 +128,6 @@ private:
     // Runs `change` once the page has read its week and no save is running: at once, or after the
     // save or read on its way. Refused with a notice while the week could not be read.
     void whenSettled(std::function<void()> change);
-    void runWaiting();
     // Saves `proposed` (with `keys` naming its entries); on success takes both as the state,
     // redraws, closes `dialog` and puts the keyboard focus on the card of `focusKey` (or the plus
     // button).
@@ -149,7 +149,7 @@ private:
     ReadState m_read = ReadState::Reading;
     bool m_saving = false;
     // Changes asked for while a read or save was on its way, in the order asked.
-    QList<std::function<void()>> m_waiting;
+    ChangeQueue m_changes{[this] { return !m_saving && m_read == ReadState::Read; }};
     // The dialog whose save is waiting or running: further presses of its button add nothing.
     QPointer<ModalOverlay> m_dialogSaving;
     std::optional<Key> m_editKey;    // the entry the open edit dialog is about
