@@ -17,6 +17,7 @@
 #include "ui/widgets/floating_button.h"
 #include "ui/widgets/load_status.h"
 #include "ui/widgets/notice_bar.h"
+#include "ui/widgets/page_layout.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -99,13 +100,9 @@ ProjectDetailPage::ProjectDetailPage(const QString &displayName, QWidget *parent
     m_emptyText->setForegroundRole(QPalette::PlaceholderText);
     areaLayout->addWidget(m_emptyText, 1);
 
-    auto *scroll = new QScrollArea(area);
-    // The scroll area takes the focus so the keyboard can scroll it; it says what it holds.
-    scroll->setAccessibleName(tr("Weeks"));
+    QScrollArea *scroll = makeScrollArea(tr("Weeks"), area);
     m_list = scroll;
     scroll->setObjectName(QStringLiteral("weeksList"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
     auto *list = new QWidget;
     auto *listLayout = new QVBoxLayout(list);
     listLayout->setContentsMargins(16, 16, 16, 88);
@@ -209,10 +206,7 @@ void ProjectDetailPage::updateActions()
 
 void ProjectDetailPage::rebuildRows()
 {
-    while (QLayoutItem *item = m_rowLayout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    deleteLayoutItems(m_rowLayout);
     m_emptyText->setVisible(m_rows.empty());
     m_list->setVisible(!m_rows.empty());
     QWidget *previous = nullptr;

@@ -18,6 +18,7 @@
 #include "ui/widgets/floating_button.h"
 #include "ui/widgets/modern_field.h"
 #include "ui/widgets/notice_bar.h"
+#include "ui/widgets/page_layout.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -68,11 +69,7 @@ ProjectsPage::ProjectsPage(QWidget *parent) : QWidget(parent)
     outer->setContentsMargins(0, 0, 0, 0);
 
     // The whole page scrolls as one piece.
-    auto *scroll = new QScrollArea(this);
-    // The scroll area takes the focus so the keyboard can scroll it; it says what it holds.
-    scroll->setAccessibleName(tr("Projects"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
+    QScrollArea *scroll = makeScrollArea(tr("Projects"), this);
     outer->addWidget(scroll);
     auto *content = new QWidget;
     auto *layout = new QVBoxLayout(content);
@@ -127,10 +124,7 @@ void ProjectsPage::loadProjects()
 
 void ProjectsPage::rebuildRows()
 {
-    while (QLayoutItem *item = m_rows->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    deleteLayoutItems(m_rows);
     m_emptyText->setVisible(m_projects.isEmpty());
     // Tab goes row, its bin, next row, ..., and then the plus button (made before the rows).
     QWidget *previous = nullptr;

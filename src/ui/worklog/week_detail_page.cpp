@@ -13,6 +13,7 @@
 #include "ui/widgets/floating_button.h"
 #include "ui/widgets/load_status.h"
 #include "ui/widgets/notice_bar.h"
+#include "ui/widgets/page_layout.h"
 #include "ui/worklog/day_entry_card.h"
 #include "ui/worklog/day_entry_dialog.h"
 #include "ui/worklog/week_details_dialog.h"
@@ -41,12 +42,8 @@ WeekDetailPage::WeekDetailPage(const QString &displayName, qint64 weekNumber, QW
     bodyLayout()->addWidget(m_status);
     connect(m_status, &LoadStatus::retryRequested, this, &WeekDetailPage::loadWeekData);
 
-    m_scroll = new QScrollArea(this);
-    // The scroll area takes the focus so the keyboard can scroll it; it says what it holds.
-    m_scroll->setAccessibleName(tr("Day entries"));
+    m_scroll = makeScrollArea(tr("Day entries"), this);
     m_scroll->setObjectName(QStringLiteral("entryList"));
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
     auto *content = new QWidget;
     auto *layout = new QVBoxLayout(content);
     // Room at the bottom so the plus button never covers the last card's buttons.
@@ -407,10 +404,7 @@ void WeekDetailPage::refresh()
 
 void WeekDetailPage::rebuildCards()
 {
-    while (QLayoutItem *item = m_cards->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    deleteLayoutItems(m_cards);
     QWidget *parent = m_scroll->widget();
     QWidget *previous = m_editWeekButton;
     const nlohmann::ordered_json &entries = *m_week.entries;
