@@ -54,15 +54,11 @@ QWidget *weekRow(const WeekRow &week, ProjectDetailPage *page, QWidget *parent)
     count->setForegroundRole(QPalette::PlaceholderText);
     texts->addWidget(count);
     layout->addLayout(texts, 1);
-    auto *remove = deleteIconButton(ProjectDetailPage::tr("Delete week %1").arg(week.number), row);
-    layout->addWidget(remove);
+    // Delete on the focused row (or its bin) asks to delete the week, as the bin does.
+    addRowDeleteButton(row, layout, ProjectDetailPage::tr("Delete week %1").arg(week.number),
+                       ProjectDetailPage::tr("Delete week %1 (Delete)").arg(week.number));
     const qint64 number = week.number;
     QObject::connect(row, &CardFrame::clicked, page, [page, number] { page->openWeek(number); });
-    // Delete on the focused row (or its bin) asks to delete the week, as the bin does.
-    remove->setToolTip(ProjectDetailPage::tr("Delete week %1 (Delete)").arg(week.number));
-    auto *deleteKey = new QShortcut(QKeySequence::Delete, row);
-    deleteKey->setContext(Qt::WidgetWithChildrenShortcut);
-    QObject::connect(deleteKey, &QShortcut::activated, remove, &QToolButton::click);
     return row;
 }
 

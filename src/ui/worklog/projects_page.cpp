@@ -48,15 +48,11 @@ QWidget *projectRow(const QString &name, ProjectsPage *page, QWidget *parent)
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     title->setToolTip(name);
     layout->addWidget(title, 1);
-    auto *remove = deleteIconButton(ProjectsPage::tr("Delete project %1").arg(name), row);
-    layout->addWidget(remove);
+    // Delete on the focused row (or its bin) asks to delete the project, as the bin does.
+    QToolButton *remove = addRowDeleteButton(row, layout, ProjectsPage::tr("Delete project %1").arg(name),
+                                             ProjectsPage::tr("Delete project %1 (Delete)").arg(name));
     QObject::connect(row, &CardFrame::clicked, page, [page, name] { page->openProject(name); });
     QObject::connect(remove, &QToolButton::clicked, page, [page, name] { page->confirmDeleteProject(name); });
-    // Delete on the focused row (or its bin) asks to delete the project, as the bin does.
-    remove->setToolTip(ProjectsPage::tr("Delete project %1 (Delete)").arg(name));
-    auto *deleteKey = new QShortcut(QKeySequence::Delete, row);
-    deleteKey->setContext(Qt::WidgetWithChildrenShortcut);
-    QObject::connect(deleteKey, &QShortcut::activated, remove, &QToolButton::click);
     return row;
 }
 
