@@ -22,7 +22,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
-#include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -112,13 +111,7 @@ ProjectDetailPage::ProjectDetailPage(const QString &displayName, QWidget *parent
     bodyLayout->addWidget(area);
     this->bodyLayout()->addWidget(body);
 
-    m_addButton = new FloatingButton(Glyph::Add, tr("Add week"), this);
-    m_addButton->setToolTip(tr("Add week (Ctrl+N)"));
-    m_addButton->placeAtBottomRight();
-    connect(m_addButton, &FloatingButton::clicked, this, &ProjectDetailPage::addWeek);
-    auto *shortcut = new QShortcut(QKeySequence::New, this);
-    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(shortcut, &QShortcut::activated, this, &ProjectDetailPage::addWeek);
+    m_addButton = makeAddButton(this, tr("Add week"), tr("Add week (Ctrl+N)"), [this] { addWeek(); });
 
     rebuildRows();
     loadProject();

@@ -23,7 +23,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
-#include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <nlohmann/json.hpp>
@@ -92,13 +91,8 @@ ProjectsPage::ProjectsPage(QWidget *parent) : QWidget(parent)
     layout->addStretch(1);
     scroll->setWidget(content);
 
-    m_addButton = new FloatingButton(Glyph::Add, tr("Add project"), this);
-    m_addButton->setToolTip(tr("New project (Ctrl+N)"));
-    m_addButton->placeAtBottomRight();
-    connect(m_addButton, &FloatingButton::clicked, this, &ProjectsPage::addProject);
-    auto *shortcut = new QShortcut(QKeySequence::New, this);
-    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(shortcut, &QShortcut::activated, this, &ProjectsPage::addProject);
+    m_addButton =
+        makeAddButton(this, tr("Add project"), tr("New project (Ctrl+N)"), [this] { addProject(); });
 
     rebuildRows();
     loadProjects();

@@ -18,9 +18,7 @@
 #include "ui/worklog/day_entry_dialog.h"
 #include "ui/worklog/week_details_dialog.h"
 
-#include <QKeySequence>
 #include <QScrollArea>
-#include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <nlohmann/json.hpp>
@@ -56,14 +54,9 @@ WeekDetailPage::WeekDetailPage(const QString &displayName, qint64 weekNumber, QW
     m_scroll->setWidget(content);
     bodyLayout()->addWidget(m_scroll);
 
-    m_addButton = new FloatingButton(Glyph::Add, tr("Add day entry"), this);
+    m_addButton = makeAddButton(this, tr("Add day entry"), tr("Add day entry (Ctrl+N)"),
+                                [this] { showEntryDialog(); });
     m_addButton->setObjectName(QStringLiteral("addEntryButton"));
-    m_addButton->setToolTip(tr("Add day entry (Ctrl+N)"));
-    m_addButton->placeAtBottomRight();
-    connect(m_addButton, &FloatingButton::clicked, this, [this] { showEntryDialog(); });
-    auto *shortcut = new QShortcut(QKeySequence::New, this);
-    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(shortcut, &QShortcut::activated, this, [this] { showEntryDialog(); });
 
     loadWeekData();
 }
