@@ -23,8 +23,7 @@ template <class Step> void expectingOwnErrors(Step step)
 {
     try {
         step();
-    } catch (const QuillmarkError &) {
-    } catch (const ReportError &) {
+    } catch (const QuillmarkError &) { // ReportError among them
     }
 }
 

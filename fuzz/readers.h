@@ -4,9 +4,9 @@
 // and passes them through the same readers, and through the writes that follow a read. The fuzz
 // regression tests run the same walks over the inputs the fuzzers once crashed on.
 //
-// The application's own errors (QuillmarkError, ReportError) are expected outcomes of a damaged
-// file. Anything else, a crash, a sanitizer report or another exception, is a fault; a promise of
-// the code that does not hold ends the process (see check()).
+// The application's own errors (QuillmarkError and those derived from it, ReportError among them)
+// are expected outcomes of a damaged file. Anything else, a crash, a sanitizer report or another
+// exception, is a fault; a promise of the code that does not hold ends the process (see check()).
 
 #include "fuzz/fuzz_support.h"
 

@@ -56,7 +56,7 @@ BlockPtr headerRow(BlockPtr left, BlockPtr right)
     return std::make_shared<TwoColumnRow>(std::move(left), std::move(right));
 }
 
-void appendHeader(const ReportHeader &header, std::vector<BlockPtr> &blocks)
+void appendHeaderBlocks(const ReportHeader &header, std::vector<BlockPtr> &blocks)
 {
     const TextStyle title = style(FontWeight::Bold, 22, kBlue);
     blocks.push_back(paragraph({{QStringLiteral("Daily Work Report - "), title}, {header.title, title}},
@@ -109,7 +109,7 @@ BlockPtr dayCard(const ReportDay &day)
     return std::make_shared<CardBox>(std::move(parts), card);
 }
 
-void appendWeek(const ReportWeek &week, std::vector<BlockPtr> &blocks)
+void appendWeekBlocks(const ReportWeek &week, std::vector<BlockPtr> &blocks)
 {
     blocks.push_back(paragraph({{week.heading(), kWeekHeading}}));
     blocks.push_back(spacer(10));
@@ -127,9 +127,9 @@ void appendWeek(const ReportWeek &week, std::vector<BlockPtr> &blocks)
 std::vector<BlockPtr> reportBlocks(const ReportContent &content)
 {
     std::vector<BlockPtr> blocks;
-    appendHeader(content.header, blocks);
+    appendHeaderBlocks(content.header, blocks);
     for (const ReportWeek &week : content.weeks)
-        appendWeek(week, blocks);
+        appendWeekBlocks(week, blocks);
     return blocks;
 }
 

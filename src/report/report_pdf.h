@@ -7,20 +7,20 @@
 
 #include "report/report_content.h"
 
+#include "core/errors.h"
+
 #include <QByteArray>
 #include <QString>
 #include <nlohmann/json_fwd.hpp>
 
-#include <stdexcept>
-
 namespace quillmark {
 
-// Writing the PDF failed (for instance memory ran out). Laying out never fails.
-class ReportError : public std::runtime_error
+// Writing the PDF failed (for instance memory ran out). Laying out never fails. One of the
+// application's own errors: whoever catches QuillmarkError catches this too.
+class ReportError : public QuillmarkError
 {
 public:
-    explicit ReportError(const QString &message) : std::runtime_error(message.toStdString()) {}
-    QString message() const { return QString::fromStdString(what()); }
+    explicit ReportError(const QString &message) : QuillmarkError(message) {}
 };
 
 // Lays out the report and encodes it. Throws ReportError when writing the PDF fails.

@@ -1,9 +1,12 @@
 // Day entry records: the hours rule, the record a save produces, adding with the seven-entry
-// limit, editing, deleting with renumbering, and what the dialog and the cards read.
+// limit, editing, deleting with renumbering, and what the dialog and the cards read beside what the
+// report prints of the same values.
 
 #include "core/day_entry.h"
+#include "core/day_entry_texts.h"
 #include "core/errors.h"
 #include "core/json_file.h"
+#include "core/json_read.h"
 
 #include <QTest>
 #include <limits>
@@ -52,6 +55,8 @@ private Q_SLOTS:
     void dialogTexts();
     void wrongTypes_data();
     void wrongTypes();
+    void shownTexts_data();
+    void shownTexts();
     void dayOfTheWrongType();
 };
 
@@ -297,6 +302,41 @@ void TestDayEntry::wrongTypes()
         QCOMPARE(compact(entries), compact(before));
         QVERIFY_THROWS_EXCEPTION(QuillmarkError, dayNumberText(record));
     }
+}
+
+void TestDayEntry::shownTexts_data()
+{
+    QTest::addColumn<QByteArray>("value"); // a title as stored
+    QTest::addColumn<QString>("card");     // as the card and the dialog show it
+    QTest::addColumn<QString>("printed");  // as the report and the settings show it
+
+    QTest::newRow("text") << QByteArray(R"("Survey")") << "Survey" << "Survey";
+    QTest::newRow("empty text") << QByteArray(R"("")") << "" << "";
+    QTest::newRow("integer") << QByteArray("12") << "12" << "12";
+    QTest::newRow("fraction") << QByteArray("7.5") << "7.5" << "7.5";
+    QTest::newRow("negative") << QByteArray("-2") << "-2" << "-2";
+    QTest::newRow("beyond the signed range")
+        << QByteArray("18446744073709551615") << "18446744073709551615" << "18446744073709551615";
+    QTest::newRow("true") << QByteArray("true") << "true" << "true";
+    QTest::newRow("false") << QByteArray("false") << "false" << "false";
+    QTest::newRow("null") << QByteArray("null") << "" << "null";
+    QTest::newRow("list") << QByteArray(R"(["a", 1])") << "" << R"(["a",1])";
+    QTest::newRow("empty list") << QByteArray("[]") << "" << "[]";
+    QTest::newRow("object") << QByteArray(R"({"k": "v"})") << "" << R"({"k":"v"})";
+    QTest::newRow("empty object") << QByteArray("{}") << "" << "{}";
+}
+
+void TestDayEntry::shownTexts()
+{
+    QFETCH(QByteArray, value);
+    QFETCH(QString, card);
+    QFETCH(QString, printed);
+
+    const Json stored = Json::parse(value.constData());
+    const DayEntryTexts texts = dayEntryTexts(Json{{"day", stored}, {"title", stored}});
+    QCOMPARE(texts.day, card);
+    QCOMPARE(texts.title, card);
+    QCOMPARE(valueText(stored), printed);
 }
 
 void TestDayEntry::dayOfTheWrongType()

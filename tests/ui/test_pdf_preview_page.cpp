@@ -107,7 +107,7 @@ QStringList sheetTexts(const ReportSheet *sheet)
 }
 
 // The styled pieces of the first paragraph on the sheet that shows `text`.
-QList<TextRun> runsOf(const ReportSheet *sheet, const QString &text)
+QList<SheetTextRun> runsOf(const ReportSheet *sheet, const QString &text)
 {
     for (const QWidget *widget : sheet->findChildren<QWidget *>()) {
         if (const auto *paragraph = qobject_cast<const SheetText *>(widget)) {
@@ -234,9 +234,9 @@ private Q_SLOTS:
         QFETCH(QColor, color);
         writeProject();
         PdfPreviewPage *page = open(QStringLiteral("Summer Internship"));
-        const QList<TextRun> runs = runsOf(page->sheet(), text);
+        const QList<SheetTextRun> runs = runsOf(page->sheet(), text);
         QVERIFY(run < runs.size());
-        const TextRun &style = runs.at(run);
+        const SheetTextRun &style = runs.at(run);
         QCOMPARE(style.font.pointSizeF(), AppTheme::font(size).pointSizeF());
         QCOMPARE(int(style.font.weight()), weight);
         QCOMPARE(style.color, color);

@@ -13,6 +13,7 @@
 #include "ui/widgets/card_frame.h"
 #include "ui/widgets/load_status.h"
 #include "ui/widgets/notice_bar.h"
+#include "ui/widgets/page_layout.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -32,12 +33,8 @@ DashBoardPage::DashBoardPage(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("dashboardPage"));
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea(this);
-    // The scroll area takes the focus so the keyboard can scroll it; it says what it holds.
-    scroll->setAccessibleName(tr("Dashboard"));
+    QScrollArea *scroll = makeScrollArea(tr("Dashboard"), this);
     scroll->setObjectName(QStringLiteral("dashboardScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
     outer->addWidget(scroll);
 
     // Every widget is made in its place: moving one later restyles it with all it holds.
@@ -327,10 +324,7 @@ void DashBoardPage::showStatistics()
     m_distribution->setData(s.hoursDistribution, s.totalHours);
     m_goal->setTotalHours(s.totalHours);
 
-    while (QLayoutItem *item = m_timelineRows->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    deleteLayoutItems(m_timelineRows);
     // The statistics keep only as many of the newest entries as the timeline shows.
     static_assert(timelineLength <= WorkspaceStatistics::recentActivityLimit);
     const qsizetype shown = std::min<qsizetype>(timelineLength, s.recentActivity.size());

@@ -11,6 +11,7 @@
 #include "ui/widgets/floating_button.h"
 #include "ui/widgets/load_status.h"
 #include "ui/widgets/notice_bar.h"
+#include "ui/widgets/page_layout.h"
 #include "ui/widgets/progress_spinner.h"
 
 #include <QScrollArea>
@@ -47,11 +48,8 @@ PdfPreviewPage::PdfPreviewPage(const QString &displayName, QWidget *parent)
     auto *sheetLayout = new QVBoxLayout(sheetArea);
     sheetLayout->setContentsMargins(preview::sheetInset, preview::sheetInset, preview::sheetInset,
                                     preview::sheetInset);
-    m_scroll = new QScrollArea(sheetArea);
+    m_scroll = makeScrollArea(tr("Report preview"), sheetArea);
     m_scroll->setObjectName(QStringLiteral("reportSheetArea"));
-    m_scroll->setAccessibleName(tr("Report preview"));
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QPalette sheetPalette = m_scroll->viewport()->palette();
     sheetPalette.setColor(QPalette::Window, preview::sheet);

@@ -21,7 +21,8 @@ PreviewDayCard::PreviewDayCard(const ReportDay &day, QWidget *parent) : QWidget(
     using namespace preview;
     m_parts.emplace_back(day.dayText(), bold(22), ink);
     m_parts.emplace_back(day.hoursBadge(), bold(22), blue);
-    m_parts.emplace_back(QList<TextRun>{{tr("Task: "), bold(22), ink}, {day.taskTitle, regular(22), ink}});
+    m_parts.emplace_back(
+        QList<SheetTextRun>{{tr("Task: "), bold(22), ink}, {day.taskTitle, regular(22), ink}});
     m_parts.emplace_back(tr("Challenges"), bold(22), ink);
     m_parts.emplace_back(day.challenges, regular(22), ink);
     m_parts.emplace_back(tr("Description"), bold(22), ink);

@@ -10,20 +10,20 @@
 
 namespace quillmark {
 
-SheetParagraph::SheetParagraph(QList<TextRun> runs, Qt::Alignment alignment)
+SheetParagraph::SheetParagraph(QList<SheetTextRun> runs, Qt::Alignment alignment)
     : m_runs(std::move(runs)), m_alignment(alignment)
 {
 }
 
 SheetParagraph::SheetParagraph(const QString &text, const QFont &font, const QColor &color)
-    : SheetParagraph(QList<TextRun>{{text, font, color}})
+    : SheetParagraph(QList<SheetTextRun>{{text, font, color}})
 {
 }
 
 QString SheetParagraph::text() const
 {
     QString text;
-    for (const TextRun &run : m_runs)
+    for (const SheetTextRun &run : m_runs)
         text += run.text;
     return text;
 }
@@ -32,7 +32,7 @@ std::unique_ptr<QTextLayout> SheetParagraph::layoutAt(qreal width, qreal *height
 {
     QString text;
     QList<QTextLayout::FormatRange> formats;
-    for (const TextRun &run : m_runs) {
+    for (const SheetTextRun &run : m_runs) {
         QTextCharFormat format;
         format.setFont(run.font);
         format.setForeground(run.color);

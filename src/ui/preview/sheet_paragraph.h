@@ -20,7 +20,9 @@ class QTextLayout;
 
 namespace quillmark {
 
-struct TextRun
+// A piece of a sheet paragraph in a Qt font and colour. The PDF's layout has its own run type
+// (layout::TextRun) that carries the report's font styles instead.
+struct SheetTextRun
 {
     QString text;
     QFont font;
@@ -31,12 +33,12 @@ class SheetParagraph
 {
 public:
     // `alignment` places the lines horizontally within the width.
-    explicit SheetParagraph(QList<TextRun> runs, Qt::Alignment alignment = Qt::AlignLeft);
+    explicit SheetParagraph(QList<SheetTextRun> runs, Qt::Alignment alignment = Qt::AlignLeft);
     SheetParagraph(const QString &text, const QFont &font, const QColor &color);
 
     // The pieces joined, as shown.
     QString text() const;
-    const QList<TextRun> &runs() const { return m_runs; }
+    const QList<SheetTextRun> &runs() const { return m_runs; }
 
     // The height of the paragraph wrapped to `width` (rounded up to whole units).
     int heightForWidth(int width) const;
@@ -53,7 +55,7 @@ private:
     // tens of thousands of paragraphs, and only their heights are needed until they are drawn.
     std::unique_ptr<QTextLayout> layoutAt(qreal width, qreal *height) const;
 
-    QList<TextRun> m_runs;
+    QList<SheetTextRun> m_runs;
     Qt::Alignment m_alignment;
     mutable QSize m_naturalSize{-1, -1};
     // Heights for the last widths asked for: layouts ask for the same few widths over and over.

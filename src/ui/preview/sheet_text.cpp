@@ -6,7 +6,7 @@
 
 namespace quillmark {
 
-SheetText::SheetText(QList<TextRun> runs, Qt::Alignment alignment, QWidget *parent)
+SheetText::SheetText(QList<SheetTextRun> runs, Qt::Alignment alignment, QWidget *parent)
     : QWidget(parent), m_paragraph(std::move(runs), alignment), m_alignment(alignment)
 {
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -17,7 +17,7 @@ SheetText::SheetText(QList<TextRun> runs, Qt::Alignment alignment, QWidget *pare
 }
 
 SheetText::SheetText(const QString &text, const QFont &font, const QColor &color, QWidget *parent)
-    : SheetText(QList<TextRun>{{text, font, color}}, Qt::AlignLeft | Qt::AlignTop, parent)
+    : SheetText(QList<SheetTextRun>{{text, font, color}}, Qt::AlignLeft | Qt::AlignTop, parent)
 {
 }
 

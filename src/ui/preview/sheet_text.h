@@ -15,12 +15,12 @@ class SheetText : public QWidget
 public:
     // `alignment` places the lines: horizontally within the width, and vertically when the widget
     // is given more height than the text needs (Qt::AlignVCenter centres it).
-    explicit SheetText(QList<TextRun> runs, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop,
+    explicit SheetText(QList<SheetTextRun> runs, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop,
                        QWidget *parent = nullptr);
     SheetText(const QString &text, const QFont &font, const QColor &color, QWidget *parent = nullptr);
 
     QString text() const { return m_paragraph.text(); }
-    const QList<TextRun> &runs() const { return m_paragraph.runs(); }
+    const QList<SheetTextRun> &runs() const { return m_paragraph.runs(); }
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;

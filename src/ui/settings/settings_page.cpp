@@ -12,6 +12,7 @@
 #include "ui/widgets/buttons.h"
 #include "ui/widgets/load_status.h"
 #include "ui/widgets/notice_bar.h"
+#include "ui/widgets/page_layout.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -40,11 +41,7 @@ SettingsPage::SettingsPage(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("settingsPage"));
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea(this);
-    // The scroll area takes the focus so the keyboard can scroll it; it says what it holds.
-    scroll->setAccessibleName(tr("System settings"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
+    QScrollArea *scroll = makeScrollArea(tr("System settings"), this);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     outer->addWidget(scroll);
 

@@ -2,6 +2,7 @@
 
 #include "ui/theme/app_theme.h"
 
+#include <QBoxLayout>
 #include <QKeySequence>
 #include <QPushButton>
 #include <QShortcut>
@@ -70,6 +71,18 @@ QToolButton *iconButton(Glyph glyph, const QColor &color, const QString &accessi
 QToolButton *deleteIconButton(const QString &accessibleName, QWidget *parent)
 {
     return iconButton(Glyph::Delete, colors::destructive, accessibleName, parent);
+}
+
+QToolButton *addRowDeleteButton(QWidget *row, QBoxLayout *layout, const QString &accessibleName,
+                                const QString &toolTip)
+{
+    QToolButton *remove = deleteIconButton(accessibleName, row);
+    layout->addWidget(remove);
+    remove->setToolTip(toolTip);
+    auto *deleteKey = new QShortcut(QKeySequence::Delete, row);
+    deleteKey->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(deleteKey, &QShortcut::activated, remove, &QToolButton::click);
+    return remove;
 }
 
 void bindSaveShortcut(QAbstractButton *button, QWidget *scope, const QString &what)

@@ -9,6 +9,7 @@
 #include <optional>
 
 class QAbstractButton;
+class QBoxLayout;
 class QPushButton;
 class QToolButton;
 class QWidget;
@@ -30,6 +31,11 @@ QToolButton *iconButton(Glyph glyph, const QColor &color, const QString &accessi
                         QWidget *parent = nullptr, int iconSize = 24);
 // The red bin button of list rows ("Delete project Site Visit").
 QToolButton *deleteIconButton(const QString &accessibleName, QWidget *parent = nullptr);
+// The bin of a list row, added at the end of the row's `layout`. Delete on the focused row (or its
+// bin) clicks it, so the key asks to delete the row as the bin does; `toolTip` names the key
+// ("Delete project Site Visit (Delete)").
+QToolButton *addRowDeleteButton(QWidget *row, QBoxLayout *layout, const QString &accessibleName,
+                                const QString &toolTip);
 
 // Makes Ctrl+S anywhere inside `scope` click `button` (nothing while it is disabled) and names the
 // key in its tooltip: "<what> (Ctrl+S)".

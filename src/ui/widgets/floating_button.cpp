@@ -4,8 +4,10 @@
 #include "ui/widgets/shadow_effect.h"
 
 #include <QEvent>
+#include <QKeySequence>
 #include <QPainter>
 #include <QPainterPath>
+#include <QShortcut>
 
 namespace quillmark {
 
@@ -126,6 +128,19 @@ void FloatingButton::paintEvent(QPaintEvent *)
     const QRectF textRect(iconRect.right() + labelGap, 0, width() - iconRect.right() - labelGap - sidePadding,
                           height());
     painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, text());
+}
+
+FloatingButton *makeAddButton(QWidget *page, const QString &accessibleName, const QString &toolTip,
+                              std::function<void()> add)
+{
+    auto *button = new FloatingButton(Glyph::Add, accessibleName, page);
+    button->setToolTip(toolTip);
+    button->placeAtBottomRight();
+    QObject::connect(button, &FloatingButton::clicked, page, add);
+    auto *shortcut = new QShortcut(QKeySequence::New, page);
+    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, page, std::move(add));
+    return button;
 }
 
 } // namespace quillmark

@@ -8,6 +8,8 @@
 #include <QAbstractButton>
 #include <QColor>
 
+#include <functional>
+
 namespace quillmark {
 
 class FloatingButton : public QAbstractButton
@@ -47,5 +49,12 @@ private:
     int m_margin = -1;
     bool m_hovered = false;
 };
+
+// The round plus button of a list page, at the page's bottom right corner, named `accessibleName`.
+// A click on it and Ctrl+N anywhere inside `page` both run `add`; the key runs it even while the
+// button is disabled, so `add` decides for itself whether it may add now. `toolTip` names the key
+// ("Add week (Ctrl+N)").
+FloatingButton *makeAddButton(QWidget *page, const QString &accessibleName, const QString &toolTip,
+                              std::function<void()> add);
 
 } // namespace quillmark

@@ -17,11 +17,11 @@
 #include "ui/widgets/floating_button.h"
 #include "ui/widgets/load_status.h"
 #include "ui/widgets/notice_bar.h"
+#include "ui/widgets/page_layout.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
-#include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -52,15 +52,11 @@ QWidget *weekRow(const WeekRow &week, ProjectDetailPage *page, QWidget *parent)
     count->setForegroundRole(QPalette::PlaceholderText);
     texts->addWidget(count);
     layout->addLayout(texts, 1);
-    auto *remove = deleteIconButton(ProjectDetailPage::tr("Delete week %1").arg(week.number), row);
-    layout->addWidget(remove);
+    // Delete on the focused row (or its bin) asks to delete the week, as the bin does.
+    addRowDeleteButton(row, layout, ProjectDetailPage::tr("Delete week %1").arg(week.number),
+                       ProjectDetailPage::tr("Delete week %1 (Delete)").arg(week.number));
     const qint64 number = week.number;
     QObject::connect(row, &CardFrame::clicked, page, [page, number] { page->openWeek(number); });
-    // Delete on the focused row (or its bin) asks to delete the week, as the bin does.
-    remove->setToolTip(ProjectDetailPage::tr("Delete week %1 (Delete)").arg(week.number));
-    auto *deleteKey = new QShortcut(QKeySequence::Delete, row);
-    deleteKey->setContext(Qt::WidgetWithChildrenShortcut);
-    QObject::connect(deleteKey, &QShortcut::activated, remove, &QToolButton::click);
     return row;
 }
 
@@ -98,13 +94,9 @@ ProjectDetailPage::ProjectDetailPage(const QString &displayName, QWidget *parent
     m_emptyText->setForegroundRole(QPalette::PlaceholderText);
     areaLayout->addWidget(m_emptyText, 1);
 
-    auto *scroll = new QScrollArea(area);
-    // The scroll area takes the focus so the keyboard can scroll it; it says what it holds.
-    scroll->setAccessibleName(tr("Weeks"));
+    QScrollArea *scroll = makeScrollArea(tr("Weeks"), area);
     m_list = scroll;
     scroll->setObjectName(QStringLiteral("weeksList"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
     auto *list = new QWidget;
     auto *listLayout = new QVBoxLayout(list);
     listLayout->setContentsMargins(16, 16, 16, 88);
@@ -118,13 +110,7 @@ ProjectDetailPage::ProjectDetailPage(const QString &displayName, QWidget *parent
     bodyLayout->addWidget(area);
     this->bodyLayout()->addWidget(body);
 
-    m_addButton = new FloatingButton(Glyph::Add, tr("Add week"), this);
-    m_addButton->setToolTip(tr("Add week (Ctrl+N)"));
-    m_addButton->placeAtBottomRight();
-    connect(m_addButton, &FloatingButton::clicked, this, &ProjectDetailPage::addWeek);
-    auto *shortcut = new QShortcut(QKeySequence::New, this);
-    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(shortcut, &QShortcut::activated, this, &ProjectDetailPage::addWeek);
+    m_addButton = makeAddButton(this, tr("Add week"), tr("Add week (Ctrl+N)"), [this] { addWeek(); });
 
     rebuildRows();
     loadProject();
@@ -208,10 +194,7 @@ void ProjectDetailPage::updateActions()
 
 void ProjectDetailPage::rebuildRows()
 {
-    while (QLayoutItem *item = m_rowLayout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    deleteLayoutItems(m_rowLayout);
     m_emptyText->setVisible(m_rows.empty());
     m_list->setVisible(!m_rows.empty());
     QWidget *previous = nullptr;

@@ -6,6 +6,7 @@
 #include "ui/widgets/date_picker.h"
 #include "ui/widgets/dialog_header.h"
 #include "ui/widgets/modern_field.h"
+#include "ui/widgets/page_layout.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -29,11 +30,7 @@ ProjectSettingsDialog::ProjectSettingsDialog(QWidget *over, const ProjectSetting
     addDialogHeader(layout, Glyph::Settings, tr("Project Settings"), content);
 
     // The fields scroll when the window is too small for the whole dialog.
-    auto *scroll = new QScrollArea(content);
-    // The scroll area takes the focus so the keyboard can scroll it; it says what it holds.
-    scroll->setAccessibleName(tr("Report settings"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
+    QScrollArea *scroll = makeScrollArea(tr("Report settings"), content);
     auto *fields = new QWidget;
     auto *fieldsLayout = new QVBoxLayout(fields);
     fieldsLayout->setContentsMargins(0, 0, 0, 0);

@@ -17,11 +17,11 @@
 #include "ui/widgets/floating_button.h"
 #include "ui/widgets/modern_field.h"
 #include "ui/widgets/notice_bar.h"
+#include "ui/widgets/page_layout.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
-#include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -43,15 +43,11 @@ QWidget *projectRow(const QString &name, ProjectsPage *page, QWidget *parent)
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     title->setToolTip(name);
     layout->addWidget(title, 1);
-    auto *remove = deleteIconButton(ProjectsPage::tr("Delete project %1").arg(name), row);
-    layout->addWidget(remove);
+    // Delete on the focused row (or its bin) asks to delete the project, as the bin does.
+    QToolButton *remove = addRowDeleteButton(row, layout, ProjectsPage::tr("Delete project %1").arg(name),
+                                             ProjectsPage::tr("Delete project %1 (Delete)").arg(name));
     QObject::connect(row, &CardFrame::clicked, page, [page, name] { page->openProject(name); });
     QObject::connect(remove, &QToolButton::clicked, page, [page, name] { page->confirmDeleteProject(name); });
-    // Delete on the focused row (or its bin) asks to delete the project, as the bin does.
-    remove->setToolTip(ProjectsPage::tr("Delete project %1 (Delete)").arg(name));
-    auto *deleteKey = new QShortcut(QKeySequence::Delete, row);
-    deleteKey->setContext(Qt::WidgetWithChildrenShortcut);
-    QObject::connect(deleteKey, &QShortcut::activated, remove, &QToolButton::click);
     return row;
 }
 
@@ -64,11 +60,7 @@ ProjectsPage::ProjectsPage(QWidget *parent) : QWidget(parent)
     outer->setContentsMargins(0, 0, 0, 0);
 
     // The whole page scrolls as one piece.
-    auto *scroll = new QScrollArea(this);
-    // The scroll area takes the focus so the keyboard can scroll it; it says what it holds.
-    scroll->setAccessibleName(tr("Projects"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
+    QScrollArea *scroll = makeScrollArea(tr("Projects"), this);
     outer->addWidget(scroll);
     auto *content = new QWidget;
     auto *layout = new QVBoxLayout(content);
@@ -95,13 +87,8 @@ ProjectsPage::ProjectsPage(QWidget *parent) : QWidget(parent)
     layout->addStretch(1);
     scroll->setWidget(content);
 
-    m_addButton = new FloatingButton(Glyph::Add, tr("Add project"), this);
-    m_addButton->setToolTip(tr("New project (Ctrl+N)"));
-    m_addButton->placeAtBottomRight();
-    connect(m_addButton, &FloatingButton::clicked, this, &ProjectsPage::addProject);
-    auto *shortcut = new QShortcut(QKeySequence::New, this);
-    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(shortcut, &QShortcut::activated, this, &ProjectsPage::addProject);
+    m_addButton =
+        makeAddButton(this, tr("Add project"), tr("New project (Ctrl+N)"), [this] { addProject(); });
 
     rebuildRows();
     loadProjects();
@@ -123,10 +110,7 @@ void ProjectsPage::loadProjects()
 
 void ProjectsPage::rebuildRows()
 {
-    while (QLayoutItem *item = m_rows->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    deleteLayoutItems(m_rows);
     m_emptyText->setVisible(m_projects.isEmpty());
     // Tab goes row, its bin, next row, ..., and then the plus button (made before the rows).
     QWidget *previous = nullptr;

@@ -12,13 +12,12 @@
 #include "ui/widgets/floating_button.h"
 #include "ui/widgets/load_status.h"
 #include "ui/widgets/notice_bar.h"
+#include "ui/widgets/page_layout.h"
 #include "ui/worklog/day_entry_card.h"
 #include "ui/worklog/day_entry_dialog.h"
 #include "ui/worklog/week_details_dialog.h"
 
-#include <QKeySequence>
 #include <QScrollArea>
-#include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -39,12 +38,8 @@ WeekDetailPage::WeekDetailPage(const QString &displayName, qint64 weekNumber, QW
     bodyLayout()->addWidget(m_status);
     connect(m_status, &LoadStatus::retryRequested, this, &WeekDetailPage::loadWeekData);
 
-    m_scroll = new QScrollArea(this);
-    // The scroll area takes the focus so the keyboard can scroll it; it says what it holds.
-    m_scroll->setAccessibleName(tr("Day entries"));
+    m_scroll = makeScrollArea(tr("Day entries"), this);
     m_scroll->setObjectName(QStringLiteral("entryList"));
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
     auto *content = new QWidget;
     auto *layout = new QVBoxLayout(content);
     // Room at the bottom so the plus button never covers the last card's buttons.
@@ -57,14 +52,9 @@ WeekDetailPage::WeekDetailPage(const QString &displayName, qint64 weekNumber, QW
     m_scroll->setWidget(content);
     bodyLayout()->addWidget(m_scroll);
 
-    m_addButton = new FloatingButton(Glyph::Add, tr("Add day entry"), this);
+    m_addButton = makeAddButton(this, tr("Add day entry"), tr("Add day entry (Ctrl+N)"),
+                                [this] { showEntryDialog(); });
     m_addButton->setObjectName(QStringLiteral("addEntryButton"));
-    m_addButton->setToolTip(tr("Add day entry (Ctrl+N)"));
-    m_addButton->placeAtBottomRight();
-    connect(m_addButton, &FloatingButton::clicked, this, [this] { showEntryDialog(); });
-    auto *shortcut = new QShortcut(QKeySequence::New, this);
-    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(shortcut, &QShortcut::activated, this, [this] { showEntryDialog(); });
 
     loadWeekData();
 }
@@ -385,10 +375,7 @@ void WeekDetailPage::refresh()
 
 void WeekDetailPage::rebuildCards()
 {
-    while (QLayoutItem *item = m_cards->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    deleteLayoutItems(m_cards);
     QWidget *parent = m_scroll->widget();
     QWidget *previous = m_editWeekButton;
     const std::size_t count = quillmark::entryCount(m_week);
