@@ -8,7 +8,7 @@
 #include "core/scan_newest.h"
 #include "core/workspace_statistics.h"
 #include "support/temporary_home.h"
-#include "workspace_generator.h"
+#include "testkit/workspace_generator.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -154,7 +154,7 @@ private Q_SLOTS:
         QFETCH(int, weeks);
         QFETCH(unsigned, seed);
         testing::TemporaryHome home;
-        QVERIFY(bench::generateWorkspace(home.documents(), projects, weeks, seed));
+        QVERIFY(testkit::generateWorkspace(home.documents(), projects, weeks, seed));
         const Run fast = compareScans(home.projects());
         QCOMPARE(fast.statistics.totalProjects, projects);
         QCOMPARE(fast.statistics.totalTasks, qint64(projects) * weeks * 7);
