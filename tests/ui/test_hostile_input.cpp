@@ -12,32 +12,31 @@
 // the line "Error writing engine settings: " and a failed save of the streak the line "Error saving
 // streak tracking: " to the diagnostic output, and neither shows a notice.
 
-#include "core/diagnostics.h"
 #include "core/json_file.h"
 #include "core/project_document.h"
 #include "page_test_support.h"
+#include "support/diagnostic_lines.h"
 #include "support/temporary_home.h"
-#include "ui/dashboard/dashboard_page.h"
-#include "ui/worklog/day_entry_dialog.h"
 #include "ui/app/home_page.h"
-#include "ui/worklog/new_project_dialog.h"
+#include "ui/app/main_window.h"
+#include "ui/dashboard/dashboard_page.h"
+#include "ui/navigation/page_stack.h"
 #include "ui/preview/pdf_preview_page.h"
-#include "ui/worklog/project_detail_page.h"
-#include "ui/worklog/project_settings_dialog.h"
-#include "ui/worklog/projects_page.h"
 #include "ui/settings/settings_page.h"
 #include "ui/settings/settings_text_field.h"
-#include "ui/worklog/week_detail_page.h"
-#include "ui/worklog/week_details_dialog.h"
-#include "ui/app/main_window.h"
-#include "ui/navigation/page_stack.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/floating_button.h"
 #include "ui/widgets/modern_field.h"
+#include "ui/worklog/day_entry_dialog.h"
+#include "ui/worklog/new_project_dialog.h"
+#include "ui/worklog/project_detail_page.h"
+#include "ui/worklog/project_settings_dialog.h"
+#include "ui/worklog/projects_page.h"
+#include "ui/worklog/week_detail_page.h"
+#include "ui/worklog/week_details_dialog.h"
 
 #include <QApplication>
-#include <QMutex>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <nlohmann/json.hpp>
@@ -147,16 +146,6 @@ QString differences(const Files &before, const Files &after)
             lines.append(QStringLiteral("added: ") + it.key());
     }
     return lines.join(QStringLiteral(", "));
-}
-
-// Diagnostic lines (the sink is called from the file queue's thread).
-QMutex linesMutex;
-QStringList lines;
-
-QStringList takeLines()
-{
-    QMutexLocker lock(&linesMutex);
-    return std::exchange(lines, {});
 }
 
 // Whether standard output or standard error is a regular file.
@@ -314,20 +303,12 @@ class TestHostileInput : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        AppTheme::lightTheme().apply(*qApp);
-        setDiagnosticSink([](const QString &line) {
-            QMutexLocker lock(&linesMutex);
-            lines.append(line);
-        });
-    }
-    void cleanupTestCase() { setDiagnosticSink({}); }
+    void initTestCase() { AppTheme::lightTheme().apply(*qApp); }
 
     void init()
     {
         m_home = std::make_unique<TemporaryHome>();
-        takeLines();
+        m_diagnostics.clear();
     }
 
     void cleanup()
@@ -382,6 +363,7 @@ private:
     void actOnEveryPage(bool mustFail, QStringList &did);
 
     std::unique_ptr<TemporaryHome> m_home;
+    DiagnosticLines m_diagnostics;
     std::unique_ptr<MainWindow> m_window;
 };
 
@@ -632,14 +614,16 @@ void TestHostileInput::actOnEveryPage(bool mustFail, QStringList &did)
     // The project's report settings saved in the dialog.
     {
         const QByteArray before = projectBytes();
+        const bool stored = QFileInfo(documentPath).isFile();
         detail->showSettingsDialog();
         settle();
+        QVERIFY(detail->settingsDialog());
         detail->settingsDialog()->field(QStringLiteral("guideName"))->setText(QStringLiteral("Dr. Rao"));
         QTest::mouseClick(detail->settingsDialog()->saveButton(), Qt::LeftButton);
         settle();
         if (!detail->settingsDialog()) {
-            QVERIFY2(!mustFail || before.isNull(), "the settings were saved");
-            if (!before.isNull()) {
+            QVERIFY2(!mustFail || !stored, "the settings were saved");
+            if (stored) {
                 const Json stored = readJsonFile(documentPath).at("settings");
                 QCOMPARE(QString::fromStdString(stored.at("guideName").get<std::string>()),
                          QStringLiteral("Dr. Rao"));
@@ -655,8 +639,10 @@ void TestHostileInput::actOnEveryPage(bool mustFail, QStringList &did)
                     QVERIFY2(stored.at(key) == expected, key);
                 }
             }
-            did << (before.isNull() ? QStringLiteral("project settings: kept in the page")
-                                    : QStringLiteral("project settings: saved"));
+            if (!stored)
+                QCOMPARE(projectBytes(), before); // nothing to store into: nothing is written
+            did << (stored ? QStringLiteral("project settings: saved")
+                           : QStringLiteral("project settings: kept in the page"));
         } else {
             QVERIFY2(noticeText(detail).startsWith(QStringLiteral("Could not save the settings: ")),
                      qPrintable(noticeText(detail)));
@@ -702,11 +688,11 @@ void TestHostileInput::actOnEveryPage(bool mustFail, QStringList &did)
             else if (field->text().trimmed().isEmpty())
                 field->setText(QStringLiteral("filled"));
         }
-        takeLines();
+        m_diagnostics.take();
         QTest::mouseClick(settings->findChild<QPushButton *>(QStringLiteral("saveConfigurationButton")),
                           Qt::LeftButton);
         settle();
-        const QStringList written = takeLines();
+        const QStringList written = m_diagnostics.take();
         if (noticeText(settings).startsWith(QStringLiteral("Configuration updated"))) {
             QVERIFY2(!mustFail, "the settings were saved");
             QCOMPARE(QString::fromStdString(readJsonFile(settingsPath).value("username", "")),
@@ -730,10 +716,10 @@ void TestHostileInput::actOnEveryPage(bool mustFail, QStringList &did)
             did << QStringLiteral("attendance: already marked");
             return;
         }
-        takeLines();
+        m_diagnostics.take();
         QTest::mouseClick(dashboard->attendanceButton(), Qt::LeftButton);
         settle();
-        const QStringList written = takeLines();
+        const QStringList written = m_diagnostics.take();
         if (noticeText(dashboard).startsWith(QStringLiteral("Attendance registered!"))) {
             QVERIFY2(!mustFail, "the streak was saved");
             const Json stored = readJsonFile(streakPath);
