@@ -8,7 +8,7 @@
 
 #include "bench_commands.h"
 #include "core/workspace_statistics.h"
-#include "workspace_generator.h"
+#include "testkit/workspace_generator.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -34,7 +34,7 @@ int generate(const QStringList &args)
     }
     if (dir.isEmpty() || projects < 0 || weeks < 0)
         return 2;
-    return bench::generateWorkspace(dir, projects, weeks, seed) ? 0 : 1;
+    return testkit::generateWorkspace(dir, projects, weeks, seed) ? 0 : 1;
 }
 
 int scan(const QStringList &args)

@@ -1,9 +1,9 @@
 // libFuzzer entry: see buildReport in readers.h.
 
-#include "fuzz/readers.h"
+#include "testkit/readers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    quillmark::fuzz::buildReport(quillmark::fuzz::bytesOf(data, size));
+    quillmark::testkit::buildReport(quillmark::testkit::bytesOf(data, size));
     return 0;
 }

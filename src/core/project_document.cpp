@@ -222,6 +222,10 @@ bool saveProjectSettings(const QString &displayName, const ProjectSettings &sett
     auto document = readJsonFileIfExists(path);
     if (!document)
         return false;
+    // The dialog showed empty fields for a "settings" of another type than a record: what it
+    // never showed is not replaced.
+    if (document->is_object())
+        objectMember(*document, "settings", documentName);
     replaceSettings(*document, settingsRecord(settings));
     writeJsonFile(path, *document);
     return true;

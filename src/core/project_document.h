@@ -126,6 +126,8 @@ std::optional<ProjectCopy> readProjectCopy(const QString &displayName, ProjectCo
 
 // The settings dialog's save (file work): replaces "settings" in the stored document of
 // `displayName` with settingsRecord(settings). False, writing nothing, when there is no document.
+// Throws, writing nothing, when the document is not an object or its "settings" is present but not
+// a record (the dialog could not show it).
 bool saveProjectSettings(const QString &displayName, const ProjectSettings &settings);
 
 // Sets the copy's settings record to settingsRecord(settings), as the save above stores it.

@@ -2,10 +2,11 @@
 // writes, and the streak purge, each against a temporary documents folder.
 
 #include "core/application_settings.h"
-#include "core/diagnostics.h"
 #include "core/errors.h"
 #include "core/file_access.h"
 #include "core/json_file.h"
+#include "support/diagnostic_lines.h"
+#include "support/files.h"
 #include "support/temporary_home.h"
 
 #include <QDir>
@@ -14,7 +15,9 @@
 #include <nlohmann/json.hpp>
 
 using namespace quillmark;
+using quillmark::testing::readBytes;
 using quillmark::testing::TemporaryHome;
+using quillmark::testing::writeBytes;
 
 Q_DECLARE_METATYPE(ApplicationSettings)
 
@@ -26,25 +29,11 @@ QByteArray textOf(const ApplicationSettings &settings)
     return documentText(applicationSettingsRecord(settings));
 }
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-    file.write(bytes);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // Makes the documents folder unknown: the user's folder list names a relative path.
 void makeDocumentsFolderUnknown(const TemporaryHome &home)
 {
-    writeFile(home.path() + QStringLiteral("/.config/user-dirs.dirs"),
-              "XDG_DOCUMENTS_DIR=\"relative/docs\"\n");
+    QVERIFY(writeBytes(home.path() + QStringLiteral("/.config/user-dirs.dirs"),
+                       "XDG_DOCUMENTS_DIR=\"relative/docs\"\n"));
 }
 
 // Every setting away from its default, texts with blanks and non-ASCII letters, and a goal and a
@@ -87,12 +76,7 @@ class TestApplicationSettings : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init()
-    {
-        m_lines.clear();
-        setDiagnosticSink([this](const QString &line) { m_lines.append(line); });
-    }
-    void cleanup() { setDiagnosticSink({}); }
+    void init() { m_diagnostics.clear(); }
 
     void defaults()
     {
@@ -118,7 +102,7 @@ private Q_SLOTS:
         expected.customExportPath = home.exports();
         QCOMPARE(textOf(load.settings), textOf(expected));
         QCOMPARE(load.error, QString());
-        QCOMPARE(m_lines, QStringList());
+        QCOMPARE(m_diagnostics.lines(), QStringList());
         // The lookup makes the system folder; neither the file nor the exports folder is created.
         QVERIFY(QFileInfo(home.system()).isDir());
         QVERIFY(!QFile::exists(home.system() + QStringLiteral("/settings.json")));
@@ -200,16 +184,17 @@ private Q_SLOTS:
         QFETCH(bool, fails);
 
         TemporaryHome home;
-        writeFile(home.system() + QStringLiteral("/settings.json"), fileText);
+        QVERIFY(writeBytes(home.system() + QStringLiteral("/settings.json"), fileText));
         const ApplicationSettingsLoad load = loadApplicationSettings();
         QCOMPARE(textOf(load.settings), textOf(expected));
         QCOMPARE(load.error.isEmpty(), !fails);
         if (fails) {
-            QCOMPARE(m_lines, QStringList{QStringLiteral("Error reading engine settings: ") + load.error});
+            QCOMPARE(m_diagnostics.lines(),
+                     QStringList{QStringLiteral("Error reading engine settings: ") + load.error});
         } else {
-            QCOMPARE(m_lines, QStringList());
+            QCOMPARE(m_diagnostics.lines(), QStringList());
         }
-        QCOMPARE(readFile(home.system() + QStringLiteral("/settings.json")), fileText); // never written
+        QCOMPARE(readBytes(home.system() + QStringLiteral("/settings.json")), fileText); // never written
         // A file that is there and was read is never "unreadable", whatever it holds.
         QVERIFY(!load.unreadable);
     }
@@ -218,7 +203,7 @@ private Q_SLOTS:
     {
         // Held by another program: the defaults are not what the file holds, and the load says so.
         TemporaryHome home;
-        writeFile(home.system() + QStringLiteral("/settings.json"), R"({"username": "Ann"})");
+        QVERIFY(writeBytes(home.system() + QStringLiteral("/settings.json"), R"({"username": "Ann"})"));
         setFileAccessHook([](FileOperation operation, const QString &path) {
             if (operation == FileOperation::Read)
                 throw FileReadError(QStringLiteral("Cannot read %1: in use").arg(path));
@@ -227,7 +212,8 @@ private Q_SLOTS:
         setFileAccessHook({});
         QVERIFY(load.unreadable);
         QVERIFY(load.error.contains(QStringLiteral("in use")));
-        QCOMPARE(m_lines, QStringList{QStringLiteral("Error reading engine settings: ") + load.error});
+        QCOMPARE(m_diagnostics.lines(),
+                 QStringList{QStringLiteral("Error reading engine settings: ") + load.error});
         QVERIFY(loadApplicationSettings().settings.username == QStringLiteral("Ann"));
     }
 
@@ -235,18 +221,19 @@ private Q_SLOTS:
     {
         TemporaryHome home;
         // A file where the system folder belongs: the path cannot be formed.
-        writeFile(home.system(), "not a folder");
+        QVERIFY(writeBytes(home.system(), "not a folder"));
         const ApplicationSettingsLoad load = loadApplicationSettings();
         QCOMPARE(textOf(load.settings), textOf(ApplicationSettings{}));
         QVERIFY(!load.error.isEmpty());
-        QCOMPARE(m_lines, QStringList{QStringLiteral("Error reading engine settings: ") + load.error});
+        QCOMPARE(m_diagnostics.lines(),
+                 QStringList{QStringLiteral("Error reading engine settings: ") + load.error});
 
         TemporaryHome unknown;
         makeDocumentsFolderUnknown(unknown);
-        m_lines.clear();
+        m_diagnostics.clear();
         QCOMPARE(textOf(loadApplicationSettings().settings), textOf(ApplicationSettings{}));
-        QCOMPARE(m_lines.size(), 1);
-        QVERIFY(m_lines.at(0).startsWith(QStringLiteral("Error reading engine settings: ")));
+        QCOMPARE(m_diagnostics.lines().size(), 1);
+        QVERIFY(m_diagnostics.lines().at(0).startsWith(QStringLiteral("Error reading engine settings: ")));
     }
 
     void saveWritesTheExactText()
@@ -272,12 +259,12 @@ private Q_SLOTS:
   "automaticLocalBackup": true
 })";
         expected.replace("EXPORTS", home.exports().toUtf8());
-        QCOMPARE(readFile(path), expected);
+        QCOMPARE(readBytes(path), expected);
 
         // A second save replaces the whole file; untrimmed and non-ASCII texts are written as held.
         QVERIFY(saveApplicationSettings(unusualSettings()));
-        QCOMPARE(readFile(path), unusualText);
-        QCOMPARE(m_lines, QStringList());
+        QCOMPARE(readBytes(path), unusualText);
+        QCOMPARE(m_diagnostics.lines(), QStringList());
     }
 
     void unknownChoicesRoundTrip()
@@ -285,13 +272,13 @@ private Q_SLOTS:
         TemporaryHome home;
         const QString path = home.system() + QStringLiteral("/settings.json");
         // Keys in another order and an extra key: the save writes the eleven in their own order.
-        writeFile(path,
-                  R"({"defaultExportFormat": "XML", "weeklyHoursGoal": 35, "old": 1, "username": "Ann"})");
+        QVERIFY(writeBytes(
+            path, R"({"defaultExportFormat": "XML", "weeklyHoursGoal": 35, "old": 1, "username": "Ann"})"));
         ApplicationSettingsLoad load = loadApplicationSettings();
         QCOMPARE(load.settings.weeklyHoursGoal, 35);
         QCOMPARE(load.settings.defaultExportFormat, QStringLiteral("XML"));
         QVERIFY(saveApplicationSettings(load.settings));
-        const nlohmann::ordered_json written = nlohmann::ordered_json::parse(readFile(path).toStdString());
+        const nlohmann::ordered_json written = nlohmann::ordered_json::parse(readBytes(path).toStdString());
         QCOMPARE(written.size(), 11u);
         QCOMPARE(written.begin().key(), "username");
         QCOMPARE(written["weeklyHoursGoal"].get<int>(), 35);
@@ -317,13 +304,14 @@ private Q_SLOTS:
         else if (blocker.endsWith(QLatin1Char('/')))
             QVERIFY(QDir().mkpath(home.workspace() + QLatin1Char('/') + blocker));
         else
-            writeFile(home.workspace() + QLatin1Char('/') + blocker, "in the way");
+            QVERIFY(writeBytes(home.workspace() + QLatin1Char('/') + blocker, "in the way"));
 
         QVERIFY(!saveApplicationSettings(ApplicationSettings{}));
-        QCOMPARE(m_lines.size(), 1);
-        QVERIFY2(m_lines.at(0).startsWith(QStringLiteral("Error writing engine settings: ")),
-                 qPrintable(m_lines.at(0)));
-        QVERIFY(m_lines.at(0).size() > QStringLiteral("Error writing engine settings: ").size());
+        QCOMPARE(m_diagnostics.lines().size(), 1);
+        QVERIFY2(m_diagnostics.lines().at(0).startsWith(QStringLiteral("Error writing engine settings: ")),
+                 qPrintable(m_diagnostics.lines().at(0)));
+        QVERIFY(m_diagnostics.lines().at(0).size() >
+                QStringLiteral("Error writing engine settings: ").size());
         QVERIFY(!QFileInfo(home.system() + QStringLiteral("/settings.json")).isFile());
     }
 
@@ -332,14 +320,14 @@ private Q_SLOTS:
         TemporaryHome home;
         const QString streak = home.system() + QStringLiteral("/streak.json");
         const QString settings = home.system() + QStringLiteral("/settings.json");
-        writeFile(streak, R"({"currentStreak": 3})");
-        writeFile(settings, "{}");
+        QVERIFY(writeBytes(streak, R"({"currentStreak": 3})"));
+        QVERIFY(writeBytes(settings, "{}"));
 
         QVERIFY(purgeStreakHistory());
         QVERIFY(!QFile::exists(streak));
-        QCOMPARE(readFile(settings), QByteArray("{}")); // the settings are not touched
-        QVERIFY(!purgeStreakHistory());                 // nothing left to delete
-        QCOMPARE(m_lines, QStringList());
+        QCOMPARE(readBytes(settings), QByteArray("{}")); // the settings are not touched
+        QVERIFY(!purgeStreakHistory());                  // nothing left to delete
+        QCOMPARE(m_diagnostics.lines(), QStringList());
     }
 
     void purgeCreatesNoFolder()
@@ -347,7 +335,7 @@ private Q_SLOTS:
         TemporaryHome home;
         QVERIFY(!purgeStreakHistory());
         QVERIFY(!QFile::exists(home.workspace()));
-        QCOMPARE(m_lines, QStringList());
+        QCOMPARE(m_diagnostics.lines(), QStringList());
     }
 
     void purgeWithoutDocumentsFolder()
@@ -355,12 +343,12 @@ private Q_SLOTS:
         TemporaryHome home;
         makeDocumentsFolderUnknown(home);
         QVERIFY(!purgeStreakHistory());
-        QCOMPARE(m_lines.size(), 1);
-        QVERIFY(m_lines.at(0).startsWith(QStringLiteral("Error purging data payload: ")));
+        QCOMPARE(m_diagnostics.lines().size(), 1);
+        QVERIFY(m_diagnostics.lines().at(0).startsWith(QStringLiteral("Error purging data payload: ")));
     }
 
 private:
-    QStringList m_lines;
+    testing::DiagnosticLines m_diagnostics;
 };
 
 QTEST_GUILESS_MAIN(TestApplicationSettings)

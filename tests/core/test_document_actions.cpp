@@ -7,6 +7,7 @@
 #include "core/json_file.h"
 #include "core/project_document.h"
 #include "core/project_settings.h"
+#include "support/files.h"
 #include "support/temporary_home.h"
 
 #include <QDir>
@@ -18,20 +19,6 @@ using namespace quillmark;
 using Json = nlohmann::ordered_json;
 
 namespace {
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void putFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 // Every read of a file fails, as it does while a sync client holds it.
 class UnreadableFiles
@@ -111,7 +98,7 @@ void TestDocumentActions::createProject()
     const std::optional<QString> path = createProjectDocument(QStringLiteral("Site Visit"));
     QVERIFY(path);
     QCOMPARE(*path, home.projects() + QStringLiteral("/Site_Visit.json"));
-    QCOMPARE(fileBytes(*path), QByteArray("{\n  \"projectName\": \"Site Visit\",\n  \"entries\": []\n}"));
+    QCOMPARE(testing::readBytes(*path), QByteArray("{\n  \"projectName\": \"Site Visit\",\n  \"entries\": []\n}"));
 }
 
 void TestDocumentActions::createNeverReplacesADocument()
@@ -119,17 +106,17 @@ void TestDocumentActions::createNeverReplacesADocument()
     testing::TemporaryHome home;
     const QString path = home.projects() + QStringLiteral("/Alpha.json");
     for (const QByteArray &stored : {alphaText(), QByteArray("{ not json"), QByteArray()}) {
-        putFile(path, stored);
+        QVERIFY(testing::writeBytes(path, stored));
         QVERIFY(!createProjectDocument(QStringLiteral("Alpha")));
-        QCOMPARE(fileBytes(path), stored);
+        QCOMPARE(testing::readBytes(path), stored);
     }
 }
 
 void TestDocumentActions::deleteProject()
 {
     testing::TemporaryHome home;
-    putFile(home.projects() + QStringLiteral("/Alpha.json"), alphaText());
-    putFile(home.projects() + QStringLiteral("/Alpha_Beta.json"), alphaText());
+    QVERIFY(testing::writeBytes(home.projects() + QStringLiteral("/Alpha.json"), alphaText()));
+    QVERIFY(testing::writeBytes(home.projects() + QStringLiteral("/Alpha_Beta.json"), alphaText()));
     deleteProjectDocument(QStringLiteral("Alpha"));
     QCOMPARE(QDir(home.projects()).entryList(QDir::Files), QStringList{"Alpha_Beta.json"});
     // A project already gone is no error.
@@ -169,7 +156,7 @@ void TestDocumentActions::readStoredWeek()
 
     testing::TemporaryHome home;
     if (!stored.isNull())
-        putFile(home.projects() + QStringLiteral("/Alpha.json"), stored);
+        QVERIFY(testing::writeBytes(home.projects() + QStringLiteral("/Alpha.json"), stored));
     if (error == QLatin1String("FileReadError")) {
         UnreadableFiles locked;
         QVERIFY_THROWS_EXCEPTION(FileReadError, quillmark::readStoredWeek(QStringLiteral("Alpha"), number));
@@ -191,7 +178,7 @@ void TestDocumentActions::saveStoredWeek()
 {
     testing::TemporaryHome home;
     const QString path = home.projects() + QStringLiteral("/Alpha.json");
-    putFile(path, alphaText());
+    QVERIFY(testing::writeBytes(path, alphaText()));
     WeekData week = *quillmark::readStoredWeek(QStringLiteral("Alpha"), 2);
     week.title = QStringLiteral("Second");
     addDayEntry(week, input(QStringLiteral("Review")));
@@ -201,7 +188,7 @@ void TestDocumentActions::saveStoredWeek()
     Json expected = parseJsonText(alphaText());
     expected["weeks"][1]["title"] = "Second";
     expected["weeks"][1]["entries"] = *week.entries;
-    QCOMPARE(fileBytes(path), documentText(expected));
+    QCOMPARE(testing::readBytes(path), documentText(expected));
     QCOMPARE(entryTitles(*quillmark::readStoredWeek(QStringLiteral("Alpha"), 2)), QStringList{"1:Review"});
 }
 
@@ -233,14 +220,15 @@ void TestDocumentActions::saveStoredWeekRefuses()
     testing::TemporaryHome home;
     const QString path = home.projects() + QStringLiteral("/Alpha.json");
     if (!stored.isNull())
-        putFile(path, stored);
+        QVERIFY(testing::writeBytes(path, stored));
     std::optional<UnreadableFiles> locked;
     if (unreadable)
         locked.emplace();
     const WeekData week = weekWithEntries(2);
     QVERIFY_THROWS_EXCEPTION(QuillmarkError, quillmark::saveStoredWeek(QStringLiteral("Alpha"), number, week));
     QCOMPARE(QFile::exists(path), !stored.isNull());
-    QCOMPARE(fileBytes(path), stored.isNull() ? QByteArray() : stored);
+    if (!stored.isNull())
+        QCOMPARE(testing::readBytes(path), stored);
 }
 
 void TestDocumentActions::saveSettings()
@@ -254,11 +242,19 @@ void TestDocumentActions::saveSettings()
     QVERIFY(!QFile::exists(home.projects() + QStringLiteral("/Alpha.json")));
 
     const QString path = home.projects() + QStringLiteral("/Alpha.json");
-    putFile(path, alphaText());
+    QVERIFY(testing::writeBytes(path, alphaText()));
     QVERIFY(saveProjectSettings(QStringLiteral("Alpha"), settings));
     Json expected = parseJsonText(alphaText());
     expected["settings"] = settingsRecord(settings);
-    QCOMPARE(fileBytes(path), documentText(expected));
+    QCOMPARE(testing::readBytes(path), documentText(expected));
+
+    // A "settings" the dialog could not show is never replaced; nor is a document of another kind.
+    for (const QByteArray &stored : {QByteArray(R"({"weeks": [], "settings": "Acme"})"),
+                                     QByteArray(R"({"settings": ["Acme", "Kim"]})"), QByteArray("[1, 2]")}) {
+        QVERIFY(testing::writeBytes(path, stored));
+        QVERIFY_THROWS_EXCEPTION(QuillmarkError, saveProjectSettings(QStringLiteral("Alpha"), settings));
+        QCOMPARE(testing::readBytes(path), stored);
+    }
 
     // The page's copy takes the same record.
     ProjectCopy copy;

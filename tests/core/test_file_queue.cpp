@@ -2,11 +2,12 @@
 // results arrive later on the calling thread; errors arrive as messages; a destroyed context
 // receives nothing.
 
-#include "core/diagnostics.h"
 #include "core/errors.h"
 #include "core/file_access.h"
 #include "core/file_queue.h"
 #include "core/json_file.h"
+#include "support/diagnostic_lines.h"
+#include "support/files.h"
 #include "support/temporary_home.h"
 
 #include <QFile>
@@ -211,13 +212,15 @@ void TestFileQueue::contextDestroyedByItsOwnDelivery()
 void TestFileQueue::failingDeliveryDoesNotEscape()
 {
     QStringList lines;
-    setDiagnosticSink([&](const QString &line) { lines.append(line); });
-    QObject context;
-    FileQueue::instance().post(
-        &context, [] { return 1; },
-        [](Outcome<int>) { throw QuillmarkError(QStringLiteral("receiver failed")); });
-    FileQueue::instance().waitForIdleForTesting();
-    setDiagnosticSink({});
+    {
+        const testing::DiagnosticLines diagnostics;
+        QObject context;
+        FileQueue::instance().post(
+            &context, [] { return 1; },
+            [](Outcome<int>) { throw QuillmarkError(QStringLiteral("receiver failed")); });
+        FileQueue::instance().waitForIdleForTesting();
+        lines = diagnostics.lines();
+    }
     QCOMPARE(lines.size(), 1);
     QVERIFY2(lines.first().endsWith(QStringLiteral("receiver failed")), qPrintable(lines.first()));
 }
@@ -286,9 +289,7 @@ void TestFileQueue::unreadableFileIsToldApart()
     TemporaryHome home;
     const QString path = home.path() + QStringLiteral("/document.json");
     if (!bytes.isEmpty()) {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
+        QVERIFY(testing::writeBytes(path, bytes));
     }
     std::atomic<int> calls{0};
     setFileAccessHook([&](FileOperation operation, const QString &) {

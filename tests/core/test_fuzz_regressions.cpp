@@ -1,11 +1,11 @@
 // The inputs on which the fuzzers once found a fault, run again through the same readers (the walks
-// in fuzz/readers.h) with the outcome each is documented to have, and arrays nested 100,000 levels
+// in testkit/readers.h) with the outcome each is documented to have, and arrays nested 100,000 levels
 // deep, on which no reader may overflow the stack.
 
 #include "core/errors.h"
 #include "core/json_file.h"
-#include "fuzz/readers.h"
 #include "report/report_content.h"
+#include "testkit/readers.h"
 
 #include <QDir>
 #include <QFile>
@@ -99,7 +99,8 @@ void TestFuzzRegressions::streakFiles()
     QFETCH(QString, file);
     QFETCH(QString, error);
     QFETCH(qint64, streak);
-    const StreakLoad load = fuzz::readStreakAndSettings(input(QStringLiteral("fuzz_streak_settings"), file));
+    const StreakLoad load =
+        testkit::readStreakAndSettings(input(QStringLiteral("fuzz_streak_settings"), file));
     if (error.isEmpty())
         QVERIFY2(load.ok(), qPrintable(load.error));
     else
@@ -145,12 +146,12 @@ void TestFuzzRegressions::deepNesting()
                  qPrintable(error.message()));
     }
 
-    const fuzz::DocumentRead read = fuzz::readProjectDocument(text);
+    const testkit::DocumentRead read = testkit::readProjectDocument(text);
     QVERIFY2(read.error.contains(QStringLiteral("nested deeper")), qPrintable(read.error));
     QCOMPARE(read.scanLines.size(), 1); // the scan skipped the file
     QVERIFY(read.scanLines.first().startsWith(QStringLiteral("Skipping corrupted node: ")));
-    QVERIFY(fuzz::buildReport(text).isEmpty());
-    const StreakLoad streak = fuzz::readStreakAndSettings(text);
+    QVERIFY(testkit::buildReport(text).isEmpty());
+    const StreakLoad streak = testkit::readStreakAndSettings(text);
     QVERIFY(streak.error.contains(QStringLiteral("nested deeper")));
     QCOMPARE(streak.state.currentStreak, 0);
 }
@@ -164,7 +165,7 @@ void TestFuzzRegressions::nestingLimit()
     QCOMPARE(ReportContent::fromDocument(document).header.title, QString::fromLatin1(title));
     const Json copy = document;
     QCOMPARE(documentText(copy).count('['), 510);
-    QVERIFY(fuzz::buildReport(documentText(document)).startsWith("%PDF-"));
+    QVERIFY(testkit::buildReport(documentText(document)).startsWith("%PDF-"));
 
     QVERIFY_THROWS_EXCEPTION(QuillmarkError,
                              parseJsonText("{\"settings\": {\"title\": " + nestedArrays(511) + "}}"));

@@ -3,6 +3,7 @@
 
 #include "core/errors.h"
 #include "core/json_file.h"
+#include "support/files.h"
 #include "support/temporary_home.h"
 
 #include <QDir>
@@ -18,25 +19,12 @@
 #endif
 
 using namespace quillmark;
+using quillmark::testing::readBytes;
 using quillmark::testing::TemporaryHome;
+using quillmark::testing::writeBytes;
 using Json = nlohmann::ordered_json;
 
 namespace {
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray("<unreadable>");
-    return file.readAll();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-    file.write(bytes);
-}
 
 QString fixture(const char *name)
 {
@@ -124,7 +112,7 @@ void TestJsonFile::invalidUtf8CannotBeWritten()
 
     TemporaryHome home;
     const QString path = home.path() + QStringLiteral("/doc.json");
-    writeBytes(path, "{}");
+    QVERIFY(writeBytes(path, "{}"));
     QVERIFY_THROWS_EXCEPTION(QuillmarkError, writeJsonFile(path, document));
     QCOMPARE(readBytes(path), QByteArray("{}"));
 }
@@ -172,7 +160,7 @@ void TestJsonFile::notJson()
 
     TemporaryHome home;
     const QString path = home.path() + QStringLiteral("/broken.json");
-    writeBytes(path, bytes);
+    QVERIFY(writeBytes(path, bytes));
     try {
         readJsonFile(path);
         QFAIL("decoding did not fail");
@@ -247,7 +235,7 @@ void TestJsonFile::failedWriteKeepsTheOldFile()
 
     TemporaryHome home;
     const QString old = home.path() + QStringLiteral("/old.txt");
-    writeBytes(old, "old");
+    QVERIFY(writeBytes(old, "old"));
     QVERIFY(QDir(home.path()).mkdir(QStringLiteral("folder")));
     const QStringList before =
         QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
@@ -268,7 +256,7 @@ void TestJsonFile::writeStoppedMidwayKeepsTheOldFile()
 #ifdef Q_OS_UNIX
     TemporaryHome home;
     const QString path = home.path() + QStringLiteral("/Site_Visit.json");
-    writeBytes(path, "{\n  \"projectName\": \"old\"\n}");
+    QVERIFY(writeBytes(path, "{\n  \"projectName\": \"old\"\n}"));
 
     // The file size limit makes the disk "full" after 16 KiB, in the middle of the write.
     rlimit saved{};
@@ -310,7 +298,7 @@ void TestJsonFile::writeIntoReadOnlyFolderKeepsTheOldFile()
     const QString folder = home.path() + QStringLiteral("/locked");
     QVERIFY(QDir().mkpath(folder));
     const QString path = folder + QStringLiteral("/doc.json");
-    writeBytes(path, "old");
+    QVERIFY(writeBytes(path, "old"));
     QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     QVERIFY_THROWS_EXCEPTION(QuillmarkError, writeJsonFile(path, Json::object()));
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -321,7 +309,7 @@ void TestJsonFile::removeFile()
 {
     TemporaryHome home;
     const QString path = home.path() + QStringLiteral("/streak.json");
-    writeBytes(path, "{}");
+    QVERIFY(writeBytes(path, "{}"));
     QVERIFY(removeFileIfExists(path));
     QVERIFY(!QFileInfo::exists(path));
     QVERIFY(!removeFileIfExists(path));

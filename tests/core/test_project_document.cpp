@@ -6,6 +6,8 @@
 #include "core/project_document.h"
 #include "core/project_settings.h"
 #include "core/record_keys.h"
+#include "support/document_text.h"
+#include "support/files.h"
 #include "support/temporary_home.h"
 
 #include <QDir>
@@ -15,6 +17,9 @@
 #include <nlohmann/json.hpp>
 
 using namespace quillmark;
+using quillmark::testing::emptySettingsText;
+using quillmark::testing::readBytes;
+using quillmark::testing::writeBytes;
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -31,20 +36,8 @@ QByteArray text(const Json &document)
 
 QByteArray fixtureText()
 {
-    QFile file(QStringLiteral(QUILLMARK_FIXTURES_DIR "/core/hand_written_project.json"));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return readBytes(QStringLiteral(QUILLMARK_FIXTURES_DIR "/core/hand_written_project.json"));
 }
-
-const QByteArray emptySettingsText = "  \"settings\": {\n"
-                                     "    \"companyName\": \"\",\n"
-                                     "    \"studentName\": \"\",\n"
-                                     "    \"collegeName\": \"\",\n"
-                                     "    \"internshipRole\": \"\",\n"
-                                     "    \"startDate\": \"\",\n"
-                                     "    \"endDate\": \"\",\n"
-                                     "    \"guideName\": \"\",\n"
-                                     "    \"title\": \"\"\n"
-                                     "  }\n";
 
 // A new project "Site Visit" with its first week added, as the project page writes it.
 const QByteArray firstWeekText = "{\n"
@@ -80,20 +73,6 @@ WeeksChange deleteWeekAt(int position)
     return [position](Json &weeks) {
         removeWeek(weeks, position);
     };
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void putFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
 }
 
 } // namespace
@@ -718,10 +697,10 @@ void TestProjectDocument::saveProjectChange()
     testing::TemporaryHome home;
     const QString path = home.projects() + QStringLiteral("/Site_Visit.json");
     if (!stored.isEmpty())
-        putFile(path, stored);
+        QVERIFY(writeBytes(path, stored));
     const ProjectCopy written =
         quillmark::saveProjectChange(QStringLiteral("Site Visit"), ProjectCopy(), addWeek);
-    QCOMPARE(fileBytes(path), expected);
+    QCOMPARE(readBytes(path), expected);
     QCOMPARE(text(projectPageDocument(QStringLiteral("Site Visit"), written)), expected);
     QCOMPARE(QDir(home.projects()).entryList(QDir::Files | QDir::Hidden), QStringList{"Site_Visit.json"});
 }
@@ -745,10 +724,10 @@ void TestProjectDocument::saveProjectChangeNeverOverwritesWhatItCannotRead()
 
     testing::TemporaryHome home;
     const QString path = home.projects() + QStringLiteral("/Alpha.json");
-    putFile(path, stored);
+    QVERIFY(writeBytes(path, stored));
     QVERIFY_THROWS_EXCEPTION(QuillmarkError,
                              quillmark::saveProjectChange(QStringLiteral("Alpha"), ProjectCopy(), change));
-    QCOMPARE(fileBytes(path), stored);
+    QCOMPARE(readBytes(path), stored);
     QCOMPARE(QDir(home.projects()).entryList(QDir::Files | QDir::Hidden), QStringList{"Alpha.json"});
 }
 
@@ -784,7 +763,7 @@ void TestProjectDocument::readProjectCopy()
 
     testing::TemporaryHome home;
     if (!stored.isNull())
-        putFile(home.projects() + QStringLiteral("/Alpha.json"), stored);
+        QVERIFY(writeBytes(home.projects() + QStringLiteral("/Alpha.json"), stored));
     if (!stored.isNull() && weeks.isEmpty()) {
         QVERIFY_THROWS_EXCEPTION(std::exception,
                                  quillmark::readProjectCopy(QStringLiteral("Alpha"), ProjectCopy()));

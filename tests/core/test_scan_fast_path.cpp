@@ -3,12 +3,13 @@
 // diagnostic lines; the fast reader must take the plain documents and leave every odd one to the
 // exact reader. And the newest day entries kept as the scan goes are those of a full stable sort.
 
-#include "core/diagnostics.h"
 #include "core/scan_fast_path.h"
 #include "core/scan_newest.h"
 #include "core/workspace_statistics.h"
+#include "support/diagnostic_lines.h"
+#include "support/files.h"
 #include "support/temporary_home.h"
-#include "workspace_generator.h"
+#include "testkit/workspace_generator.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -18,6 +19,8 @@
 #include <algorithm>
 
 using namespace quillmark;
+using quillmark::testing::readBytes;
+using quillmark::testing::writeBytes;
 
 namespace {
 
@@ -29,10 +32,10 @@ struct Run
 
 template <class Scan> Run run(Scan scan, const QString &folder)
 {
+    const testing::DiagnosticLines diagnostics;
     Run result;
-    setDiagnosticSink([&result](const QString &line) { result.lines.append(line); });
     result.statistics = scan(folder, nullptr);
-    setDiagnosticSink({});
+    result.lines = diagnostics.lines();
     return result;
 }
 
@@ -64,20 +67,6 @@ Run compareScans(const QString &folder)
         QCOMPARE(fast.lines, reference.lines);
     }();
     return fast;
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QByteArray plainProject(const QByteArray &name, const QByteArray &date, int hours)
@@ -123,8 +112,9 @@ private Q_SLOTS:
     {
         QFETCH(QString, path);
         testing::TemporaryHome home;
-        writeFile(home.projects() + QStringLiteral("/Fixture.json"), readFile(path));
-        writeFile(home.projects() + QStringLiteral("/Plain.json"), plainProject("Plain", "05-03-2024", 3));
+        QVERIFY(writeBytes(home.projects() + QStringLiteral("/Fixture.json"), readBytes(path)));
+        QVERIFY(writeBytes(home.projects() + QStringLiteral("/Plain.json"),
+                           plainProject("Plain", "05-03-2024", 3)));
         compareScans(home.projects());
     }
 
@@ -154,7 +144,7 @@ private Q_SLOTS:
         QFETCH(int, weeks);
         QFETCH(unsigned, seed);
         testing::TemporaryHome home;
-        QVERIFY(bench::generateWorkspace(home.documents(), projects, weeks, seed));
+        QVERIFY(testkit::generateWorkspace(home.documents(), projects, weeks, seed));
         const Run fast = compareScans(home.projects());
         QCOMPARE(fast.statistics.totalProjects, projects);
         QCOMPARE(fast.statistics.totalTasks, qint64(projects) * weeks * 7);
@@ -287,10 +277,11 @@ private Q_SLOTS:
         QFETCH(bool, fast);
         testing::TemporaryHome home;
         const QString odd = home.projects() + QStringLiteral("/Odd.json");
-        writeFile(odd, document);
+        QVERIFY(writeBytes(odd, document));
         for (const char *name : {"First", "Second", "Third"})
-            writeFile(home.projects() + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".json"),
-                      plainProject(name, "05-03-2024", 2));
+            QVERIFY(
+                writeBytes(home.projects() + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".json"),
+                           plainProject(name, "05-03-2024", 2)));
         compareScans(home.projects());
 
         detail::FastDocumentReader reader;
@@ -311,7 +302,8 @@ private Q_SLOTS:
             "{}[]\":,.-+eE0189 \t\n\\ubnlx\x7f\x01\xc3\xa9\xff\xed\xa0\xef\xbb\xbf\0";
         const QByteArray alphabet(characters, sizeof(characters) - 1); // with the NUL
         testing::TemporaryHome home;
-        writeFile(home.projects() + QStringLiteral("/Plain.json"), plainProject("Plain", "05-03-2024", 2));
+        QVERIFY(writeBytes(home.projects() + QStringLiteral("/Plain.json"),
+                           plainProject("Plain", "05-03-2024", 2)));
         const QString path = home.projects() + QStringLiteral("/Edited.json");
         QRandomGenerator random(5);
         for (int round = 0; round < 300; ++round) {
@@ -334,7 +326,7 @@ private Q_SLOTS:
                     document.truncate(at);
                 }
             }
-            writeFile(path, document);
+            QVERIFY(writeBytes(path, document));
             compareScans(home.projects());
             if (QTest::currentTestFailed())
                 QFAIL(document.toPercentEncoding().constData());
@@ -346,8 +338,9 @@ private Q_SLOTS:
 #ifdef Q_OS_UNIX
         testing::TemporaryHome home;
         const QString locked = home.projects() + QStringLiteral("/Locked.json");
-        writeFile(locked, plainProject("Locked", "01-01-2024", 1));
-        writeFile(home.projects() + QStringLiteral("/Open.json"), plainProject("Open", "01-01-2024", 1));
+        QVERIFY(writeBytes(locked, plainProject("Locked", "01-01-2024", 1)));
+        QVERIFY(writeBytes(home.projects() + QStringLiteral("/Open.json"),
+                           plainProject("Open", "01-01-2024", 1)));
         QVERIFY(QFile::setPermissions(locked, QFileDevice::WriteOwner));
         if (QFile(locked).open(QIODevice::ReadOnly))
             QSKIP("permissions do not apply to this user");
@@ -375,7 +368,7 @@ private Q_SLOTS:
                 withEntries(entries).replace("\"Odd\"", "\"P" + QByteArray::number(p) + "\"");
             if (p % 3 == 1) // a byte order mark: read by the exact reader
                 document.prepend("\xEF\xBB\xBF");
-            writeFile(home.projects() + QStringLiteral("/P%1.json").arg(p), document);
+            QVERIFY(writeBytes(home.projects() + QStringLiteral("/P%1.json").arg(p), document));
         }
         const Run fast = compareScans(home.projects());
         QCOMPARE(fast.statistics.recentActivity.size(), WorkspaceStatistics::recentActivityLimit);

@@ -6,6 +6,7 @@
 
 #include "core/clock.h"
 #include "core/streak.h"
+#include "support/files.h"
 #include "support/temporary_home.h"
 
 #include <QDir>
@@ -14,26 +15,14 @@
 #include <ctime>
 
 using namespace quillmark;
+using quillmark::testing::readBytes;
+using quillmark::testing::writeBytes;
 
 namespace {
 
 QDateTime at(int year, int month, int day, int hour = 0, int minute = 0, int second = 0, int ms = 0)
 {
     return QDateTime(QDate(year, month, day), QTime(hour, minute, second, ms));
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -189,7 +178,7 @@ private Q_SLOTS:
         testing::TemporaryHome home;
         const QDateTime moment = at(2024, 5, 1, 8, 3, 9, 120);
         saveStreakState(StreakState{3, moment, true});
-        QCOMPARE(readFile(home.system() + QStringLiteral("/streak.json")),
+        QCOMPARE(readBytes(home.system() + QStringLiteral("/streak.json")),
                  QByteArray(
                      "{\n  \"currentStreak\": 3,\n  \"lastAttendanceDate\": \"2024-05-01T08:03:09.120\"\n}"));
         const StreakLoad load = loadStreakState();
@@ -212,8 +201,8 @@ private Q_SLOTS:
     void loadReadsTheUsersFile()
     {
         testing::TemporaryHome home;
-        writeFile(home.system() + QStringLiteral("/streak.json"),
-                  R"({"currentStreak": 5, "lastAttendanceDate": "yesterday"})");
+        QVERIFY(writeBytes(home.system() + QStringLiteral("/streak.json"),
+                           R"({"currentStreak": 5, "lastAttendanceDate": "yesterday"})"));
         const StreakLoad load = loadStreakState();
         QVERIFY(!load.ok());
         QVERIFY2(load.error.contains(QStringLiteral("yesterday")), qPrintable(load.error));
@@ -224,12 +213,12 @@ private Q_SLOTS:
     {
         // A file where the system folder belongs: the folder cannot be created.
         testing::TemporaryHome home;
-        writeFile(home.system(), "not a folder");
+        QVERIFY(writeBytes(home.system(), "not a folder"));
         const StreakLoad load = loadStreakState();
         QVERIFY(!load.ok());
         QCOMPARE(load.state, StreakState{});
         QVERIFY_THROWS_EXCEPTION(std::exception, saveStreakState(StreakState{1, at(2024, 5, 1), true}));
-        QCOMPARE(readFile(home.system()), QByteArray("not a folder"));
+        QCOMPARE(readBytes(home.system()), QByteArray("not a folder"));
     }
 };
 

@@ -3,6 +3,7 @@
 
 #include "core/errors.h"
 #include "core/workspace.h"
+#include "support/files.h"
 #include "support/temporary_home.h"
 
 #include <QDir>
@@ -13,6 +14,7 @@
 
 using namespace quillmark;
 using quillmark::testing::TemporaryHome;
+using quillmark::testing::writeBytes;
 
 namespace {
 
@@ -98,17 +100,7 @@ QStringList foldersBelow(const QString &root)
 
 void writeUserDirs(const TemporaryHome &home, const QByteArray &line)
 {
-    QDir(home.path()).mkpath(QStringLiteral(".config"));
-    QFile file(home.path() + QStringLiteral("/.config/user-dirs.dirs"));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(line + '\n');
-}
-
-void writeFile(const QString &path)
-{
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-    file.write("x");
+    QVERIFY(writeBytes(home.path() + QStringLiteral("/.config/user-dirs.dirs"), line + '\n'));
 }
 
 } // namespace
@@ -168,7 +160,7 @@ void TestWorkspace::existingFoldersAreKept()
     const QString ws = documents + QStringLiteral("/Quillmark");
     for (const char *folder : {"/projects", "/system", "/exports"}) {
         QVERIFY(QDir().mkpath(ws + QLatin1String(folder)));
-        writeFile(ws + QLatin1String(folder) + QStringLiteral("/keep.json"));
+        QVERIFY(writeBytes(ws + QLatin1String(folder) + QStringLiteral("/keep.json"), "x"));
     }
     QCOMPARE(lookup(), documents + relativePath);
     for (const char *folder : {"/projects", "/system", "/exports"})
@@ -256,7 +248,7 @@ void TestWorkspace::folderCannotBeCreated()
     TemporaryHome home;
     const QString documents = home.documents();
     QVERIFY(QDir().mkpath(QFileInfo(documents + fileInTheWay).path()));
-    writeFile(documents + fileInTheWay);
+    QVERIFY(writeBytes(documents + fileInTheWay, "x"));
 
     try {
         lookup();

@@ -1,9 +1,10 @@
 // The workspace statistics: the scan of the projects folder over small fixture workspaces, the
 // order and length of the activity list, and the reading of day entry dates.
 
-#include "core/diagnostics.h"
 #include "core/errors.h"
 #include "core/workspace_statistics.h"
+#include "support/diagnostic_lines.h"
+#include "support/files.h"
 #include "support/temporary_home.h"
 
 #include <QDir>
@@ -29,9 +30,7 @@ void writeFiles(const QString &folder, const Files &files)
             QDir(folder).mkpath(it.key());
             continue;
         }
-        QFile file(folder + QLatin1Char('/') + it.key());
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(it.value());
+        QVERIFY(testing::writeBytes(folder + QLatin1Char('/') + it.key(), it.value()));
     }
 }
 
@@ -83,19 +82,14 @@ class TestWorkspaceStatistics : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init()
-    {
-        m_lines.clear();
-        setDiagnosticSink([this](const QString &line) { m_lines.append(line); });
-    }
-    void cleanup() { setDiagnosticSink({}); }
+    void init() { m_diagnostics.clear(); }
 
     void noProjectsFolderGivesNothingAndCreatesNothing()
     {
         testing::TemporaryHome home;
         QCOMPARE(compileWorkspaceStatistics(), std::nullopt);
         QVERIFY(!QFileInfo::exists(home.workspace()));
-        QVERIFY(m_lines.isEmpty());
+        QVERIFY(m_diagnostics.lines().isEmpty());
     }
 
     void scan_data()
@@ -205,8 +199,8 @@ private Q_SLOTS:
         QTEST(statistics->totalTasks, "tasks");
         QTEST(describe(statistics->hoursDistribution), "distribution");
         QTEST(describe(statistics->recentActivity), "activity");
-        QTEST(int(m_lines.size()), "faults");
-        for (const QString &line : std::as_const(m_lines))
+        QTEST(int(m_diagnostics.lines().size()), "faults");
+        for (const QString &line : m_diagnostics.lines())
             QVERIFY2(line.startsWith(QStringLiteral("Skipping corrupted node: ")), qPrintable(line));
     }
 
@@ -216,9 +210,11 @@ private Q_SLOTS:
         writeFiles(home.projects(),
                    {{"Alpha.json", project("Alpha", {{entry("1", "01-01-2024"), entry("7.5", "")}})}});
         QVERIFY(compileWorkspaceStatistics());
-        QCOMPARE(m_lines.size(), 1);
-        QVERIFY2(m_lines.first().contains(QStringLiteral("Alpha.json")), qPrintable(m_lines.first()));
-        QVERIFY2(m_lines.first().contains(QStringLiteral("Week 1, entry 2")), qPrintable(m_lines.first()));
+        QCOMPARE(m_diagnostics.lines().size(), 1);
+        QVERIFY2(m_diagnostics.lines().first().contains(QStringLiteral("Alpha.json")),
+                 qPrintable(m_diagnostics.lines().first()));
+        QVERIFY2(m_diagnostics.lines().first().contains(QStringLiteral("Week 1, entry 2")),
+                 qPrintable(m_diagnostics.lines().first()));
     }
 
     void distributionKeepsListingOrderAndValue()
@@ -349,7 +345,7 @@ private Q_SLOTS:
     }
 
 private:
-    QStringList m_lines;
+    testing::DiagnosticLines m_diagnostics;
 };
 
 QTEST_GUILESS_MAIN(TestWorkspaceStatistics)

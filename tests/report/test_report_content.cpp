@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "core/file_access.h"
+#include "support/files.h"
 #include "support/temporary_home.h"
 
 #include <QDir>
@@ -330,12 +331,8 @@ void TestReportContent::storedDocumentToShow()
     QFETCH(QString, outcome);
 
     testing::TemporaryHome home;
-    if (!stored.isNull()) {
-        QDir().mkpath(home.projects());
-        QFile file(home.projects() + QStringLiteral("/Alpha.json"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(stored);
-    }
+    if (!stored.isNull())
+        QVERIFY(testing::writeBytes(home.projects() + QStringLiteral("/Alpha.json"), stored));
     if (unreadable) {
         setFileAccessHook([](FileOperation, const QString &path) { throw FileReadError(path + " is locked"); });
         QVERIFY_THROWS_EXCEPTION(FileReadError, readProjectReport(QStringLiteral("Alpha")));

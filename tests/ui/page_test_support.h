@@ -6,6 +6,7 @@
 #include "core/file_queue.h"
 #include "ui/widgets/notice_bar.h"
 
+#include "support/files.h"
 #include "support/temporary_home.h"
 
 #include <QDir>
@@ -23,21 +24,6 @@ inline void drainFileQueue()
     FileQueue::instance().waitForIdleForTesting();
     QCoreApplication::processEvents();
     FileQueue::instance().waitForIdleForTesting();
-}
-
-inline QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-inline bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
 // The text of the notice on view in the window of `widget`, or an empty text.

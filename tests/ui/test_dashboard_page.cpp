@@ -3,18 +3,19 @@
 // with a fixed clock.
 
 #include "core/clock.h"
-#include "core/diagnostics.h"
 #include "core/file_queue.h"
+#include "support/diagnostic_lines.h"
+#include "support/files.h"
 #include "support/temporary_home.h"
 #include "ui/dashboard/dashboard_page.h"
 #include "ui/dashboard/distribution_panel.h"
 #include "ui/dashboard/donut_chart.h"
-#include "ui/widgets/elided_label.h"
 #include "ui/dashboard/figure_card.h"
 #include "ui/dashboard/goal_panel.h"
 #include "ui/dashboard/legend_line.h"
 #include "ui/dashboard/timeline_row.h"
 #include "ui/theme/app_theme.h"
+#include "ui/widgets/elided_label.h"
 #include "ui/widgets/notice_bar.h"
 
 #include <QApplication>
@@ -27,24 +28,12 @@
 #include <numbers>
 
 using namespace quillmark;
+using quillmark::testing::readBytes;
+using quillmark::testing::writeBytes;
 
 namespace {
 
 constexpr double pi = std::numbers::pi;
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // A project document with one week holding entries of these hours, dated 01-03-2024 onwards.
 QByteArray project(const QString &name, const QList<int> &hours)
@@ -80,8 +69,7 @@ private Q_SLOTS:
 
     void init()
     {
-        m_lines.clear();
-        setDiagnosticSink([this](const QString &line) { m_lines.append(line); });
+        m_diagnostics.clear();
         m_home = std::make_unique<testing::TemporaryHome>();
         m_clock = std::make_unique<ScopedClock>(m_now);
     }
@@ -92,7 +80,6 @@ private Q_SLOTS:
         FileQueue::instance().waitForIdleForTesting();
         m_clock.reset();
         m_home.reset();
-        setDiagnosticSink({});
     }
 
     void startsEmptyAndStaysEmptyWithoutData()
@@ -124,13 +111,13 @@ private Q_SLOTS:
         QVERIFY(QFileInfo(m_home->system()).isDir());
         QVERIFY(!QFileInfo::exists(m_home->projects()));
         QVERIFY(!QFileInfo::exists(m_home->system() + QStringLiteral("/streak.json")));
-        QVERIFY(m_lines.isEmpty());
+        QVERIFY(m_diagnostics.lines().isEmpty());
     }
 
     void showsTheFiguresOfTheProjects()
     {
-        writeFile(m_home->projects() + QStringLiteral("/Alpha.json"), project("Alpha", {8, 6, 4}));
-        writeFile(m_home->projects() + QStringLiteral("/Idle.json"), project("Idle", {0}));
+        QVERIFY(writeBytes(m_home->projects() + QStringLiteral("/Alpha.json"), project("Alpha", {8, 6, 4})));
+        QVERIFY(writeBytes(m_home->projects() + QStringLiteral("/Idle.json"), project("Idle", {0})));
         DashBoardPage *page = open();
         checkFigures(page, {"0 Days", "18 Hrs", "4", "2"});
 
@@ -155,8 +142,8 @@ private Q_SLOTS:
 
     void timelineShowsTheSixNewest()
     {
-        writeFile(m_home->projects() + QStringLiteral("/Alpha.json"),
-                  project("Alpha", {1, 2, 3, 4, 5, 6, 7, 8}));
+        QVERIFY(writeBytes(m_home->projects() + QStringLiteral("/Alpha.json"),
+                           project("Alpha", {1, 2, 3, 4, 5, 6, 7, 8})));
         DashBoardPage *page = open();
         QStringList dates;
         for (TimelineRow *row : page->findChildren<TimelineRow *>())
@@ -167,7 +154,7 @@ private Q_SLOTS:
 
     void zeroHoursShowNoRing()
     {
-        writeFile(m_home->projects() + QStringLiteral("/Idle.json"), project("Idle", {0, 0}));
+        QVERIFY(writeBytes(m_home->projects() + QStringLiteral("/Idle.json"), project("Idle", {0, 0})));
         DashBoardPage *page = open();
         QVERIFY(page->findChild<DistributionPanel *>()->emptyText()->isVisible());
         const QList<TimelineRow *> rows = page->findChildren<TimelineRow *>();
@@ -178,8 +165,8 @@ private Q_SLOTS:
 
     void cancellingHoursShowTheLegendWithoutRing()
     {
-        writeFile(m_home->projects() + QStringLiteral("/Plus.json"), project("Plus", {5}));
-        writeFile(m_home->projects() + QStringLiteral("/Minus.json"), project("Minus", {-5}));
+        QVERIFY(writeBytes(m_home->projects() + QStringLiteral("/Plus.json"), project("Plus", {5})));
+        QVERIFY(writeBytes(m_home->projects() + QStringLiteral("/Minus.json"), project("Minus", {-5})));
         DashBoardPage *page = open();
         auto *panel = page->findChild<DistributionPanel *>();
         QVERIFY(panel->chart()->isVisible());
@@ -192,8 +179,8 @@ private Q_SLOTS:
     void sevenProjectsWrapThePalette()
     {
         for (int i = 1; i <= 7; ++i)
-            writeFile(m_home->projects() + QStringLiteral("/P%1.json").arg(i),
-                      project(QStringLiteral("P%1").arg(i), {i}));
+            QVERIFY(writeBytes(m_home->projects() + QStringLiteral("/P%1.json").arg(i),
+                               project(QStringLiteral("P%1").arg(i), {i})));
         DashBoardPage *page = open();
         auto *panel = page->findChild<DistributionPanel *>();
         const QList<LegendLine *> legend = panel->legendLines();
@@ -212,7 +199,7 @@ private Q_SLOTS:
     void longNamesEndInAnEllipsis()
     {
         const QString name = QStringLiteral("A very long project name ").repeated(8).trimmed();
-        writeFile(m_home->projects() + QStringLiteral("/Long.json"), project(name, {3}));
+        QVERIFY(writeBytes(m_home->projects() + QStringLiteral("/Long.json"), project(name, {3})));
         DashBoardPage *page = open();
         LegendLine *line = page->findChild<DistributionPanel *>()->legendLines().value(0);
         QVERIFY(line);
@@ -278,7 +265,7 @@ private Q_SLOTS:
     void goal()
     {
         QFETCH(int, hours);
-        writeFile(m_home->projects() + QStringLiteral("/Alpha.json"), project("Alpha", {hours}));
+        QVERIFY(writeBytes(m_home->projects() + QStringLiteral("/Alpha.json"), project("Alpha", {hours})));
         DashBoardPage *page = open();
         auto *goal = page->findChild<GoalPanel *>();
         QCOMPARE(goal->figureText(), QString::number(hours));
@@ -306,7 +293,7 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("file"); // empty: no file
         QTest::addColumn<QString>("shown");
         QTest::addColumn<bool>("enabled");
-        QTest::addColumn<QByteArray>("fileAfter");
+        QTest::addColumn<QByteArray>("fileAfter"); // empty: still no file
         QTest::addColumn<QString>("diagnostic");
 
         // Now is 10 May 2024, 00:01.
@@ -333,17 +320,22 @@ private Q_SLOTS:
         QFETCH(bool, enabled);
         const QString path = m_home->system() + QStringLiteral("/streak.json");
         if (!file.isEmpty())
-            writeFile(path, file);
+            QVERIFY(writeBytes(path, file));
         DashBoardPage *page = open();
         QTEST(page->findChild<FigureCard *>(QStringLiteral("streakCard"))->value(), "shown");
         QCOMPARE(page->attendanceButton()->isEnabled(), enabled);
         QCOMPARE(page->attendanceButton()->text(),
                  enabled ? QStringLiteral("Mark Attendance") : QStringLiteral("Attendance Logged"));
-        QTEST(readFile(path), "fileAfter");
+        QFETCH(QByteArray, fileAfter);
+        if (fileAfter.isEmpty())
+            QVERIFY2(!QFileInfo::exists(path), "no streak file is written");
+        else
+            QCOMPARE(readBytes(path), fileAfter);
         QFETCH(QString, diagnostic);
-        QCOMPARE(m_lines.size(), diagnostic.isEmpty() ? 0 : 1);
+        QCOMPARE(m_diagnostics.lines().size(), diagnostic.isEmpty() ? 0 : 1);
         if (!diagnostic.isEmpty())
-            QVERIFY2(m_lines.first().startsWith(diagnostic), qPrintable(m_lines.first()));
+            QVERIFY2(m_diagnostics.lines().first().startsWith(diagnostic),
+                     qPrintable(m_diagnostics.lines().first()));
     }
 
     void marksAttendance_data()
@@ -363,7 +355,7 @@ private Q_SLOTS:
         QFETCH(qint64, expected);
         const QString path = m_home->system() + QStringLiteral("/streak.json");
         if (!file.isEmpty())
-            writeFile(path, file);
+            QVERIFY(writeBytes(path, file));
         DashBoardPage *page = open();
         QPushButton *button = page->attendanceButton();
         QVERIFY(button->isEnabled());
@@ -381,7 +373,7 @@ private Q_SLOTS:
         QCOMPARE(notice->text(), QStringLiteral("Attendance registered! Streak advanced. ⚡"));
         QCOMPARE(notice->duration(), 2000);
         QCOMPARE(notice->background(), QColor(Qt::black));
-        QCOMPARE(readFile(path), streakText(expected, "2024-05-10T00:01:02.345"));
+        QCOMPARE(readBytes(path), streakText(expected, "2024-05-10T00:01:02.345"));
 
         // A second click on the same day does nothing.
         QTest::mouseClick(button, Qt::LeftButton);
@@ -391,32 +383,32 @@ private Q_SLOTS:
 
     void aClickBeforeTheStreakIsInCountsFromTheStoredStreak()
     {
-        writeFile(m_home->system() + QStringLiteral("/streak.json"),
-                  streakText(3, "2024-05-09T20:00:00.000"));
+        QVERIFY(writeBytes(m_home->system() + QStringLiteral("/streak.json"),
+                           streakText(3, "2024-05-09T20:00:00.000")));
         DashBoardPage *page = open(false);
         QTest::mouseClick(page->attendanceButton(), Qt::LeftButton);
         FileQueue::instance().waitForIdleForTesting();
         QCOMPARE(page->findChild<FigureCard *>(QStringLiteral("streakCard"))->value(),
                  QStringLiteral("4 Days"));
         QVERIFY(!page->attendanceButton()->isEnabled());
-        QCOMPARE(readFile(m_home->system() + QStringLiteral("/streak.json")),
+        QCOMPARE(readBytes(m_home->system() + QStringLiteral("/streak.json")),
                  streakText(4, "2024-05-10T00:01:02.345"));
     }
 
     void aFailedSaveIsReportedAndThePageGoesOn()
     {
         // A file where the system folder belongs: neither the load nor the save can form the path.
-        writeFile(m_home->system(), "in the way");
+        QVERIFY(writeBytes(m_home->system(), "in the way"));
         DashBoardPage *page = open();
-        QCOMPARE(m_lines.size(), 1);
-        QVERIFY2(m_lines.first().startsWith(QStringLiteral("Error parsing streak tracking: ")),
-                 qPrintable(m_lines.first()));
+        QCOMPARE(m_diagnostics.lines().size(), 1);
+        QVERIFY2(m_diagnostics.lines().first().startsWith(QStringLiteral("Error parsing streak tracking: ")),
+                 qPrintable(m_diagnostics.lines().first()));
 
         QTest::mouseClick(page->attendanceButton(), Qt::LeftButton);
         FileQueue::instance().waitForIdleForTesting();
-        QCOMPARE(m_lines.size(), 2);
-        QVERIFY2(m_lines.last().startsWith(QStringLiteral("Error saving streak tracking: ")),
-                 qPrintable(m_lines.last()));
+        QCOMPARE(m_diagnostics.lines().size(), 2);
+        QVERIFY2(m_diagnostics.lines().last().startsWith(QStringLiteral("Error saving streak tracking: ")),
+                 qPrintable(m_diagnostics.lines().last()));
         QVERIFY(!NoticeBar::current(page));
         QCOMPARE(page->findChild<FigureCard *>(QStringLiteral("streakCard"))->value(),
                  QStringLiteral("1 Days"));
@@ -426,27 +418,28 @@ private Q_SLOTS:
     void anUnknownDocumentsFolderIsReportedAndThePageGoesOn()
     {
         // The user's folder settings name a relative documents folder: no path can be formed.
-        writeFile(m_home->path() + QStringLiteral("/.config/user-dirs.dirs"),
-                  "XDG_DOCUMENTS_DIR=\"Documents\"\n");
+        QVERIFY(writeBytes(m_home->path() + QStringLiteral("/.config/user-dirs.dirs"),
+                           "XDG_DOCUMENTS_DIR=\"Documents\"\n"));
         DashBoardPage *page = open();
         checkFigures(page, {"0 Days", "0 Hrs", "0", "0"});
-        QCOMPARE(m_lines.size(), 2);
-        QVERIFY2(m_lines.at(0).startsWith(QStringLiteral("Error parsing streak tracking: ")),
-                 qPrintable(m_lines.at(0)));
-        QVERIFY2(m_lines.at(1).startsWith(QStringLiteral("Error reading the projects folder: ")),
-                 qPrintable(m_lines.at(1)));
+        QCOMPARE(m_diagnostics.lines().size(), 2);
+        QVERIFY2(m_diagnostics.lines().at(0).startsWith(QStringLiteral("Error parsing streak tracking: ")),
+                 qPrintable(m_diagnostics.lines().at(0)));
+        QVERIFY2(
+            m_diagnostics.lines().at(1).startsWith(QStringLiteral("Error reading the projects folder: ")),
+            qPrintable(m_diagnostics.lines().at(1)));
         QVERIFY(page->attendanceButton()->isEnabled());
     }
 
     void aPageClosedMeanwhileReceivesNothing()
     {
-        writeFile(m_home->projects() + QStringLiteral("/Alpha.json"), project("Alpha", {8}));
+        QVERIFY(writeBytes(m_home->projects() + QStringLiteral("/Alpha.json"), project("Alpha", {8})));
         DashBoardPage *page = open(false);
         QPointer<DashBoardPage> guard(page);
         delete page;
         FileQueue::instance().waitForIdleForTesting();
         QVERIFY(!guard);
-        QVERIFY(m_lines.isEmpty());
+        QVERIFY(m_diagnostics.lines().isEmpty());
     }
 
     void ringArcs_data()
@@ -539,7 +532,7 @@ private:
     std::unique_ptr<testing::TemporaryHome> m_home;
     std::unique_ptr<ScopedClock> m_clock;
     std::unique_ptr<QWidget> m_window;
-    QStringList m_lines;
+    testing::DiagnosticLines m_diagnostics;
 };
 
 QTEST_MAIN(TestDashboardPage)

@@ -4,13 +4,9 @@
 
 #include "core/clock.h"
 #include "page_test_support.h"
+#include "support/document_text.h"
 #include "support/temporary_home.h"
-#include "ui/worklog/day_entry_dialog.h"
 #include "ui/app/home_page.h"
-#include "ui/worklog/new_project_dialog.h"
-#include "ui/worklog/project_detail_page.h"
-#include "ui/worklog/projects_page.h"
-#include "ui/worklog/week_detail_page.h"
 #include "ui/app/main_window.h"
 #include "ui/navigation/page_stack.h"
 #include "ui/theme/app_theme.h"
@@ -18,6 +14,11 @@
 #include "ui/widgets/date_picker.h"
 #include "ui/widgets/modern_field.h"
 #include "ui/widgets/modern_text_area.h"
+#include "ui/worklog/day_entry_dialog.h"
+#include "ui/worklog/new_project_dialog.h"
+#include "ui/worklog/project_detail_page.h"
+#include "ui/worklog/projects_page.h"
+#include "ui/worklog/week_detail_page.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -107,22 +108,12 @@ private Q_SLOTS:
             "          \"challenges\": \"Rain\",\n"
             "          \"description\": \"Walked the site.\\nMet the crew \xE2\x80\x94 caf\xC3\xA9 after.\"\n"
             "        }\n";
-        const QByteArray settings = "  \"settings\": {\n"
-                                    "    \"companyName\": \"\",\n"
-                                    "    \"studentName\": \"\",\n"
-                                    "    \"collegeName\": \"\",\n"
-                                    "    \"internshipRole\": \"\",\n"
-                                    "    \"startDate\": \"\",\n"
-                                    "    \"endDate\": \"\",\n"
-                                    "    \"guideName\": \"\",\n"
-                                    "    \"title\": \"\"\n"
-                                    "  }\n";
         const QByteArray weekOne =
             "    {\n      \"week\": 1,\n      \"title\": \"\",\n      \"weekSummary\": \"\",\n"
             "      \"entries\": [\n" +
             entry + "      ]\n    }";
         QCOMPARE(readBytes(path), "{\n  \"projectName\": \"Site Visit\",\n  \"weeks\": [\n" + weekOne +
-                                      "\n  ],\n" + settings + "}");
+                                      "\n  ],\n" + emptySettingsText + "}");
 
         // Back on the project page the count is current, and adding a week keeps the entry.
         week->backButton()->click();
@@ -137,7 +128,7 @@ private Q_SLOTS:
                  "{\n  \"projectName\": \"Site Visit\",\n  \"weeks\": [\n" + weekOne +
                      ",\n    {\n      \"week\": 2,\n      \"title\": \"\",\n      \"weekSummary\": \"\",\n"
                      "      \"entries\": []\n    }\n  ],\n" +
-                     settings + "}");
+                     emptySettingsText + "}");
     }
 };
 

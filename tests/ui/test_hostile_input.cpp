@@ -8,40 +8,42 @@
 // must never crash and never change a byte on disk. Then each page's action runs (a day entry
 // saved, a week added, the PDF saved, the settings saved): it either does what was asked or says
 // with a notice why it could not, and then the files it did not write are byte for byte as before.
+// Which of the two each action does is set per workspace: a document that cannot be read is never
+// written, and one that reads, however odd its content, may be.
 // Two actions are exceptions, as their behaviour says: a failed save of "settings.json" writes
 // the line "Error writing engine settings: " and a failed save of the streak the line "Error saving
 // streak tracking: " to the diagnostic output, and neither shows a notice.
 
-#include "core/diagnostics.h"
 #include "core/json_file.h"
 #include "core/project_document.h"
 #include "page_test_support.h"
+#include "support/diagnostic_lines.h"
 #include "support/temporary_home.h"
-#include "ui/dashboard/dashboard_page.h"
-#include "ui/worklog/day_entry_dialog.h"
 #include "ui/app/home_page.h"
-#include "ui/worklog/new_project_dialog.h"
+#include "ui/app/main_window.h"
+#include "ui/dashboard/dashboard_page.h"
+#include "ui/navigation/page_stack.h"
 #include "ui/preview/pdf_preview_page.h"
-#include "ui/worklog/project_detail_page.h"
-#include "ui/worklog/project_settings_dialog.h"
-#include "ui/worklog/projects_page.h"
 #include "ui/settings/settings_page.h"
 #include "ui/settings/settings_text_field.h"
-#include "ui/worklog/week_detail_page.h"
-#include "ui/worklog/week_details_dialog.h"
-#include "ui/app/main_window.h"
-#include "ui/navigation/page_stack.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/floating_button.h"
 #include "ui/widgets/modern_field.h"
+#include "ui/worklog/day_entry_dialog.h"
+#include "ui/worklog/new_project_dialog.h"
+#include "ui/worklog/project_detail_page.h"
+#include "ui/worklog/project_settings_dialog.h"
+#include "ui/worklog/projects_page.h"
+#include "ui/worklog/week_detail_page.h"
+#include "ui/worklog/week_details_dialog.h"
 
 #include <QApplication>
-#include <QMutex>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <csignal>
 
 #ifdef Q_OS_UNIX
@@ -147,16 +149,6 @@ QString differences(const Files &before, const Files &after)
             lines.append(QStringLiteral("added: ") + it.key());
     }
     return lines.join(QStringLiteral(", "));
-}
-
-// Diagnostic lines (the sink is called from the file queue's thread).
-QMutex linesMutex;
-QStringList lines;
-
-QStringList takeLines()
-{
-    QMutexLocker lock(&linesMutex);
-    return std::exchange(lines, {});
 }
 
 // Whether standard output or standard error is a regular file.
@@ -309,25 +301,48 @@ private:
 
 Q_DECLARE_METATYPE(Failure)
 
+namespace {
+
+// What each page's action did, as actOnEveryPage names it and in its order: a day entry added on
+// week 1, a week added on the project page, the project's settings saved in their dialog, the PDF
+// saved on the preview, the application settings saved and attendance marked.
+struct Outcomes
+{
+    QStringList actions{
+        QStringLiteral("day entry: saved"),        QStringLiteral("add week: saved, 2 weeks"),
+        QStringLiteral("project settings: saved"), QStringLiteral("PDF: saved"),
+        QStringLiteral("settings page: saved"),    QStringLiteral("attendance: saved, streak 1")};
+
+    // These outcomes with that of the action `outcome` names (the text before its colon) replaced.
+    Outcomes with(const QString &outcome) const
+    {
+        Outcomes changed = *this;
+        const QString action = outcome.section(QLatin1Char(':'), 0, 0);
+        const auto named =
+            std::find_if(changed.actions.begin(), changed.actions.end(),
+                         [&](const QString &each) { return each.section(QLatin1Char(':'), 0, 0) == action; });
+        if (named == changed.actions.end())
+            qFatal("no action is named \"%s\"", qPrintable(action));
+        *named = outcome;
+        return changed;
+    }
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Outcomes)
+
 class TestHostileInput : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        AppTheme::lightTheme().apply(*qApp);
-        setDiagnosticSink([](const QString &line) {
-            QMutexLocker lock(&linesMutex);
-            lines.append(line);
-        });
-    }
-    void cleanupTestCase() { setDiagnosticSink({}); }
+    void initTestCase() { AppTheme::lightTheme().apply(*qApp); }
 
     void init()
     {
         m_home = std::make_unique<TemporaryHome>();
-        takeLines();
+        m_diagnostics.clear();
     }
 
     void cleanup()
@@ -382,149 +397,198 @@ private:
     void actOnEveryPage(bool mustFail, QStringList &did);
 
     std::unique_ptr<TemporaryHome> m_home;
+    DiagnosticLines m_diagnostics;
     std::unique_ptr<MainWindow> m_window;
 };
 
 void TestHostileInput::everyPageSurvivesHostileWorkspaces_data()
 {
     QTest::addColumn<Files>("files");
+    QTest::addColumn<Outcomes>("outcomes");
 
     const auto doc = [](const QByteArray &bytes) {
         return Files{{projectFile, bytes}};
     };
     const QByteArray good = documentText(goodDocument());
 
-    QTest::newRow("well-formed") << doc(good);
-    QTest::newRow("not JSON") << doc("{ \"projectName\": \"Alpha\", weeks: [ }");
-    QTest::newRow("empty file") << doc("");
-    QTest::newRow("only blanks") << doc(" \n\t ");
-    QTest::newRow("truncated") << doc(good.left(good.size() / 2));
-    QTest::newRow("BOM before JSON") << doc("\xEF\xBB\xBF" + good);
+    const QString weekRefused = QStringLiteral("day entry: refused (notice)");
+    const QString addRefused = QStringLiteral("add week: refused (notice)");
+    const QString settingsRefused = QStringLiteral("project settings: refused (notice)");
+    const QString settingsPageRefused = QStringLiteral("settings page: refused (diagnostic line)");
+    const Outcomes saved; // every action saves
+    // A document no reader takes: nothing is written into it; the other files are saved.
+    const Outcomes unreadable = saved.with(weekRefused).with(addRefused).with(settingsRefused);
+    // Weeks that cannot be taken: neither the week page nor the project page changes them. The
+    // project's settings, read from their own member, are saved with the weeks kept as stored.
+    const Outcomes weeksUnreadable = saved.with(weekRefused).with(addRefused);
+    // A week list that reads, without a week 1 that does: a week is added after the others.
+    const Outcomes weekOneUnreadable = saved.with(weekRefused);
+    // The project page cannot take the document's settings, so it shows no weeks and empty
+    // settings; its dialog must not write them into the document, as a week added there does not.
+    const Outcomes settingsNotAnObject = saved.with(addRefused).with(settingsRefused);
+    const Outcomes pdfRefused = saved.with(QStringLiteral("PDF: refused (notice)"));
+    // The date of the last attendance does not read: the count read before it goes on.
+    const Outcomes streakContinued = saved.with(QStringLiteral("attendance: saved, streak 2"));
+
+    QTest::newRow("well-formed") << doc(good) << saved;
+    QTest::newRow("not JSON") << doc("{ \"projectName\": \"Alpha\", weeks: [ }") << unreadable;
+    QTest::newRow("empty file") << doc("") << unreadable;
+    QTest::newRow("only blanks") << doc(" \n\t ") << unreadable;
+    QTest::newRow("truncated") << doc(good.left(good.size() / 2)) << unreadable;
+    QTest::newRow("BOM before JSON") << doc("\xEF\xBB\xBF" + good) << saved;
     QTest::newRow("invalid UTF-8 in a string")
-        << doc(withRawValue("/weeks/0/title", "\"bad \xC3\x28 \xFF text\""));
-    QTest::newRow("lone surrogate escape") << doc(withRawValue("/weeks/0/entries/0/title", "\"\\ud800\""));
+        << doc(withRawValue("/weeks/0/title", "\"bad \xC3\x28 \xFF text\"")) << unreadable;
+    QTest::newRow("lone surrogate escape")
+        << doc(withRawValue("/weeks/0/entries/0/title", "\"\\ud800\"")) << unreadable;
     QTest::newRow("NUL escaped in a title")
-        << doc(withValue("/weeks/0/entries/0/title", std::string("a\0b", 3)));
-    QTest::newRow("top level array") << doc("[]");
-    QTest::newRow("top level string") << doc("\"Alpha\"");
-    QTest::newRow("top level null") << doc("null");
-    QTest::newRow("empty object") << doc("{}");
+        << doc(withValue("/weeks/0/entries/0/title", std::string("a\0b", 3))) << saved;
+    QTest::newRow("top level array") << doc("[]") << unreadable;
+    QTest::newRow("top level string") << doc("\"Alpha\"") << unreadable;
+    QTest::newRow("top level null") << doc("null") << unreadable;
+    QTest::newRow("empty object") << doc("{}")
+                                  << weekOneUnreadable.with(QStringLiteral("add week: saved, 1 weeks"));
 
     // Wrong types, key by key.
-    QTest::newRow("projectName number") << doc(withValue("/projectName", 42));
-    QTest::newRow("projectName object") << doc(withValue("/projectName", Json::object()));
-    QTest::newRow("weeks object") << doc(withValue("/weeks", Json{{"week", 1}}));
-    QTest::newRow("weeks string") << doc(withValue("/weeks", "1"));
-    QTest::newRow("weeks number") << doc(withValue("/weeks", 7));
-    QTest::newRow("week record number") << doc(withValue("/weeks/0", 1));
-    QTest::newRow("week record null") << doc(withValue("/weeks/0", nullptr));
-    QTest::newRow("week string") << doc(withValue("/weeks/0/week", "1"));
-    QTest::newRow("week fraction") << doc(withValue("/weeks/0/week", 1.5));
-    QTest::newRow("week boolean") << doc(withValue("/weeks/0/week", true));
-    QTest::newRow("week null") << doc(withValue("/weeks/0/week", nullptr));
-    QTest::newRow("week title array") << doc(withValue("/weeks/0/title", Json::array({1})));
-    QTest::newRow("week summary number") << doc(withValue("/weeks/0/weekSummary", 3));
-    QTest::newRow("entries string") << doc(withValue("/weeks/0/entries", "x"));
-    QTest::newRow("entries object") << doc(withValue("/weeks/0/entries", Json{{"day", 1}}));
-    QTest::newRow("entry string") << doc(withValue("/weeks/0/entries/0", "x"));
-    QTest::newRow("entry array") << doc(withValue("/weeks/0/entries/0", Json::array({1, 2})));
-    QTest::newRow("day string") << doc(withValue("/weeks/0/entries/0/day", "1"));
-    QTest::newRow("date number") << doc(withValue("/weeks/0/entries/0/date", 5032024));
-    QTest::newRow("date array") << doc(withValue("/weeks/0/entries/0/date", Json::array()));
-    QTest::newRow("date not a date") << doc(withValue("/weeks/0/entries/0/date", "99-99-99999999999"));
-    QTest::newRow("hours string") << doc(withValue("/weeks/0/entries/0/hours", "8"));
-    QTest::newRow("hours fraction") << doc(withValue("/weeks/0/entries/0/hours", 7.5));
-    QTest::newRow("hours object") << doc(withValue("/weeks/0/entries/0/hours", Json{{"h", 8}}));
-    QTest::newRow("hours boolean") << doc(withValue("/weeks/0/entries/0/hours", true));
-    QTest::newRow("entry title number") << doc(withValue("/weeks/0/entries/0/title", 3));
-    QTest::newRow("challenges object") << doc(withValue("/weeks/0/entries/0/challenges", Json::object()));
+    QTest::newRow("projectName number") << doc(withValue("/projectName", 42)) << saved;
+    QTest::newRow("projectName object") << doc(withValue("/projectName", Json::object())) << saved;
+    QTest::newRow("weeks object") << doc(withValue("/weeks", Json{{"week", 1}})) << weeksUnreadable;
+    QTest::newRow("weeks string") << doc(withValue("/weeks", "1")) << weeksUnreadable;
+    QTest::newRow("weeks number") << doc(withValue("/weeks", 7)) << weeksUnreadable;
+    QTest::newRow("week record number") << doc(withValue("/weeks/0", 1)) << weeksUnreadable;
+    QTest::newRow("week record null") << doc(withValue("/weeks/0", nullptr)) << weeksUnreadable;
+    QTest::newRow("week string") << doc(withValue("/weeks/0/week", "1")) << weeksUnreadable;
+    QTest::newRow("week fraction") << doc(withValue("/weeks/0/week", 1.5)) << weeksUnreadable;
+    QTest::newRow("week boolean") << doc(withValue("/weeks/0/week", true)) << weeksUnreadable;
+    QTest::newRow("week null") << doc(withValue("/weeks/0/week", nullptr)) << weeksUnreadable;
+    QTest::newRow("week title array")
+        << doc(withValue("/weeks/0/title", Json::array({1}))) << weekOneUnreadable;
+    QTest::newRow("week summary number") << doc(withValue("/weeks/0/weekSummary", 3)) << weekOneUnreadable;
+    QTest::newRow("entries string") << doc(withValue("/weeks/0/entries", "x")) << weeksUnreadable;
+    QTest::newRow("entries object") << doc(withValue("/weeks/0/entries", Json{{"day", 1}}))
+                                    << weeksUnreadable;
+    QTest::newRow("entry string") << doc(withValue("/weeks/0/entries/0", "x")) << saved;
+    QTest::newRow("entry array") << doc(withValue("/weeks/0/entries/0", Json::array({1, 2}))) << saved;
+    QTest::newRow("day string") << doc(withValue("/weeks/0/entries/0/day", "1")) << saved;
+    QTest::newRow("date number") << doc(withValue("/weeks/0/entries/0/date", 5032024)) << saved;
+    QTest::newRow("date array") << doc(withValue("/weeks/0/entries/0/date", Json::array())) << saved;
+    QTest::newRow("date not a date") << doc(withValue("/weeks/0/entries/0/date", "99-99-99999999999"))
+                                     << saved;
+    QTest::newRow("hours string") << doc(withValue("/weeks/0/entries/0/hours", "8")) << saved;
+    QTest::newRow("hours fraction") << doc(withValue("/weeks/0/entries/0/hours", 7.5)) << saved;
+    QTest::newRow("hours object") << doc(withValue("/weeks/0/entries/0/hours", Json{{"h", 8}})) << saved;
+    QTest::newRow("hours boolean") << doc(withValue("/weeks/0/entries/0/hours", true)) << saved;
+    QTest::newRow("entry title number") << doc(withValue("/weeks/0/entries/0/title", 3)) << saved;
+    QTest::newRow("challenges object")
+        << doc(withValue("/weeks/0/entries/0/challenges", Json::object())) << saved;
     QTest::newRow("description array")
-        << doc(withValue("/weeks/0/entries/0/description", Json::array({"a"})));
-    QTest::newRow("settings array") << doc(withValue("/settings", Json::array()));
-    QTest::newRow("settings string") << doc(withValue("/settings", "x"));
-    QTest::newRow("settings companyName number") << doc(withValue("/settings/companyName", 1));
-    QTest::newRow("settings startDate object") << doc(withValue("/settings/startDate", Json::object()));
-    QTest::newRow("settings title null") << doc(withValue("/settings/title", nullptr));
+        << doc(withValue("/weeks/0/entries/0/description", Json::array({"a"}))) << saved;
+    QTest::newRow("settings array") << doc(withValue("/settings", Json::array())) << settingsNotAnObject;
+    QTest::newRow("settings string") << doc(withValue("/settings", "x")) << settingsNotAnObject;
+    QTest::newRow("settings companyName number") << doc(withValue("/settings/companyName", 1)) << saved;
+    QTest::newRow("settings startDate object")
+        << doc(withValue("/settings/startDate", Json::object())) << saved;
+    QTest::newRow("settings title null") << doc(withValue("/settings/title", nullptr)) << saved;
 
     // Duplicate keys: the last one counts.
-    QTest::newRow("duplicate weeks key") << doc(
-        "{\"projectName\": \"Alpha\", \"weeks\": [], \"weeks\": " + documentText(goodDocument()["weeks"]) + "}");
-    QTest::newRow("duplicate week key") << doc(R"({"weeks": [{"week": 1, "week": 2, "entries": []}]})");
+    QTest::newRow("duplicate weeks key") << doc("{\"projectName\": \"Alpha\", \"weeks\": [], \"weeks\": " +
+                                                documentText(goodDocument()["weeks"]) + "}")
+                                         << saved;
+    QTest::newRow("duplicate week key")
+        << doc(R"({"weeks": [{"week": 1, "week": 2, "entries": []}]})") << weekOneUnreadable;
     QTest::newRow("week number twice")
-        << doc(documentText(Json{{"weeks", Json::array({newWeekRecord(1), newWeekRecord(1)})}}));
+        << doc(documentText(Json{{"weeks", Json::array({newWeekRecord(1), newWeekRecord(1)})}}))
+        << saved.with(QStringLiteral("add week: saved, 3 weeks"));
 
     // Nesting no reader can follow on its stack.
-    QTest::newRow("100,000 [ alone") << doc(QByteArray(100'000, '['));
+    QTest::newRow("100,000 [ alone") << doc(QByteArray(100'000, '[')) << unreadable;
     QTest::newRow("100,000 levels under an unknown key")
-        << doc("{\"projectName\": \"Alpha\", \"weeks\": [], \"deep\": " + deeplyNested(100'000) + "}");
+        << doc("{\"projectName\": \"Alpha\", \"weeks\": [], \"deep\": " + deeplyNested(100'000) + "}")
+        << unreadable;
     QTest::newRow("100,000 levels as a description")
-        << doc(withRawValue("/weeks/0/entries/0/description", deeplyNested(100'000)));
+        << doc(withRawValue("/weeks/0/entries/0/description", deeplyNested(100'000))) << unreadable;
     QTest::newRow("100,000 levels as a company name")
-        << doc("{\"settings\": {\"companyName\": " + deeplyNested(100'000) + "}}");
+        << doc("{\"settings\": {\"companyName\": " + deeplyNested(100'000) + "}}") << unreadable;
 
     // Numbers no integer holds, or at the edge.
-    QTest::newRow("hours 1e400") << doc(withRawValue("/weeks/0/entries/0/hours", "1e400"));
-    QTest::newRow("hours 2^64") << doc(withRawValue("/weeks/0/entries/0/hours", "18446744073709551616"));
-    QTest::newRow("hours -2^63-1") << doc(withRawValue("/weeks/0/entries/0/hours", "-9223372036854775809"));
+    QTest::newRow("hours 1e400") << doc(withRawValue("/weeks/0/entries/0/hours", "1e400")) << unreadable;
+    QTest::newRow("hours 2^64") << doc(withRawValue("/weeks/0/entries/0/hours", "18446744073709551616"))
+                                << saved;
+    QTest::newRow("hours -2^63-1") << doc(withRawValue("/weeks/0/entries/0/hours", "-9223372036854775809"))
+                                   << saved;
     {
         Json document = goodDocument();
         document["weeks"][0]["entries"][0]["hours"] = std::numeric_limits<qint64>::max();
         document["weeks"][0]["entries"].push_back(entry(2));
         document["weeks"][0]["entries"][1]["hours"] = std::numeric_limits<qint64>::max();
-        QTest::newRow("hours 2^63-1 twice") << doc(documentText(document));
+        QTest::newRow("hours 2^63-1 twice") << doc(documentText(document)) << saved;
     }
-    QTest::newRow("hours 2^64-1") << doc(
-        withValue("/weeks/0/entries/0/hours", Json::parse("18446744073709551615")));
-    QTest::newRow("week 1e400") << doc(withRawValue("/weeks/0/week", "1e400"));
-    QTest::newRow("week 2^64") << doc(withRawValue("/weeks/0/week", "18446744073709551616"));
-    QTest::newRow("week -2^63-1") << doc(withRawValue("/weeks/0/week", "-9223372036854775809"));
-    QTest::newRow("week 2^63-1") << doc(withValue("/weeks/0/week", std::numeric_limits<qint64>::max()));
-    QTest::newRow("week 2^64-1") << doc(withValue("/weeks/0/week", Json::parse("18446744073709551615")));
-    QTest::newRow("day 2^64") << doc(withRawValue("/weeks/0/entries/0/day", "18446744073709551616"));
+    QTest::newRow("hours 2^64-1") << doc(withValue("/weeks/0/entries/0/hours",
+                                                   Json::parse("18446744073709551615")))
+                                  << saved;
+    QTest::newRow("week 1e400") << doc(withRawValue("/weeks/0/week", "1e400")) << unreadable;
+    QTest::newRow("week 2^64") << doc(withRawValue("/weeks/0/week", "18446744073709551616"))
+                               << weeksUnreadable;
+    QTest::newRow("week -2^63-1") << doc(withRawValue("/weeks/0/week", "-9223372036854775809"))
+                                  << weeksUnreadable;
+    QTest::newRow("week 2^63-1") << doc(withValue("/weeks/0/week", std::numeric_limits<qint64>::max()))
+                                 << weekOneUnreadable;
+    QTest::newRow("week 2^64-1") << doc(withValue("/weeks/0/week", Json::parse("18446744073709551615")))
+                                 << weeksUnreadable;
+    QTest::newRow("day 2^64") << doc(withRawValue("/weeks/0/entries/0/day", "18446744073709551616")) << saved;
 
     // Folders where files belong, and files where folders belong.
-    QTest::newRow("document is a folder") << Files{{projectFile, "<folder>"}};
-    QTest::newRow("projects folder is a file") << Files{{QStringLiteral("projects"), "a file"}};
+    QTest::newRow("document is a folder")
+        << Files{{projectFile, "<folder>"}}
+        << unreadable.with(QStringLiteral("project settings: kept in the page"));
+    QTest::newRow("projects folder is a file") << Files{{QStringLiteral("projects"), "a file"}} << unreadable;
     QTest::newRow("system folder is a file")
-        << Files{{projectFile, good}, {QStringLiteral("system"), "a file"}};
+        << Files{{projectFile, good}, {QStringLiteral("system"), "a file"}}
+        << saved.with(settingsPageRefused).with(QStringLiteral("attendance: refused (diagnostic line)"));
     QTest::newRow("exports folder is a file")
-        << Files{{projectFile, good}, {QStringLiteral("exports"), "a file"}};
+        << Files{{projectFile, good}, {QStringLiteral("exports"), "a file"}} << pdfRefused;
     QTest::newRow("report is a folder")
-        << Files{{projectFile, good}, {QStringLiteral("exports/Alpha_Report.pdf"), "<folder>"}};
+        << Files{{projectFile, good}, {QStringLiteral("exports/Alpha_Report.pdf"), "<folder>"}} << pdfRefused;
 
     // The application's own files.
     const auto system = [&](const QString &name, const QByteArray &bytes) {
         return Files{{projectFile, good}, {QStringLiteral("system/") + name, bytes}};
     };
-    QTest::newRow("settings not JSON") << system(QStringLiteral("settings.json"), "{\"username\": ");
+    QTest::newRow("settings not JSON") << system(QStringLiteral("settings.json"), "{\"username\": ") << saved;
     QTest::newRow("settings username number")
-        << system(QStringLiteral("settings.json"), R"({"username": 1})");
+        << system(QStringLiteral("settings.json"), R"({"username": 1})") << saved;
     QTest::newRow("settings goal text")
-        << system(QStringLiteral("settings.json"), R"({"weeklyHoursGoal": "40"})");
+        << system(QStringLiteral("settings.json"), R"({"weeklyHoursGoal": "40"})") << saved;
     QTest::newRow("settings goal 2^64")
-        << system(QStringLiteral("settings.json"), R"({"weeklyHoursGoal": 18446744073709551616})");
+        << system(QStringLiteral("settings.json"), R"({"weeklyHoursGoal": 18446744073709551616})") << saved;
     QTest::newRow("settings goal -2^63")
-        << system(QStringLiteral("settings.json"), R"({"weeklyHoursGoal": -9223372036854775808})");
+        << system(QStringLiteral("settings.json"), R"({"weeklyHoursGoal": -9223372036854775808})") << saved;
     QTest::newRow("settings switch text")
-        << system(QStringLiteral("settings.json"), R"({"enableOvertimeTracking": "yes"})");
+        << system(QStringLiteral("settings.json"), R"({"enableOvertimeTracking": "yes"})") << saved;
     QTest::newRow("settings export path array")
-        << system(QStringLiteral("settings.json"), R"({"customExportPath": ["a"]})");
-    QTest::newRow("settings top level array") << system(QStringLiteral("settings.json"), "[1, 2]");
+        << system(QStringLiteral("settings.json"), R"({"customExportPath": ["a"]})") << saved;
+    QTest::newRow("settings top level array") << system(QStringLiteral("settings.json"), "[1, 2]") << saved;
     QTest::newRow("settings nested 100,000")
-        << system(QStringLiteral("settings.json"), deeplyNested(100'000));
-    QTest::newRow("settings is a folder") << system(QStringLiteral("settings.json"), "<folder>");
-    QTest::newRow("streak not JSON") << system(QStringLiteral("streak.json"), "{");
-    QTest::newRow("streak count text") << system(QStringLiteral("streak.json"), R"({"currentStreak": "3"})");
+        << system(QStringLiteral("settings.json"), deeplyNested(100'000)) << saved;
+    QTest::newRow("settings is a folder")
+        << system(QStringLiteral("settings.json"), "<folder>") << saved.with(settingsPageRefused);
+    QTest::newRow("streak not JSON") << system(QStringLiteral("streak.json"), "{") << saved;
+    QTest::newRow("streak count text")
+        << system(QStringLiteral("streak.json"), R"({"currentStreak": "3"})") << saved;
     QTest::newRow("streak count 2^64")
-        << system(QStringLiteral("streak.json"), R"({"currentStreak": 18446744073709551616})");
-    QTest::newRow("streak count 2^63-1 in the future") << system(
-        QStringLiteral("streak.json"),
-        R"({"currentStreak": 9223372036854775807, "lastAttendanceDate": "9999-12-31T23:59:59.999"})");
+        << system(QStringLiteral("streak.json"), R"({"currentStreak": 18446744073709551616})") << saved;
+    QTest::newRow("streak count 2^63-1 in the future")
+        << system(
+               QStringLiteral("streak.json"),
+               R"({"currentStreak": 9223372036854775807, "lastAttendanceDate": "9999-12-31T23:59:59.999"})")
+        << saved.with(QStringLiteral("attendance: saved, streak 9223372036854775807"));
     QTest::newRow("streak date number")
-        << system(QStringLiteral("streak.json"), R"({"currentStreak": 1, "lastAttendanceDate": 5})");
-    QTest::newRow("streak date garbage") << system(
-        QStringLiteral("streak.json"), R"({"currentStreak": 1, "lastAttendanceDate": "yesterday"})");
-    QTest::newRow("streak nested 100,000") << system(QStringLiteral("streak.json"), deeplyNested(100'000));
+        << system(QStringLiteral("streak.json"), R"({"currentStreak": 1, "lastAttendanceDate": 5})")
+        << streakContinued;
+    QTest::newRow("streak date garbage")
+        << system(QStringLiteral("streak.json"), R"({"currentStreak": 1, "lastAttendanceDate": "yesterday"})")
+        << streakContinued;
+    QTest::newRow("streak nested 100,000")
+        << system(QStringLiteral("streak.json"), deeplyNested(100'000)) << saved;
 }
 
 void TestHostileInput::visitEveryPage(QStringList &seen)
@@ -599,7 +663,7 @@ void TestHostileInput::actOnEveryPage(bool mustFail, QStringList &did)
                      qPrintable(noticeText(week)));
             QCOMPARE(projectBytes(), before);
             QVERIFY2(week->entryDialog() && week->entryDialog()->isOpen(), "the dialog keeps the input");
-            did << noticeText(week).section(QLatin1Char(':'), 0, 0) + QStringLiteral(" (notice)");
+            did << QStringLiteral("day entry: refused (notice)");
             week->entryDialog()->dismiss();
         }
         stack()->pop();
@@ -632,14 +696,16 @@ void TestHostileInput::actOnEveryPage(bool mustFail, QStringList &did)
     // The project's report settings saved in the dialog.
     {
         const QByteArray before = projectBytes();
+        const bool stored = QFileInfo(documentPath).isFile();
         detail->showSettingsDialog();
         settle();
+        QVERIFY(detail->settingsDialog());
         detail->settingsDialog()->field(QStringLiteral("guideName"))->setText(QStringLiteral("Dr. Rao"));
         QTest::mouseClick(detail->settingsDialog()->saveButton(), Qt::LeftButton);
         settle();
         if (!detail->settingsDialog()) {
-            QVERIFY2(!mustFail || before.isNull(), "the settings were saved");
-            if (!before.isNull()) {
+            QVERIFY2(!mustFail || !stored, "the settings were saved");
+            if (stored) {
                 const Json stored = readJsonFile(documentPath).at("settings");
                 QCOMPARE(QString::fromStdString(stored.at("guideName").get<std::string>()),
                          QStringLiteral("Dr. Rao"));
@@ -655,8 +721,10 @@ void TestHostileInput::actOnEveryPage(bool mustFail, QStringList &did)
                     QVERIFY2(stored.at(key) == expected, key);
                 }
             }
-            did << (before.isNull() ? QStringLiteral("project settings: kept in the page")
-                                    : QStringLiteral("project settings: saved"));
+            if (!stored)
+                QCOMPARE(projectBytes(), before); // nothing to store into: nothing is written
+            did << (stored ? QStringLiteral("project settings: saved")
+                           : QStringLiteral("project settings: kept in the page"));
         } else {
             QVERIFY2(noticeText(detail).startsWith(QStringLiteral("Could not save the settings: ")),
                      qPrintable(noticeText(detail)));
@@ -702,11 +770,11 @@ void TestHostileInput::actOnEveryPage(bool mustFail, QStringList &did)
             else if (field->text().trimmed().isEmpty())
                 field->setText(QStringLiteral("filled"));
         }
-        takeLines();
+        m_diagnostics.take();
         QTest::mouseClick(settings->findChild<QPushButton *>(QStringLiteral("saveConfigurationButton")),
                           Qt::LeftButton);
         settle();
-        const QStringList written = takeLines();
+        const QStringList written = m_diagnostics.take();
         if (noticeText(settings).startsWith(QStringLiteral("Configuration updated"))) {
             QVERIFY2(!mustFail, "the settings were saved");
             QCOMPARE(QString::fromStdString(readJsonFile(settingsPath).value("username", "")),
@@ -730,10 +798,10 @@ void TestHostileInput::actOnEveryPage(bool mustFail, QStringList &did)
             did << QStringLiteral("attendance: already marked");
             return;
         }
-        takeLines();
+        m_diagnostics.take();
         QTest::mouseClick(dashboard->attendanceButton(), Qt::LeftButton);
         settle();
-        const QStringList written = takeLines();
+        const QStringList written = m_diagnostics.take();
         if (noticeText(dashboard).startsWith(QStringLiteral("Attendance registered!"))) {
             QVERIFY2(!mustFail, "the streak was saved");
             const Json stored = readJsonFile(streakPath);
@@ -774,6 +842,14 @@ void TestHostileInput::everyPageSurvivesHostileWorkspaces()
     actOnEveryPage(false, did);
     qInfo("%s | %s | %s", QTest::currentDataTag(), qPrintable(seen.join(QStringLiteral("; "))),
           qPrintable(did.join(QStringLiteral("; "))));
+    if (QTest::currentTestFailed())
+        return;
+
+    // Each action saved or was refused as this workspace calls for.
+    QFETCH(Outcomes, outcomes);
+    QCOMPARE(did.size(), outcomes.actions.size());
+    for (qsizetype i = 0; i < did.size(); ++i)
+        QCOMPARE(did.at(i), outcomes.actions.at(i));
 }
 
 // A 50 MB document (a week the pages show and a long member of its own) is read by every page

@@ -2,11 +2,10 @@
 // document's exact form, and the settings saved into the stored document.
 
 #include "core/clock.h"
-#include "core/diagnostics.h"
 #include "page_test_support.h"
+#include "support/diagnostic_lines.h"
+#include "support/document_text.h"
 #include "support/temporary_home.h"
-#include "ui/worklog/project_detail_page.h"
-#include "ui/worklog/project_settings_dialog.h"
 #include "ui/app/main_window.h"
 #include "ui/navigation/page_stack.h"
 #include "ui/theme/app_theme.h"
@@ -14,6 +13,8 @@
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/date_picker.h"
 #include "ui/widgets/modern_field.h"
+#include "ui/worklog/project_detail_page.h"
+#include "ui/worklog/project_settings_dialog.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -25,17 +26,6 @@ using namespace quillmark;
 using namespace quillmark::testing;
 
 namespace {
-
-const QByteArray emptySettings = "  \"settings\": {\n"
-                                 "    \"companyName\": \"\",\n"
-                                 "    \"studentName\": \"\",\n"
-                                 "    \"collegeName\": \"\",\n"
-                                 "    \"internshipRole\": \"\",\n"
-                                 "    \"startDate\": \"\",\n"
-                                 "    \"endDate\": \"\",\n"
-                                 "    \"guideName\": \"\",\n"
-                                 "    \"title\": \"\"\n"
-                                 "  }\n";
 
 QByteArray week(int number, const QByteArray &title, const QByteArray &entries, bool last)
 {
@@ -52,7 +42,8 @@ QByteArray threeWeeks()
         "[\n        {\n          \"day\": 1\n        },\n        {\n          \"day\": 2\n"
         "        }\n      ]";
     return "{\n  \"projectName\": \"Alpha\",\n  \"weeks\": [\n" + week(1, "One", "[]", false) +
-           week(2, "Two", entry, false) + week(3, "Three", twoEntries, true) + "  ],\n" + emptySettings + "}";
+           week(2, "Two", entry, false) + week(3, "Three", twoEntries, true) + "  ],\n" + emptySettingsText +
+           "}";
 }
 
 } // namespace
@@ -67,8 +58,7 @@ private Q_SLOTS:
     void init()
     {
         m_home = std::make_unique<TemporaryHome>();
-        m_lines.clear();
-        setDiagnosticSink([this](const QString &line) { m_lines.append(line); });
+        m_diagnostics.clear();
         m_window = std::make_unique<MainWindow>();
         m_window->show();
         drainFileQueue();
@@ -78,14 +68,13 @@ private Q_SLOTS:
     {
         m_window.reset();
         drainFileQueue();
-        setDiagnosticSink({});
         m_home.reset();
     }
 
     void newProjectGetsItsFirstWeek()
     {
         const QString path = m_home->projects() + "/Site_Visit.json";
-        writeBytes(path, "{\n  \"projectName\": \"Site Visit\",\n  \"entries\": []\n}");
+        QVERIFY(writeBytes(path, "{\n  \"projectName\": \"Site Visit\",\n  \"entries\": []\n}"));
         ProjectDetailPage *page = open(QStringLiteral("Site Visit"));
         QCOMPARE(page->title(), QStringLiteral("Site Visit Project"));
         QVERIFY(emptyText(page)->isVisible());
@@ -95,10 +84,10 @@ private Q_SLOTS:
         drainFileQueue();
 
         QCOMPARE(readBytes(path), "{\n  \"projectName\": \"Site Visit\",\n  \"weeks\": [\n" +
-                                      week(1, "", "[]", true) + "  ],\n" + emptySettings + "}");
+                                      week(1, "", "[]", true) + "  ],\n" + emptySettingsText + "}");
         QCOMPARE(rowTexts(page), QStringList{QStringLiteral("Week 1|0 Entries")});
         QVERIFY(!emptyText(page)->isVisible());
-        QVERIFY(m_lines.isEmpty());
+        QVERIFY(m_diagnostics.lines().isEmpty());
     }
 
     void missingDocumentIsCreatedByTheFirstWeek()
@@ -131,7 +120,7 @@ private Q_SLOTS:
         QFETCH(QStringList, rows);
         QFETCH(QStringList, titles);
         const QString path = m_home->projects() + "/Alpha.json";
-        writeBytes(path, threeWeeks());
+        QVERIFY(writeBytes(path, threeWeeks()));
         ProjectDetailPage *page = open(QStringLiteral("Alpha"));
         QCOMPARE(rowTexts(page).size(), 3);
 
@@ -154,7 +143,7 @@ private Q_SLOTS:
     void cancellingTheDeleteKeepsEverything()
     {
         const QString path = m_home->projects() + "/Alpha.json";
-        writeBytes(path, threeWeeks());
+        QVERIFY(writeBytes(path, threeWeeks()));
         ProjectDetailPage *page = open(QStringLiteral("Alpha"));
         clickByName(page, QStringLiteral("Delete week 2"));
         QTest::mouseClick(ConfirmDialog::current(page)->cancelButton(), Qt::LeftButton);
@@ -166,25 +155,25 @@ private Q_SLOTS:
     void deletingTheOnlyWeekLeavesAnEmptyList()
     {
         const QString path = m_home->projects() + "/Solo.json";
-        writeBytes(path,
-                   "{\n  \"projectName\": \"Solo\",\n  \"weeks\": [\n" + week(1, "", "[]", true) + "  ]\n}");
+        QVERIFY(writeBytes(path, "{\n  \"projectName\": \"Solo\",\n  \"weeks\": [\n" +
+                                     week(1, "", "[]", true) + "  ]\n}"));
         ProjectDetailPage *page = open(QStringLiteral("Solo"));
         page->deleteWeek(0);
         drainFileQueue();
         QCOMPARE(readBytes(path),
-                 "{\n  \"projectName\": \"Solo\",\n  \"weeks\": [],\n" + emptySettings + "}");
+                 "{\n  \"projectName\": \"Solo\",\n  \"weeks\": [],\n" + emptySettingsText + "}");
         QVERIFY(emptyText(page)->isVisible());
     }
 
     void addingAWeekKeepsWhatOthersStoredMeanwhile()
     {
         const QString path = m_home->projects() + "/Alpha.json";
-        writeBytes(path, threeWeeks());
+        QVERIFY(writeBytes(path, threeWeeks()));
         ProjectDetailPage *page = open(QStringLiteral("Alpha"));
         // Another writer (the week page) stores a new title after this page read the document.
         QByteArray changed = threeWeeks();
         changed.replace("\"title\": \"One\"", "\"title\": \"Renamed\"");
-        writeBytes(path, changed);
+        QVERIFY(writeBytes(path, changed));
 
         page->addWeek();
         drainFileQueue();
@@ -196,7 +185,7 @@ private Q_SLOTS:
     void anUnreadableDocumentIsNeverOverwritten()
     {
         const QString path = m_home->projects() + "/Broken.json";
-        writeBytes(path, "{ not json");
+        QVERIFY(writeBytes(path, "{ not json"));
         ProjectDetailPage *page = open(QStringLiteral("Broken"));
         QVERIFY(emptyText(page)->isVisible());
         page->addWeek();
@@ -209,7 +198,7 @@ private Q_SLOTS:
     {
         ScopedClock clock(QDateTime(QDate(2024, 3, 5), QTime(10, 0)));
         const QString path = m_home->projects() + "/Site_Visit.json";
-        writeBytes(path, "{\n  \"projectName\": \"Site Visit\",\n  \"entries\": []\n}");
+        QVERIFY(writeBytes(path, "{\n  \"projectName\": \"Site Visit\",\n  \"entries\": []\n}"));
         ProjectDetailPage *page = open(QStringLiteral("Site Visit"));
         clickByName(page, QStringLiteral("Project settings"));
         ProjectSettingsDialog *dialog = page->settingsDialog();
@@ -245,7 +234,7 @@ private Q_SLOTS:
                                              "    \"guideName\": \"\",\n"
                                              "    \"title\": \"Report  \"\n"
                                              "  }\n}"));
-        QCOMPARE(m_lines, QStringList{QStringLiteral("saved setting")});
+        QCOMPARE(m_diagnostics.lines(), QStringList{QStringLiteral("saved setting")});
 
         // Reopening shows the saved values; an outside click discards what was typed.
         clickByName(page, QStringLiteral("Project settings"));
@@ -267,7 +256,7 @@ private Q_SLOTS:
         drainFileQueue();
         QTRY_VERIFY(!page->settingsDialog());
         QVERIFY(!QFileInfo::exists(m_home->projects() + "/Ghost.json"));
-        QVERIFY(m_lines.isEmpty());
+        QVERIFY(m_diagnostics.lines().isEmpty());
         page->addWeek();
         drainFileQueue();
         QVERIFY(readBytes(m_home->projects() + "/Ghost.json").contains("\"companyName\": \"Acme\""));
@@ -314,7 +303,7 @@ private:
 
     std::unique_ptr<TemporaryHome> m_home;
     std::unique_ptr<MainWindow> m_window;
-    QStringList m_lines;
+    DiagnosticLines m_diagnostics;
 };
 
 QTEST_MAIN(TestProjectDetailPage)

@@ -1,19 +1,19 @@
 // The projects list: listing, creating (with its refusals) and deleting projects through the real
 // page and its dialogs.
 
-#include "core/diagnostics.h"
 #include "page_test_support.h"
+#include "support/diagnostic_lines.h"
 #include "support/temporary_home.h"
 #include "ui/app/home_page.h"
-#include "ui/worklog/new_project_dialog.h"
-#include "ui/worklog/project_detail_page.h"
-#include "ui/worklog/projects_page.h"
 #include "ui/app/main_window.h"
 #include "ui/navigation/page_stack.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/card_frame.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/modern_field.h"
+#include "ui/worklog/new_project_dialog.h"
+#include "ui/worklog/project_detail_page.h"
+#include "ui/worklog/projects_page.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -33,15 +33,13 @@ private Q_SLOTS:
     void init()
     {
         m_home = std::make_unique<TemporaryHome>();
-        m_lines.clear();
-        setDiagnosticSink([this](const QString &line) { m_lines.append(line); });
+        m_diagnostics.clear();
     }
 
     void cleanup()
     {
         m_window.reset();
         drainFileQueue();
-        setDiagnosticSink({});
         m_home.reset();
     }
 
@@ -57,9 +55,9 @@ private Q_SLOTS:
 
     void listsDocumentsOnly()
     {
-        writeBytes(m_home->projects() + "/Site_Visit.json", "{}");
-        writeBytes(m_home->projects() + "/notes.JSON", "{}");
-        writeBytes(m_home->projects() + "/readme.txt", "x");
+        QVERIFY(writeBytes(m_home->projects() + "/Site_Visit.json", "{}"));
+        QVERIFY(writeBytes(m_home->projects() + "/notes.JSON", "{}"));
+        QVERIFY(writeBytes(m_home->projects() + "/readme.txt", "x"));
         QDir().mkpath(m_home->projects() + "/old.json");
         ProjectsPage *page = openPage();
         QCOMPARE(page->projects(), QStringList{QStringLiteral("Site Visit")});
@@ -85,7 +83,7 @@ private Q_SLOTS:
         QCOMPARE(readBytes(path), QByteArray("{\n  \"projectName\": \"Site Visit\",\n  \"entries\": []\n}"));
         QCOMPARE(page->projects(), QStringList{QStringLiteral("Site Visit")});
         QTRY_VERIFY(!page->newProjectDialog());
-        QCOMPARE(m_lines, QStringList{QStringLiteral("Project Created: ") + path});
+        QCOMPARE(m_diagnostics.lines(), QStringList{QStringLiteral("Project Created: ") + path});
     }
 
     void refusesNames_data()
@@ -118,7 +116,7 @@ private Q_SLOTS:
         QFETCH(QString, notice);
         const QByteArray existingBytes = "{\n  \"projectName\": \"kept\"\n}";
         if (!existing.isEmpty())
-            writeBytes(m_home->projects() + "/" + existing, existingBytes);
+            QVERIFY(writeBytes(m_home->projects() + "/" + existing, existingBytes));
         ProjectsPage *page = openPage();
         const QStringList before =
             QDir(m_home->projects()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
@@ -136,7 +134,7 @@ private Q_SLOTS:
             QVERIFY(!noticeText(page).isEmpty());
         else
             QCOMPARE(noticeText(page), notice);
-        QVERIFY(m_lines.isEmpty());
+        QVERIFY(m_diagnostics.lines().isEmpty());
     }
 
     void cancelAndOutsideClickCreateNothing()
@@ -170,8 +168,8 @@ private Q_SLOTS:
         QFETCH(QString, answer);
         QFETCH(bool, deleted);
         const QString path = m_home->projects() + "/Site_Visit.json";
-        writeBytes(path, "{}");
-        writeBytes(m_home->projects() + "/Other.json", "{}");
+        QVERIFY(writeBytes(path, "{}"));
+        QVERIFY(writeBytes(m_home->projects() + "/Other.json", "{}"));
         ProjectsPage *page = openPage();
         QCOMPARE(page->projects().size(), 2);
 
@@ -201,7 +199,7 @@ private Q_SLOTS:
 
     void rowOpensTheProjectAndBackKeepsTheList()
     {
-        writeBytes(m_home->projects() + "/site_visit.json", "{}");
+        QVERIFY(writeBytes(m_home->projects() + "/site_visit.json", "{}"));
         ProjectsPage *page = openPage();
         CardFrame *row = findRow(page, "site visit");
         QVERIFY(row);
@@ -212,7 +210,7 @@ private Q_SLOTS:
         QCOMPARE(project->title(), QStringLiteral("site visit Project"));
         QVERIFY(!m_window->homePage()->isVisible());
 
-        writeBytes(m_home->projects() + "/Later.json", "{}"); // appears only on the next showing
+        QVERIFY(writeBytes(m_home->projects() + "/Later.json", "{}")); // appears only on the next showing
         stack->pop();
         drainFileQueue();
         QCOMPARE(m_window->homePage()->currentPage(), page);
@@ -254,7 +252,7 @@ private:
 
     std::unique_ptr<TemporaryHome> m_home;
     std::unique_ptr<MainWindow> m_window;
-    QStringList m_lines;
+    DiagnosticLines m_diagnostics;
 };
 
 QTEST_MAIN(TestProjectsPage)

@@ -2,18 +2,19 @@
 // Configuration", the saved file, unknown choices, discarded changes and the streak purge.
 
 #include "core/application_settings.h"
-#include "core/diagnostics.h"
 #include "core/file_queue.h"
 #include "core/json_file.h"
+#include "support/diagnostic_lines.h"
+#include "support/files.h"
 #include "support/temporary_home.h"
 #include "ui/app/home_page.h"
+#include "ui/app/main_window.h"
 #include "ui/settings/settings_card.h"
 #include "ui/settings/settings_choice_row.h"
 #include "ui/settings/settings_page.h"
 #include "ui/settings/settings_switch.h"
 #include "ui/settings/settings_text_field.h"
 #include "ui/settings/settings_toggle_row.h"
-#include "ui/app/main_window.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/notice_bar.h"
 
@@ -29,7 +30,9 @@
 #include <nlohmann/json.hpp>
 
 using namespace quillmark;
+using quillmark::testing::readBytes;
 using quillmark::testing::TemporaryHome;
+using quillmark::testing::writeBytes;
 
 namespace {
 
@@ -45,23 +48,9 @@ void settle()
     FileQueue::instance().waitForIdleForTesting();
 }
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-    file.write(bytes);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 nlohmann::ordered_json readJson(const QString &path)
 {
-    return nlohmann::ordered_json::parse(readFile(path).toStdString());
+    return nlohmann::ordered_json::parse(readBytes(path).toStdString());
 }
 
 SettingsTextField *field(const QWidget *root, const QString &label)
@@ -132,8 +121,7 @@ private Q_SLOTS:
 
     void init()
     {
-        m_lines.clear();
-        setDiagnosticSink([this](const QString &line) { m_lines.append(line); });
+        m_diagnostics.clear();
         m_home = std::make_unique<TemporaryHome>();
     }
 
@@ -142,7 +130,6 @@ private Q_SLOTS:
         m_window.reset();
         settle();
         m_home.reset();
-        setDiagnosticSink({});
     }
 
     void firstOpeningShowsTheDefaults()
@@ -195,13 +182,13 @@ private Q_SLOTS:
 
         ApplicationSettings expected;
         expected.customExportPath = m_home->exports();
-        QCOMPARE(readFile(settingsFile()), documentText(applicationSettingsRecord(expected)));
+        QCOMPARE(readBytes(settingsFile()), documentText(applicationSettingsRecord(expected)));
         NoticeBar *notice = NoticeBar::current(m_page);
         QVERIFY(notice);
         QCOMPARE(notice->text(), savedNotice);
         QCOMPARE(notice->duration(), 2000);
         QCOMPARE(notice->background(), QColor(Qt::black));
-        QCOMPARE(m_lines, QStringList());
+        QCOMPARE(m_diagnostics.lines(), QStringList());
     }
 
     void validation_data()
@@ -219,7 +206,7 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, texts);
         QFETCH(QList<bool>, shown);
-        writeFile(settingsFile(), R"({"username": "Old"})");
+        QVERIFY(writeBytes(settingsFile(), R"({"username": "Old"})"));
         openPage();
         for (int i = 0; i < fieldLabels.size(); ++i)
             retype(field(m_page, fieldLabels[i]), texts[i]);
@@ -229,7 +216,7 @@ private Q_SLOTS:
         QTest::mouseClick(saveButton(), Qt::LeftButton);
         settle();
         QCOMPARE(messages(m_page), expectedMessages(shown));
-        QCOMPARE(readFile(settingsFile()), QByteArray(R"({"username": "Old"})"));
+        QCOMPARE(readBytes(settingsFile()), QByteArray(R"({"username": "Old"})"));
         QVERIFY(!NoticeBar::current(m_page));
 
         // The messages stay while the user types; the next press removes those that now pass.
@@ -253,7 +240,7 @@ private Q_SLOTS:
 
     void fileWithOnlyAUsername()
     {
-        writeFile(settingsFile(), R"({"username": "Ann"})");
+        QVERIFY(writeBytes(settingsFile(), R"({"username": "Ann"})"));
         openPage();
         QCOMPARE(field(m_page, fieldLabels[0])->text(), QStringLiteral("Ann"));
         QCOMPARE(field(m_page, fieldLabels[1])->text(), ApplicationSettings::defaultEmail());
@@ -261,13 +248,14 @@ private Q_SLOTS:
         QTest::mouseClick(saveButton(), Qt::LeftButton);
         settle();
         QCOMPARE(messages(m_page), expectedMessages({false, false, true}));
-        QCOMPARE(readFile(settingsFile()), QByteArray(R"({"username": "Ann"})"));
+        QCOMPARE(readBytes(settingsFile()), QByteArray(R"({"username": "Ann"})"));
     }
 
     void unknownChoicesAreKeptUntilAnotherIsPicked()
     {
-        writeFile(settingsFile(),
-                  R"({"weeklyHoursGoal": 35, "defaultExportFormat": "XML", "customExportPath": "/r"})");
+        QVERIFY(
+            writeBytes(settingsFile(),
+                       R"({"weeklyHoursGoal": 35, "defaultExportFormat": "XML", "customExportPath": "/r"})"));
         openPage();
         QComboBox *goal = choice(m_page, "Weekly Hours Target")->list();
         QComboBox *format = choice(m_page, "Default Compilation Format")->list();
@@ -295,8 +283,9 @@ private Q_SLOTS:
 
     void movedSwitchIsDiscardedWhenThePageCloses()
     {
-        writeFile(settingsFile(), R"({"enableDesktopNotifications": false, "customExportPath": "/r"})");
-        const QByteArray before = readFile(settingsFile());
+        QVERIFY(
+            writeBytes(settingsFile(), R"({"enableDesktopNotifications": false, "customExportPath": "/r"})"));
+        const QByteArray before = readBytes(settingsFile());
         MainWindow window;
         window.resize(1280, 800);
         window.show();
@@ -316,7 +305,7 @@ private Q_SLOTS:
         QTest::mouseClick(home->entry(HomePage::Settings), Qt::LeftButton);
         settle();
         QVERIFY(!toggle(home->currentPage(), "Desktop Push Reminders")->toggle()->isChecked());
-        QCOMPARE(readFile(settingsFile()), before);
+        QCOMPARE(readBytes(settingsFile()), before);
     }
 
     void switchColours_data()
@@ -355,7 +344,7 @@ private Q_SLOTS:
     void purgeDeletesTheStreakFile()
     {
         const QString streak = m_home->system() + QStringLiteral("/streak.json");
-        writeFile(streak, R"({"currentStreak": 4})");
+        QVERIFY(writeBytes(streak, R"({"currentStreak": 4})"));
         openPage();
         QPushButton *reset = resetButton();
         QCOMPARE(reset->text(), QStringLiteral("Reset Analytics"));
@@ -374,7 +363,7 @@ private Q_SLOTS:
         settle();
         QVERIFY(!NoticeBar::current(m_page));
         QVERIFY(!QFile::exists(settingsFile())); // the settings are not touched
-        QCOMPARE(m_lines, QStringList());
+        QCOMPARE(m_diagnostics.lines(), QStringList());
     }
 
     void purgeWithoutWorkspaceCreatesNothing()
@@ -386,35 +375,35 @@ private Q_SLOTS:
         settle();
         QVERIFY(!QFile::exists(m_home->workspace()));
         QVERIFY(!NoticeBar::current(m_page));
-        QCOMPARE(m_lines, QStringList());
+        QCOMPARE(m_diagnostics.lines(), QStringList());
     }
 
     void failuresWriteOneLine()
     {
         openPage();
         // The documents folder becomes unknown after the page has loaded.
-        writeFile(m_home->path() + QStringLiteral("/.config/user-dirs.dirs"),
-                  "XDG_DOCUMENTS_DIR=\"relative\"\n");
+        QVERIFY(writeBytes(m_home->path() + QStringLiteral("/.config/user-dirs.dirs"),
+                           "XDG_DOCUMENTS_DIR=\"relative\"\n"));
         retype(field(m_page, fieldLabels[0]), QStringLiteral("Edited"));
         QTest::mouseClick(saveButton(), Qt::LeftButton);
         settle();
         QTest::mouseClick(resetButton(), Qt::LeftButton);
         settle();
-        QCOMPARE(m_lines.size(), 2);
-        QVERIFY(m_lines.at(0).startsWith(QStringLiteral("Error writing engine settings: ")));
-        QVERIFY(m_lines.at(1).startsWith(QStringLiteral("Error purging data payload: ")));
+        QCOMPARE(m_diagnostics.lines().size(), 2);
+        QVERIFY(m_diagnostics.lines().at(0).startsWith(QStringLiteral("Error writing engine settings: ")));
+        QVERIFY(m_diagnostics.lines().at(1).startsWith(QStringLiteral("Error purging data payload: ")));
         QVERIFY(!NoticeBar::current(m_page));
         QCOMPARE(field(m_page, fieldLabels[0])->text(), QStringLiteral("Edited"));
     }
 
     void unreadableFileLeavesTheDefaults()
     {
-        writeFile(settingsFile(), "{\"username\": \"Ann\",");
+        QVERIFY(writeBytes(settingsFile(), "{\"username\": \"Ann\","));
         openPage();
         QCOMPARE(field(m_page, fieldLabels[0])->text(), QStringLiteral("Developer"));
         QCOMPARE(field(m_page, fieldLabels[2])->text(), QString());
-        QCOMPARE(m_lines.size(), 1);
-        QVERIFY(m_lines.at(0).startsWith(QStringLiteral("Error reading engine settings: ")));
+        QCOMPARE(m_diagnostics.lines().size(), 1);
+        QVERIFY(m_diagnostics.lines().at(0).startsWith(QStringLiteral("Error reading engine settings: ")));
         QVERIFY(!NoticeBar::current(m_page));
     }
 
@@ -451,7 +440,7 @@ private:
     std::unique_ptr<TemporaryHome> m_home;
     std::unique_ptr<QWidget> m_window;
     QPointer<SettingsPage> m_page;
-    QStringList m_lines;
+    testing::DiagnosticLines m_diagnostics;
 };
 
 QTEST_MAIN(TestSettingsPage)

@@ -4,14 +4,11 @@
 
 #include "core/clock.h"
 #include "core/day_entry.h"
-#include "core/diagnostics.h"
 #include "core/file_queue.h"
 #include "core/json_file.h"
+#include "support/diagnostic_lines.h"
+#include "support/files.h"
 #include "support/temporary_home.h"
-#include "ui/worklog/day_entry_card.h"
-#include "ui/worklog/day_entry_dialog.h"
-#include "ui/worklog/week_detail_page.h"
-#include "ui/worklog/week_details_dialog.h"
 #include "ui/test_widgets_support.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/confirm_dialog.h"
@@ -20,12 +17,15 @@
 #include "ui/widgets/modern_field.h"
 #include "ui/widgets/modern_text_area.h"
 #include "ui/widgets/notice_bar.h"
+#include "ui/worklog/day_entry_card.h"
+#include "ui/worklog/day_entry_dialog.h"
+#include "ui/worklog/week_detail_page.h"
+#include "ui/worklog/week_details_dialog.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QMutex>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -35,24 +35,12 @@
 using namespace quillmark;
 using quillmark::testing::buttonNamed;
 using quillmark::testing::pressKey;
+using quillmark::testing::readBytes;
 using quillmark::testing::TemporaryHome;
+using quillmark::testing::writeBytes;
 using Json = nlohmann::ordered_json;
 
 namespace {
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Runs the file queue dry and lets closed dialogs go.
 void settle()
@@ -60,16 +48,6 @@ void settle()
     FileQueue::instance().waitForIdleForTesting();
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-// Diagnostic lines written while a test runs (the sink is called from the file queue's thread).
-QMutex diagnosticsMutex;
-QStringList diagnosticLines;
-
-QStringList diagnostics()
-{
-    QMutexLocker lock(&diagnosticsMutex);
-    return diagnosticLines;
 }
 
 Json entry(Json day, const std::string &date, Json hours, const std::string &title)
@@ -126,8 +104,8 @@ public:
     Harness(const std::optional<QByteArray> &text, qint64 weekNumber)
     {
         path = home.projects() + QStringLiteral("/Site_Visit.json");
-        if (text)
-            writeFile(path, *text);
+        if (text && !writeBytes(path, *text))
+            QTest::qFail("the document can be written", __FILE__, __LINE__);
         window.resize(1100, 800);
         auto *layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -142,7 +120,7 @@ public:
         settle();
     }
 
-    QByteArray stored() const { return readFile(path); }
+    QByteArray stored() const { return readBytes(path); }
 
     DayEntryDialog *openAddDialog()
     {
@@ -231,20 +209,8 @@ class TestWeekDetailPage : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        AppTheme::lightTheme().apply(*qApp);
-        setDiagnosticSink([](const QString &line) {
-            QMutexLocker lock(&diagnosticsMutex);
-            diagnosticLines.append(line);
-        });
-    }
-    void cleanupTestCase() { setDiagnosticSink({}); }
-    void init()
-    {
-        QMutexLocker lock(&diagnosticsMutex);
-        diagnosticLines.clear();
-    }
+    void initTestCase() { AppTheme::lightTheme().apply(*qApp); }
+    void init() { m_diagnostics.clear(); }
 
     void titleBar_data()
     {
@@ -391,7 +357,7 @@ private Q_SLOTS:
                                         "  ],\n"
                                         "  \"settings\": {}\n"
                                         "}"));
-        QCOMPARE(diagnostics(), QStringList{QStringLiteral("Saved Week 3")});
+        QCOMPARE(m_diagnostics.lines(), QStringList{QStringLiteral("Saved Week 3")});
         QVERIFY(!h.page->entryDialog());
         QCOMPARE(h.page->cards().size(), 1);
         QCOMPARE(h.page->cards().first()->texts().title, QStringLiteral("Site survey"));
@@ -460,7 +426,7 @@ private Q_SLOTS:
         QCOMPARE(dialog->input(), typed);
         QCOMPARE(h.page->cards().size(), 7);
         QCOMPARE(h.stored(), documentText(full));
-        QVERIFY(diagnostics().isEmpty());
+        QVERIFY(m_diagnostics.lines().isEmpty());
         dialog->dismiss();
         settle();
 
@@ -564,7 +530,7 @@ private Q_SLOTS:
         expected["weeks"][1]["entries"] = left;
         QCOMPARE(h.stored(), documentText(expected));
         QCOMPARE(h.page->cards().size(), kept.size());
-        QCOMPARE(diagnostics(), QStringList{QStringLiteral("Saved Week 3")});
+        QCOMPARE(m_diagnostics.lines(), QStringList{QStringLiteral("Saved Week 3")});
     }
 
     void dismissingWritesNothing_data()
@@ -609,7 +575,7 @@ private Q_SLOTS:
 
         QVERIFY(!ModalOverlay::topmost(h.page));
         QCOMPARE(h.stored(), documentText(document));
-        QVERIFY(diagnostics().isEmpty());
+        QVERIFY(m_diagnostics.lines().isEmpty());
         QCOMPARE(h.page->cards().size(), 2);
         QCOMPARE(h.page->title(), QStringLiteral("Week 3 - Onboarding"));
 
@@ -680,7 +646,7 @@ private Q_SLOTS:
         h.page->detailsDialog()->saveButton()->click();
         settle();
         QCOMPARE(h.stored(), documentText(document));
-        QCOMPARE(diagnostics(), QStringList{QStringLiteral("Saved Week 3")});
+        QCOMPARE(m_diagnostics.lines(), QStringList{QStringLiteral("Saved Week 3")});
     }
 
     void duplicateWeekNumbers()
@@ -732,7 +698,7 @@ private Q_SLOTS:
             damaged = documentText(wrong);
         }
         if (!damaged.isEmpty())
-            writeFile(h.path, damaged);
+            QVERIFY(writeBytes(h.path, damaged));
 
         dialog->saveButton()->click();
         settle();
@@ -741,7 +707,7 @@ private Q_SLOTS:
         QVERIFY(dialog->isOpen());
         QCOMPARE(dialog->input(), typed);
         QCOMPARE(h.page->cards().size(), 2);
-        QVERIFY(diagnostics().isEmpty());
+        QVERIFY(m_diagnostics.lines().isEmpty());
         if (!damaged.isEmpty())
             QCOMPARE(h.stored(), damaged);
         else
@@ -750,7 +716,7 @@ private Q_SLOTS:
         // Once the document is back, a second press adds the entry once.
         QDir(h.path).removeRecursively();
         QFile::remove(h.path);
-        writeFile(h.path, documentText(document));
+        QVERIFY(writeBytes(h.path, documentText(document)));
         dialog->saveButton()->click();
         settle();
         Json expected = document;
@@ -769,7 +735,7 @@ private Q_SLOTS:
         dialog->saveButton()->click();
         settle();
         QCOMPARE(storedDays(parsed(h.stored())["weeks"][1]["entries"]), (QList<int>{1, 2}));
-        QCOMPARE(diagnostics(), QStringList{QStringLiteral("Saved Week 3")});
+        QCOMPARE(m_diagnostics.lines(), QStringList{QStringLiteral("Saved Week 3")});
 
         // The same for a delete asked twice before the first is written.
         h.page->deleteEntry(0);
@@ -796,6 +762,9 @@ private Q_SLOTS:
         QCOMPARE(ConfirmDialog::current(h.page)->message(),
                  QStringLiteral("Are you sure you want to delete Day 2?"));
     }
+
+private:
+    testing::DiagnosticLines m_diagnostics;
 };
 
 QTEST_MAIN(TestWeekDetailPage)

@@ -6,11 +6,11 @@
 
 #include <QString>
 
-namespace quillmark::bench {
+namespace quillmark::testkit {
 
 // Writes `projects` documents of `weeks` weeks each into DIR/Quillmark/projects, named
 // "Project 0001 Ünit" and so on. Returns false when the folder cannot be created; throws
 // QuillmarkError when a document cannot be written.
 bool generateWorkspace(const QString &dir, int projects, int weeks, unsigned seed = 1);
 
-} // namespace quillmark::bench
+} // namespace quillmark::testkit

@@ -1,4 +1,4 @@
-#include "workspace_generator.h"
+#include "testkit/workspace_generator.h"
 
 #include "core/json_file.h"
 #include "core/project_names.h"
@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <random>
 
-namespace quillmark::bench {
+namespace quillmark::testkit {
 
 namespace {
 
@@ -88,4 +88,4 @@ bool generateWorkspace(const QString &dir, int projects, int weeks, unsigned see
     return true;
 }
 
-} // namespace quillmark::bench
+} // namespace quillmark::testkit

@@ -1,25 +1,19 @@
-#pragma once
+// The walks of the fuzz targets (see readers.h) and what they share: which errors are expected
+// outcomes of a damaged file, a scratch folder for the readers that take a path, and a way to
+// report a broken promise.
 
-// The walks of the fuzz targets: each takes bytes as the content of a file the application reads
-// and passes them through the same readers, and through the writes that follow a read. The fuzz
-// regression tests run the same walks over the inputs the fuzzers once crashed on.
-//
-// The application's own errors (QuillmarkError and those derived from it, ReportError among them)
-// are expected outcomes of a damaged file. Anything else, a crash, a sanitizer report or another
-// exception, is a fault; a promise of the code that does not hold ends the process (see check()).
-
-#include "fuzz/fuzz_support.h"
+#include "testkit/readers.h"
 
 #include "core/application_settings.h"
 #include "core/day_entry.h"
 #include "core/day_entry_texts.h"
 #include "core/diagnostics.h"
+#include "core/errors.h"
 #include "core/json_file.h"
 #include "core/json_read.h"
 #include "core/project_document.h"
 #include "core/project_names.h"
 #include "core/project_settings.h"
-#include "core/streak.h"
 #include "core/workspace_statistics.h"
 #include "report/report_content.h"
 #include "report/report_pdf.h"
@@ -27,20 +21,71 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <vector>
 
-namespace quillmark::fuzz {
+namespace quillmark::testkit {
 
-namespace detail {
+namespace {
 
 using Json = nlohmann::ordered_json;
 
+// Runs `step`. The application's own errors are how its readers refuse a damaged file, so they end
+// the step quietly; any other exception escapes and ends the run as a finding.
+template <class Step> void expectingOwnErrors(Step step)
+{
+    try {
+        step();
+    } catch (const QuillmarkError &) { // ReportError among them
+    }
+}
+
+// Ends the run when a promise of the code does not hold.
+[[noreturn]] void broken(const char *promise)
+{
+    std::fprintf(stderr, "Broken promise: %s\n", promise);
+    std::abort();
+}
+
+void check(bool holds, const char *promise)
+{
+    if (!holds)
+        broken(promise);
+}
+
+// A folder of the process's own under the temporary folder, made on first use and removed at exit.
+QString scratchFolder()
+{
+    static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/quillmark-fuzz-XXXXXX"));
+    if (!dir.isValid())
+        broken("a scratch folder can be made");
+    return dir.path();
+}
+
+// A folder `name` inside the scratch folder, made when missing.
+QString scratchSubfolder(const QString &name)
+{
+    const QString path = scratchFolder() + QLatin1Char('/') + name;
+    if (!QDir().mkpath(path))
+        broken("a scratch subfolder can be made");
+    return path;
+}
+
+void writeScratchFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        broken("the scratch file can be written");
+}
+
 // The project page: loads its copy, lists the weeks, adds and deletes one, writes the document.
-inline void projectPage(const Json &document)
+void projectPage(const Json &document)
 {
     const QString displayName = QStringLiteral("Fuzz Project");
     ProjectCopy copy;
@@ -59,7 +104,7 @@ inline void projectPage(const Json &document)
 }
 
 // The project settings dialog: reads the stored record and saves it back in place.
-inline void settingsDialog(const Json &document)
+void settingsDialog(const Json &document)
 {
     ProjectSettings settings;
     if (const Json *record = objectMember(document, "settings"))
@@ -72,7 +117,7 @@ inline void settingsDialog(const Json &document)
 
 // The week page for week `number`: shows each entry, opens each for editing, adds, edits and
 // deletes one, and stores the week back.
-inline void weekPage(const Json &document, qint64 number)
+void weekPage(const Json &document, qint64 number)
 {
     WeekData week = readWeekData(document, number);
     for (const Json &entry : *week.entries) {
@@ -93,27 +138,17 @@ inline void weekPage(const Json &document, qint64 number)
     }
 }
 
-inline bool sameMoment(const std::optional<QDateTime> &a, const std::optional<QDateTime> &b)
+bool sameMoment(const std::optional<QDateTime> &a, const std::optional<QDateTime> &b)
 {
     if (a.has_value() != b.has_value())
         return false;
     return !a || a->toMSecsSinceEpoch() == b->toMSecsSinceEpoch();
 }
 
-} // namespace detail
+} // namespace
 
-// A project document through every reader: the statistics scan of a folder holding only this file,
-// the project page, the project settings dialog, the week page of week 1 and of the first few week
-// numbers the document holds, and the report content.
-struct DocumentRead
+DocumentRead readProjectDocument(const QByteArray &bytes)
 {
-    QString error;         // what reading the file gave; empty when it was read
-    QStringList scanLines; // the diagnostic lines of the statistics scan
-};
-
-inline DocumentRead readProjectDocument(const QByteArray &bytes)
-{
-    using detail::Json;
     static const QString folder = scratchSubfolder(QStringLiteral("documents"));
     const QString path = folder + QStringLiteral("/Fuzz_Project.json");
     writeScratchFile(path, bytes);
@@ -143,8 +178,8 @@ inline DocumentRead readProjectDocument(const QByteArray &bytes)
         return result;
     const Json &document = *read;
 
-    expectingOwnErrors([&] { detail::projectPage(document); });
-    expectingOwnErrors([&] { detail::settingsDialog(document); });
+    expectingOwnErrors([&] { projectPage(document); });
+    expectingOwnErrors([&] { settingsDialog(document); });
     std::vector<qint64> numbers{1};
     expectingOwnErrors([&] {
         if (const Json *weeks = arrayMember(document, "weeks")) {
@@ -156,14 +191,12 @@ inline DocumentRead readProjectDocument(const QByteArray &bytes)
         }
     });
     for (const qint64 number : numbers)
-        expectingOwnErrors([&] { detail::weekPage(document, number); });
+        expectingOwnErrors([&] { weekPage(document, number); });
     ReportContent::fromDocument(document);
     return result;
 }
 
-// The report of any document: its content, laid out and encoded. Returns the PDF (empty when the
-// text is not a document or the PDF library refused).
-inline QByteArray buildReport(const QByteArray &bytes)
+QByteArray buildReport(const QByteArray &bytes)
 {
     std::optional<nlohmann::ordered_json> document;
     expectingOwnErrors([&] { document = parseJsonText(bytes); });
@@ -176,10 +209,7 @@ inline QByteArray buildReport(const QByteArray &bytes)
     return pdf;
 }
 
-// "streak.json" through the streak reader, the timeline check and a mark; the date-time text on
-// its own; "settings.json" through the settings reader. What is written after reading must read
-// back the same. Returns what the streak reader gave.
-inline StreakLoad readStreakAndSettings(const QByteArray &bytes)
+StreakLoad readStreakAndSettings(const QByteArray &bytes)
 {
     if (const std::optional<QDateTime> moment = parseStreakDateTime(QString::fromUtf8(bytes)))
         check(moment->isValid(), "a date-time that reads is valid");
@@ -191,7 +221,7 @@ inline StreakLoad readStreakAndSettings(const QByteArray &bytes)
         const StreakLoad again = parseStreakText(streakFileText(verified.state));
         check(again.ok(), "the streak file written after reading reads again");
         check(again.state.currentStreak == verified.state.currentStreak, "the streak reads back the same");
-        check(detail::sameMoment(again.state.lastAttendanceDate, verified.state.lastAttendanceDate),
+        check(sameMoment(again.state.lastAttendanceDate, verified.state.lastAttendanceDate),
               "the last attendance reads back the same");
         const StreakState marked = markAttendance(verified.state, QDateTime(today, QTime(9, 30)));
         check(parseStreakText(streakFileText(marked)).ok(),
@@ -210,10 +240,7 @@ inline StreakLoad readStreakAndSettings(const QByteArray &bytes)
     return load;
 }
 
-// A name typed into the New Project dialog (trimmed, as the dialog does): the file name rule, the
-// way back, and for an accepted name the document's place and its listing. Returns whether the
-// name is accepted.
-inline bool checkProjectName(const QByteArray &bytes)
+bool checkProjectName(const QByteArray &bytes)
 {
     const QString name = QString::fromUtf8(bytes).trimmed();
     const QString fileName = projectFileName(name);
@@ -249,4 +276,4 @@ inline bool checkProjectName(const QByteArray &bytes)
     return true;
 }
 
-} // namespace quillmark::fuzz
+} // namespace quillmark::testkit

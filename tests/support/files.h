@@ -1,0 +1,33 @@
+#pragma once
+
+// Whole files read and written by the tests themselves, past the application's own file code, to
+// set up a workspace and to look at what the application left there.
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+
+namespace quillmark::testing {
+
+// The bytes of the file at `path`. A file that cannot be read gives a text of its own, so that a
+// missing file never passes for an empty one.
+inline QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArrayLiteral("<unreadable>");
+    return file.readAll();
+}
+
+// Writes `bytes` as the whole file at `path`, making the folders on the way. Returns whether every
+// byte was written; callers check it with QVERIFY.
+[[nodiscard]] inline bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+} // namespace quillmark::testing
