@@ -4,8 +4,6 @@
 
 #include "core/json_file.h"
 #include "report/report_content.h"
-#include "report/pdf/font_catalog.h"
-#include "report/report_layout.h"
 #include "report/report_pdf.h"
 
 #include <QElapsedTimer>
@@ -21,12 +19,10 @@ int reportCommand(const QStringList &args)
     QElapsedTimer clock;
     clock.start();
     const ReportContent content = ReportContent::fromDocument(readJsonFile(args[0]));
-    const QByteArray pdf = buildReportPdf(content);
+    std::size_t pages = 0;
+    const QByteArray pdf = buildReportPdf(content, &pages);
     writeFileAtomically(args[1], pdf);
     const double seconds = double(clock.nsecsElapsed()) / 1e9;
-    // The page objects sit in compressed object streams: the pages are counted by laying the report
-    // out once more, after the timing.
-    const std::size_t pages = layoutReport(content, pdf::reportMetrics()).size();
 
     const nlohmann::ordered_json out{{"seconds", seconds},
                                      {"pages", pages},

@@ -11,10 +11,13 @@
 
 namespace quillmark {
 
-QByteArray buildReportPdf(const ReportContent &content)
+QByteArray buildReportPdf(const ReportContent &content, std::size_t *pageCount)
 {
     const layout::PageGeometry geometry = layout::PageGeometry::a4();
-    return pdf::writePdf(layoutReport(content, pdf::reportMetrics(), geometry), geometry);
+    const std::vector<layout::Page> pages = layoutReport(content, pdf::reportMetrics(), geometry);
+    if (pageCount)
+        *pageCount = pages.size();
+    return pdf::writePdf(pages, geometry);
 }
 
 QByteArray buildReportPdf(const nlohmann::ordered_json &document)

@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <cstddef>
 #include <nlohmann/json_fwd.hpp>
 
 namespace quillmark {
@@ -23,8 +24,9 @@ public:
     explicit ReportError(const QString &message) : QuillmarkError(message) {}
 };
 
-// Lays out the report and encodes it. Throws ReportError when writing the PDF fails.
-QByteArray buildReportPdf(const ReportContent &content);
+// Lays out the report and encodes it; `pageCount`, when given, receives the number of pages. Throws
+// ReportError when writing the PDF fails.
+QByteArray buildReportPdf(const ReportContent &content, std::size_t *pageCount = nullptr);
 // The same, from a project document.
 QByteArray buildReportPdf(const nlohmann::ordered_json &document);
 
