@@ -24,10 +24,8 @@ int reportCommand(const QStringList &args)
     writeFileAtomically(args[1], pdf);
     const double seconds = double(clock.nsecsElapsed()) / 1e9;
 
-    const nlohmann::ordered_json out{{"seconds", seconds},
-                                     {"pages", pages},
-                                     {"bytes", pdf.size()},
-                                     {"weeks", content.weeks.size()}};
+    const nlohmann::ordered_json out{
+        {"seconds", seconds}, {"pages", pages}, {"bytes", pdf.size()}, {"weeks", content.weeks.size()}};
     std::printf("%s\n", out.dump().c_str());
     return 0;
 }

@@ -6,13 +6,13 @@
 #include "ui_bench.h"
 
 #include "core/project_names.h"
-#include "ui/dashboard/dashboard_page.h"
 #include "ui/app/home_page.h"
+#include "ui/app/main_window.h"
+#include "ui/app/quillmark_app.h"
+#include "ui/dashboard/dashboard_page.h"
+#include "ui/navigation/page_stack.h"
 #include "ui/preview/pdf_preview_page.h"
 #include "ui/preview/report_sheet.h"
-#include "ui/app/quillmark_app.h"
-#include "ui/app/main_window.h"
-#include "ui/navigation/page_stack.h"
 #include "ui/widgets/floating_button.h"
 #include "ui/widgets/notice_bar.h"
 

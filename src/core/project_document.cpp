@@ -181,7 +181,9 @@ ProjectCopy mergeProjectChange(const nlohmann::ordered_json *stored, ProjectCopy
 
 WeeksChange appendWeekChange()
 {
-    return [](nlohmann::ordered_json &weeks) { appendWeek(weeks); };
+    return [](nlohmann::ordered_json &weeks) {
+        appendWeek(weeks);
+    };
 }
 
 WeeksChange removeSeenWeekChange(int position, std::vector<WeekRow> seen)

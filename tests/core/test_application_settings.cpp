@@ -3,10 +3,10 @@
 
 #include "core/application_settings.h"
 #include "core/errors.h"
-#include "core/file_access.h"
 #include "core/json_file.h"
 #include "support/diagnostic_lines.h"
 #include "support/files.h"
+#include "support/slow_folder.h"
 #include "support/temporary_home.h"
 
 #include <QDir>
@@ -204,12 +204,12 @@ private Q_SLOTS:
         // Held by another program: the defaults are not what the file holds, and the load says so.
         TemporaryHome home;
         QVERIFY(writeBytes(home.system() + QStringLiteral("/settings.json"), R"({"username": "Ann"})"));
-        setFileAccessHook([](FileOperation operation, const QString &path) {
-            if (operation == FileOperation::Read)
-                throw FileReadError(QStringLiteral("Cannot read %1: in use").arg(path));
-        });
-        const ApplicationSettingsLoad load = loadApplicationSettings();
-        setFileAccessHook({});
+        ApplicationSettingsLoad load;
+        {
+            quillmark::testing::SlowFolder folder;
+            folder.failReads(1, QStringLiteral("in use"));
+            load = loadApplicationSettings();
+        }
         QVERIFY(load.unreadable);
         QVERIFY(load.error.contains(QStringLiteral("in use")));
         QCOMPARE(m_diagnostics.lines(),

@@ -310,20 +310,32 @@ void TestDayEntry::shownTexts_data()
     QTest::addColumn<QString>("card");     // as the card and the dialog show it
     QTest::addColumn<QString>("printed");  // as the report and the settings show it
 
-    QTest::newRow("text") << QByteArray(R"("Survey")") << "Survey" << "Survey";
-    QTest::newRow("empty text") << QByteArray(R"("")") << "" << "";
-    QTest::newRow("integer") << QByteArray("12") << "12" << "12";
-    QTest::newRow("fraction") << QByteArray("7.5") << "7.5" << "7.5";
-    QTest::newRow("negative") << QByteArray("-2") << "-2" << "-2";
-    QTest::newRow("beyond the signed range")
-        << QByteArray("18446744073709551615") << "18446744073709551615" << "18446744073709551615";
-    QTest::newRow("true") << QByteArray("true") << "true" << "true";
-    QTest::newRow("false") << QByteArray("false") << "false" << "false";
-    QTest::newRow("null") << QByteArray("null") << "" << "null";
-    QTest::newRow("list") << QByteArray(R"(["a", 1])") << "" << R"(["a",1])";
-    QTest::newRow("empty list") << QByteArray("[]") << "" << "[]";
-    QTest::newRow("object") << QByteArray(R"({"k": "v"})") << "" << R"({"k":"v"})";
-    QTest::newRow("empty object") << QByteArray("{}") << "" << "{}";
+    QTest::newRow("text") << QByteArray(R"("Survey")") << "Survey"
+                          << "Survey";
+    QTest::newRow("empty text") << QByteArray(R"("")") << ""
+                                << "";
+    QTest::newRow("integer") << QByteArray("12") << "12"
+                             << "12";
+    QTest::newRow("fraction") << QByteArray("7.5") << "7.5"
+                              << "7.5";
+    QTest::newRow("negative") << QByteArray("-2") << "-2"
+                              << "-2";
+    QTest::newRow("beyond the signed range") << QByteArray("18446744073709551615") << "18446744073709551615"
+                                             << "18446744073709551615";
+    QTest::newRow("true") << QByteArray("true") << "true"
+                          << "true";
+    QTest::newRow("false") << QByteArray("false") << "false"
+                           << "false";
+    QTest::newRow("null") << QByteArray("null") << ""
+                          << "null";
+    QTest::newRow("list") << QByteArray(R"(["a", 1])") << ""
+                          << R"(["a",1])";
+    QTest::newRow("empty list") << QByteArray("[]") << ""
+                                << "[]";
+    QTest::newRow("object") << QByteArray(R"({"k": "v"})") << ""
+                            << R"({"k":"v"})";
+    QTest::newRow("empty object") << QByteArray("{}") << ""
+                                  << "{}";
 }
 
 void TestDayEntry::shownTexts()

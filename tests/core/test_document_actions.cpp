@@ -3,11 +3,11 @@
 // position. Each refusal must leave the stored bytes exactly as they were.
 
 #include "core/errors.h"
-#include "core/file_access.h"
 #include "core/json_file.h"
 #include "core/project_document.h"
 #include "core/project_settings.h"
 #include "support/files.h"
+#include "support/slow_folder.h"
 #include "support/temporary_home.h"
 
 #include <QDir>
@@ -19,22 +19,6 @@ using namespace quillmark;
 using Json = nlohmann::ordered_json;
 
 namespace {
-
-// Every read of a file fails, as it does while a sync client holds it.
-class UnreadableFiles
-{
-public:
-    UnreadableFiles()
-    {
-        setFileAccessHook([](FileOperation operation, const QString &path) {
-            if (operation == FileOperation::Read)
-                throw FileReadError(QStringLiteral("%1 is locked by another program").arg(path));
-        });
-    }
-    ~UnreadableFiles() { setFileAccessHook({}); }
-    UnreadableFiles(const UnreadableFiles &) = delete;
-    UnreadableFiles &operator=(const UnreadableFiles &) = delete;
-};
 
 // "Alpha" with week 1 ("Start", one entry) and week 2 (no title).
 QByteArray alphaText()
@@ -98,7 +82,8 @@ void TestDocumentActions::createProject()
     const std::optional<QString> path = createProjectDocument(QStringLiteral("Site Visit"));
     QVERIFY(path);
     QCOMPARE(*path, home.projects() + QStringLiteral("/Site_Visit.json"));
-    QCOMPARE(testing::readBytes(*path), QByteArray("{\n  \"projectName\": \"Site Visit\",\n  \"entries\": []\n}"));
+    QCOMPARE(testing::readBytes(*path),
+             QByteArray("{\n  \"projectName\": \"Site Visit\",\n  \"entries\": []\n}"));
 }
 
 void TestDocumentActions::createNeverReplacesADocument()
@@ -128,15 +113,15 @@ void TestDocumentActions::readStoredWeek_data()
 {
     QTest::addColumn<QByteArray>("stored"); // null: no document
     QTest::addColumn<qint64>("number");
-    QTest::addColumn<QString>("error");      // the exception expected, or empty
+    QTest::addColumn<QString>("error");       // the exception expected, or empty
     QTest::addColumn<QStringList>("entries"); // "day:title" of each entry read
     QTest::addColumn<QString>("title");
 
     QTest::newRow("no document") << QByteArray() << qint64(1) << QString() << QStringList() << QString();
     QTest::newRow("the week") << alphaText() << qint64(1) << QString() << QStringList{"1:Setup"}
                               << QStringLiteral("Start");
-    QTest::newRow("no such week: empty") << alphaText() << qint64(9) << QString() << QStringList()
-                                         << QString();
+    QTest::newRow("no such week: empty")
+        << alphaText() << qint64(9) << QString() << QStringList() << QString();
     QTest::newRow("title of another type")
         << QByteArray(R"({"weeks": [{"week": 1, "title": 5}]})") << qint64(1)
         << QStringLiteral("QuillmarkError") << QStringList() << QString();
@@ -158,7 +143,8 @@ void TestDocumentActions::readStoredWeek()
     if (!stored.isNull())
         QVERIFY(testing::writeBytes(home.projects() + QStringLiteral("/Alpha.json"), stored));
     if (error == QLatin1String("FileReadError")) {
-        UnreadableFiles locked;
+        testing::SlowFolder folder;
+        folder.failReads(1);
         QVERIFY_THROWS_EXCEPTION(FileReadError, quillmark::readStoredWeek(QStringLiteral("Alpha"), number));
         return;
     }
@@ -203,8 +189,8 @@ void TestDocumentActions::saveStoredWeekRefuses_data()
     QTest::newRow("empty file") << QByteArray("") << qint64(1) << false;
     QTest::newRow("no such week") << alphaText() << qint64(3) << false;
     // What the page never showed is never replaced.
-    QTest::newRow("title of another type") << QByteArray(R"({"weeks": [{"week": 1, "title": [1, 2]}]})")
-                                           << qint64(1) << false;
+    QTest::newRow("title of another type")
+        << QByteArray(R"({"weeks": [{"week": 1, "title": [1, 2]}]})") << qint64(1) << false;
     QTest::newRow("entries of another type")
         << QByteArray(R"({"weeks": [{"week": 1, "entries": {"day": 1}}]})") << qint64(1) << false;
     QTest::newRow("weeks of another type") << QByteArray(R"({"weeks": {"week": 1}})") << qint64(1) << false;
@@ -221,11 +207,12 @@ void TestDocumentActions::saveStoredWeekRefuses()
     const QString path = home.projects() + QStringLiteral("/Alpha.json");
     if (!stored.isNull())
         QVERIFY(testing::writeBytes(path, stored));
-    std::optional<UnreadableFiles> locked;
+    testing::SlowFolder folder;
     if (unreadable)
-        locked.emplace();
+        folder.failReads(1);
     const WeekData week = weekWithEntries(2);
-    QVERIFY_THROWS_EXCEPTION(QuillmarkError, quillmark::saveStoredWeek(QStringLiteral("Alpha"), number, week));
+    QVERIFY_THROWS_EXCEPTION(QuillmarkError,
+                             quillmark::saveStoredWeek(QStringLiteral("Alpha"), number, week));
     QCOMPARE(QFile::exists(path), !stored.isNull());
     if (!stored.isNull())
         QCOMPARE(testing::readBytes(path), stored);

@@ -1,8 +1,8 @@
 #include "report/report_content.h"
 
 #include "core/errors.h"
-#include "core/file_access.h"
 #include "support/files.h"
+#include "support/slow_folder.h"
 #include "support/temporary_home.h"
 
 #include <QDir>
@@ -313,7 +313,8 @@ void TestReportContent::storedDocumentToShow_data()
 
     QTest::newRow("no document") << QByteArray() << false << QStringLiteral("none");
     QTest::newRow("empty object") << QByteArray("{}") << false << QStringLiteral("none");
-    QTest::newRow("list") << QByteArray(R"([{"settings": {"title": "x"}}])") << false << QStringLiteral("none");
+    QTest::newRow("list") << QByteArray(R"([{"settings": {"title": "x"}}])") << false
+                          << QStringLiteral("none");
     QTest::newRow("number") << QByteArray("5") << false << QStringLiteral("none");
     QTest::newRow("new project") << QByteArray(R"({"projectName": "Alpha", "entries": []})") << false
                                  << QStringLiteral("Daily Work Report - ");
@@ -334,9 +335,9 @@ void TestReportContent::storedDocumentToShow()
     if (!stored.isNull())
         QVERIFY(testing::writeBytes(home.projects() + QStringLiteral("/Alpha.json"), stored));
     if (unreadable) {
-        setFileAccessHook([](FileOperation, const QString &path) { throw FileReadError(path + " is locked"); });
+        testing::SlowFolder folder;
+        folder.failReads(1);
         QVERIFY_THROWS_EXCEPTION(FileReadError, readProjectReport(QStringLiteral("Alpha")));
-        setFileAccessHook({});
         return;
     }
     if (outcome == QLatin1String("QuillmarkError")) {

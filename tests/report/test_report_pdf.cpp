@@ -7,8 +7,8 @@
 #include "report/report_pdf.h"
 
 #include "core/errors.h"
-#include "core/file_access.h"
 #include "core/workspace.h"
+#include "support/slow_folder.h"
 #include "support/temporary_home.h"
 
 #include <QFile>
@@ -791,12 +791,12 @@ void TestReportPdf::savedReportReplacesTheOldOneWhole()
     file.close();
 
     // A write that fails leaves the earlier report as it was.
-    setFileAccessHook([](FileOperation operation, const QString &) {
-        if (operation == FileOperation::Write)
-            throw QuillmarkError(QStringLiteral("The disk is full"));
-    });
-    QVERIFY_THROWS_EXCEPTION(QuillmarkError, saveReportPdf(QStringLiteral("Site Visit"), ReportContent()));
-    setFileAccessHook({});
+    {
+        testing::SlowFolder folder;
+        folder.failWrites(1);
+        QVERIFY_THROWS_EXCEPTION(QuillmarkError,
+                                 saveReportPdf(QStringLiteral("Site Visit"), ReportContent()));
+    }
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), first);
 }

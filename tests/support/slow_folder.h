@@ -4,7 +4,7 @@
 // made through core's file access hook. A test holds the file work of one kind at a gate (the file
 // queue's thread waits there, so everything posted after it waits too), goes on clicking through
 // the real pages meanwhile, and opens the gate when the write or read should land. Reads can also
-// fail as a file held by another program does.
+// fail as a file held by another program does, and writes as on a full disk.
 //
 // While anything is held, the test must not drain the file queue (it would wait for ever); it waits
 // with heldCount() and lets the event loop run instead.
@@ -55,6 +55,7 @@ public:
         const QMutexLocker lock(&m_mutex);
         m_held.clear();
         m_failingReads = 0;
+        m_failingWrites = 0;
         m_changed.wakeAll();
     }
     // The next `count` reads of a file that is there fail with `reason`, as a file held by a sync
@@ -64,6 +65,14 @@ public:
         const QMutexLocker lock(&m_mutex);
         m_failingReads = count;
         m_failure = reason;
+    }
+
+    // The next `count` writes fail with `reason`, as on a full disk.
+    void failWrites(int count, const QString &reason = QStringLiteral("The disk is full"))
+    {
+        const QMutexLocker lock(&m_mutex);
+        m_failingWrites = count;
+        m_writeFailure = reason;
     }
 
     // How many operations wait at the gate now.
@@ -100,6 +109,10 @@ private:
             --m_failingReads;
             throw FileReadError(QStringLiteral("Cannot read %1: %2").arg(path, m_failure));
         }
+        if (operation == FileOperation::Write && m_failingWrites > 0) {
+            --m_failingWrites;
+            throw QuillmarkError(QStringLiteral("Cannot write %1: %2").arg(path, m_writeFailure));
+        }
     }
 
     mutable QMutex m_mutex;
@@ -109,6 +122,8 @@ private:
     int m_passed[3] = {0, 0, 0};
     int m_failingReads = 0;
     QString m_failure;
+    int m_failingWrites = 0;
+    QString m_writeFailure;
 };
 
 } // namespace quillmark::testing

@@ -4,23 +4,23 @@
 // the real pages. A QtTest class derives from it after QObject and calls the steps from its
 // init() and cleanup() slots.
 
-#include "ui/worklog/day_entry_card.h"
 #include "ui/app/home_page.h"
-#include "ui/preview/pdf_preview_page.h"
-#include "ui/worklog/project_detail_page.h"
-#include "ui/worklog/projects_page.h"
-#include "ui/preview/report_sheet.h"
-#include "ui/worklog/week_detail_page.h"
-#include "ui/widgets/date_picker.h"
 #include "ui/app/main_window.h"
 #include "ui/navigation/page_stack.h"
+#include "ui/preview/pdf_preview_page.h"
+#include "ui/preview/report_sheet.h"
+#include "ui/widgets/date_picker.h"
+#include "ui/worklog/day_entry_card.h"
+#include "ui/worklog/project_detail_page.h"
+#include "ui/worklog/projects_page.h"
+#include "ui/worklog/week_detail_page.h"
 
 #include "page_test_support.h"
 
 #include <QSize>
 #include <QToolButton>
-#include <optional>
 #include <memory>
+#include <optional>
 
 namespace quillmark::testing {
 

@@ -16,16 +16,16 @@
 #include "core/project_document.h"
 #include "page_test_support.h"
 #include "support/temporary_home.h"
-#include "ui/worklog/day_entry_dialog.h"
-#include "ui/worklog/project_detail_page.h"
-#include "ui/worklog/project_settings_dialog.h"
-#include "ui/worklog/week_detail_page.h"
 #include "ui/app/main_window.h"
 #include "ui/navigation/page_stack.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/floating_button.h"
 #include "ui/widgets/modern_field.h"
+#include "ui/worklog/day_entry_dialog.h"
+#include "ui/worklog/project_detail_page.h"
+#include "ui/worklog/project_settings_dialog.h"
+#include "ui/worklog/week_detail_page.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -479,8 +479,8 @@ private Q_SLOTS:
     void ringRedrawsForNewData()
     {
         const QList<DistributionEntry> first = {{QStringLiteral("A"), 3}, {QStringLiteral("B"), 1}};
-        const QList<DistributionEntry> second = {{QStringLiteral("A"), 1}, {QStringLiteral("B"), 1},
-                                                 {QStringLiteral("C"), 6}};
+        const QList<DistributionEntry> second = {
+            {QStringLiteral("A"), 1}, {QStringLiteral("B"), 1}, {QStringLiteral("C"), 6}};
         DonutChart chart;
         chart.setData(first, 4);
         const QImage before = chart.grab().toImage();

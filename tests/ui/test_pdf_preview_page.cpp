@@ -5,16 +5,16 @@
 #include "page_test_support.h"
 #include "report/pdf_reader.h"
 #include "support/temporary_home.h"
-#include "ui/preview/pdf_preview_page.h"
-#include "ui/preview/preview_day_card.h"
-#include "ui/worklog/project_detail_page.h"
-#include "ui/preview/report_sheet.h"
-#include "ui/preview/sheet_text.h"
 #include "ui/app/main_window.h"
 #include "ui/navigation/page_stack.h"
+#include "ui/preview/pdf_preview_page.h"
+#include "ui/preview/preview_day_card.h"
+#include "ui/preview/report_sheet.h"
+#include "ui/preview/sheet_text.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/floating_button.h"
 #include "ui/widgets/progress_spinner.h"
+#include "ui/worklog/project_detail_page.h"
 
 #include <QApplication>
 #include <QScrollArea>

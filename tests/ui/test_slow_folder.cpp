@@ -15,11 +15,8 @@
 #include "sample_window_fixture.h"
 #include "support/slow_folder.h"
 #include "ui/dashboard/dashboard_page.h"
-#include "ui/worklog/day_entry_dialog.h"
-#include "ui/worklog/project_settings_dialog.h"
 #include "ui/settings/settings_page.h"
 #include "ui/settings/settings_text_field.h"
-#include "ui/worklog/week_details_dialog.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/card_frame.h"
 #include "ui/widgets/confirm_dialog.h"
@@ -27,6 +24,9 @@
 #include "ui/widgets/load_status.h"
 #include "ui/widgets/modern_field.h"
 #include "ui/widgets/modern_text_area.h"
+#include "ui/worklog/day_entry_dialog.h"
+#include "ui/worklog/project_settings_dialog.h"
+#include "ui/worklog/week_details_dialog.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,10 +1,10 @@
 #include "ui/app/home_page.h"
 
 #include "ui/dashboard/dashboard_page.h"
-#include "ui/worklog/projects_page.h"
 #include "ui/settings/settings_page.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
+#include "ui/worklog/projects_page.h"
 
 #include <QFocusEvent>
 #include <QFrame>

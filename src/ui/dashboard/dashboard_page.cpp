@@ -8,11 +8,11 @@
 #include "ui/dashboard/distribution_panel.h"
 #include "ui/dashboard/figure_card.h"
 #include "ui/dashboard/goal_panel.h"
-#include "ui/widgets/page_heading.h"
 #include "ui/dashboard/timeline_row.h"
 #include "ui/widgets/card_frame.h"
 #include "ui/widgets/load_status.h"
 #include "ui/widgets/notice_bar.h"
+#include "ui/widgets/page_heading.h"
 #include "ui/widgets/page_layout.h"
 
 #include <QHBoxLayout>

@@ -2,7 +2,6 @@
 
 #include "core/file_queue.h"
 #include "ui/settings/maintenance_box.h"
-#include "ui/widgets/page_heading.h"
 #include "ui/settings/settings_card.h"
 #include "ui/settings/settings_choice_row.h"
 #include "ui/settings/settings_text_field.h"
@@ -12,6 +11,7 @@
 #include "ui/widgets/buttons.h"
 #include "ui/widgets/load_status.h"
 #include "ui/widgets/notice_bar.h"
+#include "ui/widgets/page_heading.h"
 #include "ui/widgets/page_layout.h"
 
 #include <QHBoxLayout>

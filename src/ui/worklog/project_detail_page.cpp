@@ -3,12 +3,8 @@
 #include "core/diagnostics.h"
 #include "core/file_queue.h"
 #include "core/project_settings.h"
-#include "ui/worklog/day_entry_dialog.h"
-#include "ui/preview/pdf_preview_page.h"
-#include "ui/worklog/project_settings_dialog.h"
-#include "ui/worklog/week_detail_page.h"
-#include "ui/worklog/week_details_dialog.h"
 #include "ui/navigation/page_stack.h"
+#include "ui/preview/pdf_preview_page.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
 #include "ui/widgets/buttons.h"
@@ -18,6 +14,10 @@
 #include "ui/widgets/load_status.h"
 #include "ui/widgets/notice_bar.h"
 #include "ui/widgets/page_layout.h"
+#include "ui/worklog/day_entry_dialog.h"
+#include "ui/worklog/project_settings_dialog.h"
+#include "ui/worklog/week_detail_page.h"
+#include "ui/worklog/week_details_dialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

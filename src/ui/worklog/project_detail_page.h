@@ -12,8 +12,8 @@
 #include "core/change_queue.h"
 #include "core/project_document.h"
 #include "core/record_keys.h"
-#include "ui/worklog/project_settings_dialog.h"
 #include "ui/navigation/stacked_page.h"
+#include "ui/worklog/project_settings_dialog.h"
 
 #include <QPointer>
 #include <functional>
@@ -109,7 +109,9 @@ private:
     bool m_saving = false;
     bool m_addingWeek = false;
     // Changes asked for while a read or save was on its way, in the order asked.
-    ChangeQueue m_changes{[this] { return !m_saving && m_read == ReadState::Read; }};
+    ChangeQueue m_changes{[this] {
+        return !m_saving && m_read == ReadState::Read;
+    }};
 };
 
 } // namespace quillmark

@@ -5,19 +5,19 @@
 #include "core/project_document.h"
 #include "core/project_names.h"
 #include "core/workspace.h"
-#include "ui/widgets/elided_label.h"
-#include "ui/worklog/new_project_dialog.h"
-#include "ui/widgets/page_heading.h"
-#include "ui/worklog/project_detail_page.h"
 #include "ui/navigation/page_stack.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/buttons.h"
 #include "ui/widgets/card_frame.h"
 #include "ui/widgets/confirm_dialog.h"
+#include "ui/widgets/elided_label.h"
 #include "ui/widgets/floating_button.h"
 #include "ui/widgets/modern_field.h"
 #include "ui/widgets/notice_bar.h"
+#include "ui/widgets/page_heading.h"
 #include "ui/widgets/page_layout.h"
+#include "ui/worklog/new_project_dialog.h"
+#include "ui/worklog/project_detail_page.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -52,8 +52,8 @@ WeekDetailPage::WeekDetailPage(const QString &displayName, qint64 weekNumber, QW
     m_scroll->setWidget(content);
     bodyLayout()->addWidget(m_scroll);
 
-    m_addButton = makeAddButton(this, tr("Add day entry"), tr("Add day entry (Ctrl+N)"),
-                                [this] { showEntryDialog(); });
+    m_addButton =
+        makeAddButton(this, tr("Add day entry"), tr("Add day entry (Ctrl+N)"), [this] { showEntryDialog(); });
     m_addButton->setObjectName(QStringLiteral("addEntryButton"));
 
     loadWeekData();
@@ -94,8 +94,7 @@ void WeekDetailPage::loadWeekData()
     m_status->showLoading();
     updateActions();
     FileQueue::instance().post(
-        this,
-        [name = m_displayName, number = m_weekNumber] { return readStoredWeek(name, number); },
+        this, [name = m_displayName, number = m_weekNumber] { return readStoredWeek(name, number); },
         [this](Outcome<std::optional<WeekData>> outcome) {
             if (outcome.fileUnreadable()) {
                 // Not an empty week: the document is there. Nothing may be written over it from
@@ -211,7 +210,8 @@ void WeekDetailPage::showEntryDialog(const JsonValue &entry, std::optional<int> 
     // Edit mode without an entry given edits the entry at that position as it stands.
     DayEntryInput initial;
     if (editIndex)
-        initial = dayEntryInput(entry.isNull() ? entryTexts(m_week, std::size_t(*editIndex)) : dayEntryTexts(*entry));
+        initial = dayEntryInput(entry.isNull() ? entryTexts(m_week, std::size_t(*editIndex))
+                                               : dayEntryTexts(*entry));
     std::optional<Key> key;
     if (editIndex)
         key = m_keys.at(std::size_t(*editIndex));

@@ -149,7 +149,9 @@ private:
     ReadState m_read = ReadState::Reading;
     bool m_saving = false;
     // Changes asked for while a read or save was on its way, in the order asked.
-    ChangeQueue m_changes{[this] { return !m_saving && m_read == ReadState::Read; }};
+    ChangeQueue m_changes{[this] {
+        return !m_saving && m_read == ReadState::Read;
+    }};
     // The dialog whose save is waiting or running: further presses of its button add nothing.
     QPointer<ModalOverlay> m_dialogSaving;
     std::optional<Key> m_editKey;    // the entry the open edit dialog is about

@@ -2,11 +2,11 @@
 
 #include "ui/widgets/dialog_header.h"
 
-#include "ui/worklog/day_entry_dialog.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/buttons.h"
 #include "ui/widgets/modern_field.h"
 #include "ui/widgets/modern_text_area.h"
+#include "ui/worklog/day_entry_dialog.h"
 
 #include <QLabel>
 #include <QPushButton>
