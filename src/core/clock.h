@@ -1,10 +1,14 @@
 #pragma once
 
-// The one source of "now" and "today". Tests replace it to run date-dependent cases on any day.
+// The one source of "now" and "today", and of the time zone that local date-times are read in.
+// Tests replace them to run date-dependent cases on any day and in a zone of their choice (on
+// Windows the TZ variable moves nothing, so a daylight-saving day is set here).
 
 #include <QDate>
 #include <QDateTime>
+#include <QTimeZone>
 #include <functional>
+#include <optional>
 
 namespace quillmark {
 
@@ -17,13 +21,22 @@ public:
 
     // Replaces the clock; an empty function restores the system clock.
     static void setOverride(std::function<QDateTime()> source);
+
+    // The local time zone: the system's, or the one a test set. Local date-times are formed with
+    // localDateTime() and brought into the zone with toLocal().
+    static void setTimeZoneOverride(std::optional<QTimeZone> zone);
+    static QDateTime localDateTime(const QDate &date, const QTime &time);
+    static QDateTime toLocal(const QDateTime &moment);
 };
 
 // Sets a fixed clock for the lifetime of the object (tests).
 class ScopedClock
 {
 public:
-    explicit ScopedClock(const QDateTime &fixed) { Clock::setOverride([fixed] { return fixed; }); }
+    explicit ScopedClock(const QDateTime &fixed)
+    {
+        Clock::setOverride([fixed] { return fixed; });
+    }
     ~ScopedClock() { Clock::setOverride({}); }
     ScopedClock(const ScopedClock &) = delete;
     ScopedClock &operator=(const ScopedClock &) = delete;

@@ -1,5 +1,7 @@
 #include "core/errors.h"
 
+#include "core/display_path.h"
+
 namespace quillmark {
 
 QuillmarkError::QuillmarkError(const QString &message) : std::runtime_error(message.toStdString()) {}
@@ -19,7 +21,7 @@ DocumentsFolderUnknownError::DocumentsFolderUnknownError()
 }
 
 FileMissingError::FileMissingError(const QString &path)
-    : QuillmarkError(QStringLiteral("File not found: %1").arg(path)), m_path(path)
+    : QuillmarkError(QStringLiteral("File not found: %1").arg(displayPath(path))), m_path(path)
 {
 }
 

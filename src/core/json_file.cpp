@@ -1,11 +1,14 @@
 #include "core/json_file.h"
 
+#include "core/display_path.h"
 #include "core/errors.h"
 #include "core/file_access.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QThread>
 #include <nlohmann/json.hpp>
 
 namespace quillmark {
@@ -81,11 +84,11 @@ std::optional<QByteArray> readFileIfExists(const QString &path)
         // Deleted between the check and the opening: still an absent file.
         if (!fileExists(path))
             return std::nullopt;
-        throw FileReadError(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
+        throw FileReadError(QStringLiteral("Cannot read %1: %2").arg(displayPath(path), file.errorString()));
     }
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw FileReadError(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
+        throw FileReadError(QStringLiteral("Cannot read %1: %2").arg(displayPath(path), file.errorString()));
     return bytes;
 }
 
@@ -97,7 +100,7 @@ std::optional<nlohmann::ordered_json> readJsonFileIfExists(const QString &path)
     try {
         return parseJsonText(*bytes);
     } catch (const QuillmarkError &error) {
-        throw QuillmarkError(QStringLiteral("%1: %2").arg(path, error.message()));
+        throw QuillmarkError(QStringLiteral("%1: %2").arg(displayPath(path), error.message()));
     }
 }
 
@@ -123,9 +126,43 @@ void writeJsonFile(const QString &path, const nlohmann::ordered_json &document)
     writeFileAtomically(path, documentText(document));
 }
 
-void writeFileAtomically(const QString &path, const QByteArray &bytes)
+namespace {
+
+// On Windows a file that another program holds open (a sync client, a virus scanner, an editor)
+// cannot be replaced or deleted until that program lets go, which usually takes a moment. Such a
+// refusal is tried again for this long before it counts as a failure.
+// Other systems let a held file be replaced or deleted, so a refusal there is final at once.
+#ifdef Q_OS_WIN
+constexpr bool heldFilesRefuseChanges = true;
+#else
+constexpr bool heldFilesRefuseChanges = false;
+#endif
+constexpr int busyFileRetryMilliseconds = 2000;
+constexpr int busyFileRetryPauseMilliseconds = 50;
+
+// Outcome of one attempt: the reason of a failure, and whether it may pass by itself because the
+// file was held (only the final rename or the delete can meet that).
+struct Attempt
 {
-    checkFileAccess(FileOperation::Write, path);
+    QString failure;
+    bool fileHeld = false;
+};
+
+template <typename Try> void retryWhileHeld(Try attempt)
+{
+    const QDeadlineTimer deadline(busyFileRetryMilliseconds);
+    for (;;) {
+        const Attempt result = attempt();
+        if (result.failure.isEmpty())
+            return;
+        if (!result.fileHeld || deadline.hasExpired())
+            throw QuillmarkError(result.failure);
+        QThread::msleep(busyFileRetryPauseMilliseconds);
+    }
+}
+
+Attempt writeOnce(const QString &path, const QByteArray &bytes)
+{
     QSaveFile file(path);
     // Without the fallback a folder that refuses the file beside makes the write fail instead of
     // writing over the old file in place.
@@ -134,14 +171,26 @@ void writeFileAtomically(const QString &path, const QByteArray &bytes)
     // reaches the disk when commit() flushes it, and commit() (Qt 6.4) overlooks a flush that fails
     // (full disk, file size limit): it would rename an empty file over the old document.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw QuillmarkError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+        return {QStringLiteral("Cannot write %1: %2").arg(displayPath(path), file.errorString())};
     if (file.write(bytes) != bytes.size()) {
         const QString reason = file.errorString();
         file.cancelWriting();
-        throw QuillmarkError(QStringLiteral("Cannot write %1: %2").arg(path, reason));
+        return {QStringLiteral("Cannot write %1: %2").arg(displayPath(path), reason)};
     }
-    if (!file.commit())
-        throw QuillmarkError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    if (!file.commit()) {
+        // The new content was written beside; only putting it in place failed.
+        return {QStringLiteral("Cannot write %1: %2").arg(displayPath(path), file.errorString()),
+                heldFilesRefuseChanges && file.error() == QFileDevice::RenameError};
+    }
+    return {};
+}
+
+} // namespace
+
+void writeFileAtomically(const QString &path, const QByteArray &bytes)
+{
+    checkFileAccess(FileOperation::Write, path);
+    retryWhileHeld([&] { return writeOnce(path, bytes); });
 }
 
 bool fileExists(const QString &path)
@@ -154,12 +203,20 @@ bool removeFileIfExists(const QString &path)
     if (!fileExists(path))
         return false;
     checkFileAccess(FileOperation::Remove, path);
-    QFile file(path);
-    if (file.remove())
-        return true;
-    if (!fileExists(path))
-        return false;
-    throw QuillmarkError(QStringLiteral("Cannot delete %1: %2").arg(path, file.errorString()));
+    bool removed = false;
+    retryWhileHeld([&]() -> Attempt {
+        QFile file(path);
+        if (file.remove()) {
+            removed = true;
+            return {};
+        }
+        if (!fileExists(path))
+            return {};
+        // A file that is there and cannot be deleted may be held by another program.
+        return {QStringLiteral("Cannot delete %1: %2").arg(displayPath(path), file.errorString()),
+                heldFilesRefuseChanges};
+    });
+    return removed;
 }
 
 } // namespace quillmark

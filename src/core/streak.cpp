@@ -1,5 +1,6 @@
 #include "core/streak.h"
 
+#include "core/clock.h"
 #include "core/errors.h"
 #include "core/json_file.h"
 #include "core/json_read.h"
@@ -81,7 +82,7 @@ StreakVerification verifyStreakTimeline(StreakState state, const QDate &today)
         result.state = state;
         return result;
     }
-    const qint64 days = state.lastAttendanceDate->toLocalTime().date().daysTo(today);
+    const qint64 days = Clock::toLocal(*state.lastAttendanceDate).date().daysTo(today);
     if (days == 0) {
         state.attendanceMarkedToday = true;
     } else if (days == 1 || days < 0) {
@@ -101,14 +102,14 @@ StreakState markAttendance(StreakState state, const QDateTime &now)
     // A hand-edited absurd streak stays at the largest number rather than wrapping to a negative one.
     if (state.currentStreak < std::numeric_limits<qint64>::max())
         ++state.currentStreak;
-    state.lastAttendanceDate = now.toLocalTime();
+    state.lastAttendanceDate = Clock::toLocal(now);
     state.attendanceMarkedToday = true;
     return state;
 }
 
 QString formatStreakDateTime(const QDateTime &moment)
 {
-    return moment.toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+    return Clock::toLocal(moment).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
 }
 
 std::optional<QDateTime> parseStreakDateTime(const QString &text)
@@ -127,7 +128,7 @@ std::optional<QDateTime> parseStreakDateTime(const QString &text)
     if (!date.isValid())
         return std::nullopt;
     if (!match.hasCaptured(4))
-        return QDateTime(date, QTime(0, 0));
+        return Clock::localDateTime(date, QTime(0, 0));
 
     // The fraction is cut to the milliseconds that a date-time holds.
     const QString fraction = (match.captured(7) + QStringLiteral("00")).left(3);
@@ -135,7 +136,7 @@ std::optional<QDateTime> parseStreakDateTime(const QString &text)
     if (!time.isValid())
         return std::nullopt;
     if (match.hasCaptured(8))
-        return inWritableRange(QDateTime(date, time, Qt::UTC).toLocalTime());
+        return inWritableRange(Clock::toLocal(QDateTime(date, time, Qt::UTC)));
     if (match.hasCaptured(9)) {
         const int hours = number(10);
         const int minutes = number(11);
@@ -143,9 +144,9 @@ std::optional<QDateTime> parseStreakDateTime(const QString &text)
             return std::nullopt;
         const int sign = match.captured(9) == QLatin1String("-") ? -1 : 1;
         return inWritableRange(
-            QDateTime(date, time, Qt::OffsetFromUTC, sign * (hours * 3600 + minutes * 60)).toLocalTime());
+            Clock::toLocal(QDateTime(date, time, Qt::OffsetFromUTC, sign * (hours * 3600 + minutes * 60))));
     }
-    return QDateTime(date, time);
+    return Clock::localDateTime(date, time);
 }
 
 QByteArray streakFileText(const StreakState &state)

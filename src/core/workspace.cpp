@@ -1,5 +1,6 @@
 #include "core/workspace.h"
 
+#include "core/display_path.h"
 #include "core/errors.h"
 #include "core/project_names.h"
 
@@ -34,7 +35,7 @@ QString creationFailureReason(const QString &path, const std::error_code &error)
     for (QFileInfo part(path); !part.filePath().isEmpty(); part = QFileInfo(part.path())) {
         if (part.exists()) {
             if (!part.isDir())
-                return QStringLiteral("%1 is a file, not a folder").arg(part.filePath());
+                return QStringLiteral("%1 is a file, not a folder").arg(displayPath(part.filePath()));
             break;
         }
         if (part.path() == part.filePath())
@@ -112,7 +113,7 @@ QString reportFilePath(const QString &displayName)
 
 QString defaultExportPathText()
 {
-    return exportsDirectory(CreateMode::DontCreate);
+    return displayPath(exportsDirectory(CreateMode::DontCreate));
 }
 
 void ensureDirectory(const QString &path)
@@ -124,8 +125,8 @@ void ensureDirectory(const QString &path)
     // Another process (or job) may have created it meanwhile; that is fine.
     if (QFileInfo(path).isDir())
         return;
-    throw QuillmarkError(
-        QStringLiteral("Cannot create folder %1: %2").arg(path, creationFailureReason(path, error)));
+    throw QuillmarkError(QStringLiteral("Cannot create folder %1: %2")
+                             .arg(displayPath(path), creationFailureReason(path, error)));
 }
 
 } // namespace quillmark

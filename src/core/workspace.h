@@ -51,7 +51,8 @@ QString settingsFilePath(CreateMode mode);
 // exports folder when it is missing.
 QString reportFilePath(const QString &displayName);
 
-// The exports folder's path text as shown for the default export target; creates nothing.
+// The exports folder as shown for the default export target, with the system's separators;
+// creates nothing.
 QString defaultExportPathText();
 
 // Creates `path` with its missing parents unless it already is a folder. Throws QuillmarkError with

@@ -2,6 +2,7 @@
 
 #include "core/calendar_date.h"
 #include "core/diagnostics.h"
+#include "core/display_path.h"
 #include "core/errors.h"
 #include "core/json_file.h"
 #include "core/json_read.h"
@@ -193,7 +194,7 @@ void scanFile(const QString &path, Accumulators &into)
         try {
             scanDocument(document, into);
         } catch (const std::exception &error) {
-            throw QuillmarkError(QStringLiteral("%1: %2").arg(path, errorMessage(error)));
+            throw QuillmarkError(QStringLiteral("%1: %2").arg(displayPath(path), errorMessage(error)));
         }
     } catch (const std::exception &error) {
         diagnostic(QStringLiteral("Skipping corrupted node: ") + errorMessage(error));
@@ -217,7 +218,7 @@ QStringList listDocuments(const QString &folder)
     }
     if (error) {
         throw QuillmarkError(QStringLiteral("Cannot list %1: %2")
-                                 .arg(folder, QString::fromLocal8Bit(error.message().c_str())));
+                                 .arg(displayPath(folder), QString::fromLocal8Bit(error.message().c_str())));
     }
     return paths;
 }

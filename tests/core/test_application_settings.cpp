@@ -29,11 +29,10 @@ QByteArray textOf(const ApplicationSettings &settings)
     return documentText(applicationSettingsRecord(settings));
 }
 
-// Makes the documents folder unknown: the user's folder list names a relative path.
-void makeDocumentsFolderUnknown(const TemporaryHome &home)
+// Makes the documents folder unknown: the system names a relative path.
+void makeDocumentsFolderUnknown(TemporaryHome &home)
 {
-    QVERIFY(writeBytes(home.path() + QStringLiteral("/.config/user-dirs.dirs"),
-                       "XDG_DOCUMENTS_DIR=\"relative/docs\"\n"));
+    home.makeDocumentsFolderRelative("relative/docs");
 }
 
 // Every setting away from its default, texts with blanks and non-ASCII letters, and a goal and a
@@ -99,7 +98,7 @@ private Q_SLOTS:
         TemporaryHome home;
         const ApplicationSettingsLoad load = loadApplicationSettings();
         ApplicationSettings expected;
-        expected.customExportPath = home.exports();
+        expected.customExportPath = QDir::toNativeSeparators(home.exports());
         QCOMPARE(textOf(load.settings), textOf(expected));
         QCOMPARE(load.error, QString());
         QCOMPARE(m_diagnostics.lines(), QStringList());

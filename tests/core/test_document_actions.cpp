@@ -5,7 +5,9 @@
 #include "core/errors.h"
 #include "core/json_file.h"
 #include "core/project_document.h"
+#include "core/project_names.h"
 #include "core/project_settings.h"
+#include "core/workspace.h"
 #include "support/files.h"
 #include "support/slow_folder.h"
 #include "support/temporary_home.h"
@@ -64,6 +66,8 @@ private Q_SLOTS:
     void createProject();
     void createNeverReplacesADocument();
     void deleteProject();
+    void pathsPastTheWindowsLimit();
+    void namesThatDifferOnlyInCase();
     void readStoredWeek_data();
     void readStoredWeek();
     void saveStoredWeek();
@@ -107,6 +111,54 @@ void TestDocumentActions::deleteProject()
     // A project already gone is no error.
     deleteProjectDocument(QStringLiteral("Alpha"));
     QCOMPARE(QDir(home.projects()).entryList(QDir::Files), QStringList{"Alpha_Beta.json"});
+}
+
+// Windows limits a plain path to 260 characters; the program declares itself long-path aware and Qt
+// hands longer paths to Windows in the form that lifts the limit. A deep Documents folder and a long
+// name take the project document past it: every action still works.
+void TestDocumentActions::pathsPastTheWindowsLimit()
+{
+    testing::TemporaryHome home;
+    QString documents = home.path();
+    while (documents.size() < 200)
+        documents += QStringLiteral("/A folder deep inside the Documents folder");
+    QVERIFY(QDir().mkpath(documents));
+    setDocumentsFolderOverride(documents);
+    const QString name = QStringLiteral("Internship at the regional substation upgrade project");
+    const std::optional<QString> path = createProjectDocument(name);
+    QVERIFY(path);
+    QVERIFY2(path->size() > 260, qPrintable(QString::number(path->size())));
+    QCOMPARE(QDir(documents + QStringLiteral("/Quillmark/projects")).entryList(QDir::Files),
+             QStringList{projectFileName(name)});
+
+    Json document = readJsonFile(*path);
+    document["weeks"] = Json::array({newWeekRecord(1)});
+    writeJsonFile(*path, document);
+    WeekData week = *quillmark::readStoredWeek(name, 1);
+    addDayEntry(week, input(QStringLiteral("Survey")));
+    quillmark::saveStoredWeek(name, 1, week);
+    QCOMPARE(entryTitles(*quillmark::readStoredWeek(name, 1)), QStringList{"1:Survey"});
+
+    deleteProjectDocument(name);
+    QVERIFY(QDir(documents + QStringLiteral("/Quillmark/projects")).entryList(QDir::Files).isEmpty());
+}
+
+// On Windows and macOS, names that differ only in letter case are one file: creating "site visit"
+// while "Site Visit" is stored finds that document and leaves it alone. Elsewhere they are two.
+void TestDocumentActions::namesThatDifferOnlyInCase()
+{
+    testing::TemporaryHome home;
+    QVERIFY(createProjectDocument(QStringLiteral("Site Visit")));
+    const QString stored = home.projects() + QStringLiteral("/Site_Visit.json");
+    QVERIFY(testing::writeBytes(stored, alphaText()));
+
+    const bool oneFile = testing::fileNamesIgnoreCase(home.projects());
+    QCOMPARE(createProjectDocument(QStringLiteral("site visit")).has_value(), !oneFile);
+    QCOMPARE(testing::readBytes(stored), alphaText());
+    QCOMPARE(QDir(home.projects()).entryList(QDir::Files).size(), oneFile ? 1 : 2);
+#if defined(Q_OS_WIN)
+    QVERIFY(oneFile);
+#endif
 }
 
 void TestDocumentActions::readStoredWeek_data()

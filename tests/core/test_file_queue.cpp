@@ -10,6 +10,7 @@
 #include "support/files.h"
 #include "support/temporary_home.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPointer>
 #include <QSemaphore>
@@ -113,7 +114,9 @@ void TestFileQueue::errorsArriveAsMessages_data()
     QTest::newRow("QuillmarkError") << 0 << "Cannot write /x: disk full";
     QTest::newRow("standard error") << 1 << "bad thing";
     QTest::newRow("json error") << 2 << "[json.exception.type_error.302] type must be string, but is number";
-    QTest::newRow("missing file") << 3 << "File not found: /nowhere.json";
+    QTest::newRow("missing file") << 3
+                                  << QStringLiteral("File not found: ") +
+                                         QDir::toNativeSeparators("/nowhere.json");
     QTest::newRow("anything else") << 4 << "Unknown error";
 }
 

@@ -4,9 +4,11 @@
 #include "core/errors.h"
 #include "core/json_file.h"
 #include "support/files.h"
+#include "support/held_file.h"
 #include "support/temporary_home.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
@@ -53,6 +55,8 @@ private Q_SLOTS:
     void writeStoppedMidwayKeepsTheOldFile();
     void writeIntoReadOnlyFolderKeepsTheOldFile();
     void removeFile();
+    void fileHeldByAnotherProgram_data();
+    void fileHeldByAnotherProgram();
 };
 
 void TestJsonFile::textForm_data()
@@ -167,7 +171,8 @@ void TestJsonFile::notJson()
     } catch (const FileMissingError &) {
         QFAIL("a present file was reported missing");
     } catch (const QuillmarkError &error) {
-        QVERIFY2(error.message().startsWith(path + QStringLiteral(": Not a valid JSON document")),
+        QVERIFY2(error.message().startsWith(QDir::toNativeSeparators(path) +
+                                            QStringLiteral(": Not a valid JSON document")),
                  qPrintable(error.message()));
     }
     QVERIFY_THROWS_EXCEPTION(QuillmarkError, readJsonFileIfExists(path));
@@ -244,7 +249,7 @@ void TestJsonFile::failedWriteKeepsTheOldFile()
         writeJsonFile(home.path() + QLatin1Char('/') + target, Json::object());
         QFAIL("the write did not fail");
     } catch (const QuillmarkError &error) {
-        QVERIFY2(error.message().contains(target), qPrintable(error.message()));
+        QVERIFY2(error.message().contains(QDir::toNativeSeparators(target)), qPrintable(error.message()));
     }
     QCOMPARE(readBytes(old), QByteArray("old"));
     QVERIFY(QFileInfo(home.path() + QStringLiteral("/folder")).isDir());
@@ -299,9 +304,17 @@ void TestJsonFile::writeIntoReadOnlyFolderKeepsTheOldFile()
     QVERIFY(QDir().mkpath(folder));
     const QString path = folder + QStringLiteral("/doc.json");
     QVERIFY(writeBytes(path, "old"));
+#ifdef Q_OS_WIN
+    // Windows has no read-only folder that stops writes into it; a document marked read-only
+    // refuses to be replaced instead.
+    QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner));
+    QVERIFY_THROWS_EXCEPTION(QuillmarkError, writeJsonFile(path, Json::object()));
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+#else
     QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     QVERIFY_THROWS_EXCEPTION(QuillmarkError, writeJsonFile(path, Json::object()));
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+#endif
     QCOMPARE(readBytes(path), QByteArray("old"));
 }
 
@@ -318,6 +331,58 @@ void TestJsonFile::removeFile()
     QVERIFY(QDir().mkdir(folder));
     QVERIFY(!removeFileIfExists(folder));
     QVERIFY(QFileInfo(folder).isDir());
+}
+
+void TestJsonFile::fileHeldByAnotherProgram_data()
+{
+    QTest::addColumn<bool>("remove"); // delete the file instead of replacing it
+    QTest::addColumn<int>("heldFor"); // milliseconds
+    QTest::addColumn<bool>("succeeds");
+
+    QTest::newRow("replace: let go within the retries") << false << 500 << true;
+    QTest::newRow("replace: held for long") << false << 15000 << false;
+    QTest::newRow("delete: let go within the retries") << true << 500 << true;
+    QTest::newRow("delete: held for long") << true << 15000 << false;
+}
+
+// Windows refuses to replace or delete a file that another program holds open. A sync client or a
+// virus scanner lets go within a moment, so the save is tried again for about two seconds; past
+// that it fails with a reason and the stored file is left as it was.
+void TestJsonFile::fileHeldByAnotherProgram()
+{
+#ifdef QUILLMARK_HOLD_FILE_PROGRAM
+    QFETCH(bool, remove);
+    QFETCH(int, heldFor);
+    QFETCH(bool, succeeds);
+    TemporaryHome home;
+    const QString path = home.path() + QStringLiteral("/Site_Visit.json");
+    QVERIFY(writeBytes(path, "old"));
+    quillmark::testing::HeldFile held(path, heldFor);
+    QVERIFY(held.held());
+
+    QElapsedTimer clock;
+    clock.start();
+    const auto change = [&] {
+        if (remove)
+            QVERIFY(removeFileIfExists(path));
+        else
+            writeJsonFile(path, Json::object());
+    };
+    if (succeeds) {
+        change();
+        QCOMPARE(readBytes(path), remove ? QByteArray("<unreadable>") : QByteArray("{}"));
+        QVERIFY(!remove || !QFileInfo::exists(path));
+    } else {
+        QVERIFY_THROWS_EXCEPTION(QuillmarkError, change());
+        QVERIFY2(clock.elapsed() >= 1500, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(readBytes(path), QByteArray("old"));
+    }
+    // Nothing is left beside the document, whatever the outcome.
+    QCOMPARE(QDir(home.path()).entryList(QDir::Files | QDir::Hidden),
+             remove && succeeds ? QStringList() : QStringList{QStringLiteral("Site_Visit.json")});
+#else
+    QSKIP("only Windows refuses to replace or delete a file another program holds open");
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestJsonFile)

@@ -2,6 +2,7 @@
 // projects folder, and the names the New Project dialog refuses.
 
 #include "core/project_names.h"
+#include "support/files.h"
 
 #include <QDir>
 #include <QFile>
@@ -107,8 +108,14 @@ void TestProjectNames::listing_data()
     QTest::addColumn<QStringList>("displayNames"); // in any order here; the order has its own test
 
     QTest::newRow("empty") << QStringList() << QStringList() << QStringList();
-    QTest::newRow("projects") << QStringList{"Site_Visit.json", "site_visit.json", "Alpha.json"}
-                              << QStringList() << QStringList{"Site Visit", "site visit", "Alpha"};
+    QTest::newRow("projects") << QStringList{"Site_Visit.json", "Alpha.json"} << QStringList()
+                              << QStringList{"Site Visit", "Alpha"};
+    // Two files only where names that differ in letter case are two files (not on Windows, macOS).
+    const QTemporaryDir probe;
+    if (!quillmark::testing::fileNamesIgnoreCase(probe.path()))
+        QTest::newRow("names that differ only in case")
+            << QStringList{"Site_Visit.json", "site_visit.json"} << QStringList()
+            << QStringList{"Site Visit", "site visit"};
     QTest::newRow("upper-case extension and other files")
         << QStringList{"notes.JSON", "notes.Json", "readme.txt", "a.json.bak", "b.json~", "Kept.json"}
         << QStringList() << QStringList{"Kept"};

@@ -2,7 +2,8 @@
 // of the last mark against today, marking, and the exact text of the file.
 //
 // The program runs in the Europe/Berlin time zone so that the daylight-saving days are real:
-// 31 March 2024 there is 23 hours long.
+// 31 March 2024 there is 23 hours long. The clock's zone is set to it, which holds on every system;
+// TZ is set as well, so that the system's own local time agrees where TZ counts.
 
 #include "core/clock.h"
 #include "core/streak.h"
@@ -22,7 +23,7 @@ namespace {
 
 QDateTime at(int year, int month, int day, int hour = 0, int minute = 0, int second = 0, int ms = 0)
 {
-    return QDateTime(QDate(year, month, day), QTime(hour, minute, second, ms));
+    return Clock::localDateTime(QDate(year, month, day), QTime(hour, minute, second, ms));
 }
 
 } // namespace
@@ -227,6 +228,12 @@ int main(int argc, char *argv[])
     qputenv("TZ", "Europe/Berlin");
     ::tzset();
     QCoreApplication app(argc, argv);
+    const QTimeZone berlin("Europe/Berlin");
+    if (!berlin.isValid()) {
+        qCritical("the Europe/Berlin time zone is not known here");
+        return 1;
+    }
+    Clock::setTimeZoneOverride(berlin);
     TestStreak test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -62,7 +62,11 @@ QList<NamedLookup> lookups()
          [] { return exportsDirectory(CreateMode::DontCreate); },
          ws + "/exports",
          {}},
-        {"default export path", [] { return defaultExportPathText(); }, ws + "/exports", {}},
+        // Shown to the user with the system's separators.
+        {"default export path",
+         [] { return QDir::fromNativeSeparators(defaultExportPathText()); },
+         ws + "/exports",
+         {}},
         {"streak file",
          [] { return streakFilePath(CreateMode::CreateMissing); },
          ws + "/system/streak.json",
@@ -117,6 +121,7 @@ private Q_SLOTS:
     void existingFoldersAreKept_data() { lookup_data(); }
     void existingFoldersAreKept();
     void documentsFolderIsAskedEveryTime();
+    void windowsKnownDocumentsFolder();
     void documentsFolderUnknown_data();
     void documentsFolderUnknown();
     void folderCannotBeCreated_data();
@@ -175,7 +180,11 @@ void TestWorkspace::documentsFolderIsAskedEveryTime()
     const QString first = projectsDirectory(CreateMode::DontCreate);
     QCOMPARE(first, home.path() + QStringLiteral("/Documents/Quillmark/projects"));
 
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
     writeUserDirs(home, "XDG_DOCUMENTS_DIR=\"$HOME/Papers\"");
+#else
+    setDocumentsFolderOverride(home.path() + QStringLiteral("/Papers"));
+#endif
     QCOMPARE(projectsDirectory(CreateMode::CreateMissing),
              home.path() + QStringLiteral("/Papers/Quillmark/projects"));
     QVERIFY(QFileInfo(home.path() + QStringLiteral("/Papers/Quillmark/projects")).isDir());
@@ -185,17 +194,37 @@ void TestWorkspace::documentsFolderIsAskedEveryTime()
     QCOMPARE(documentsDirectory(), other.path() + QStringLiteral("/Documents"));
 }
 
+// Without a test's override, Windows names the user's Documents known folder: an absolute path
+// with a drive, which the workspace lies in.
+void TestWorkspace::windowsKnownDocumentsFolder()
+{
+#ifdef Q_OS_WIN
+    const std::optional<QString> before = documentsFolderOverride();
+    setDocumentsFolderOverride(std::nullopt);
+    const QString documents = documentsDirectory();
+    const QString workspace = workspaceDirectory(CreateMode::DontCreate);
+    setDocumentsFolderOverride(before);
+    QVERIFY2(QDir::isAbsolutePath(documents) && documents.at(1) == QLatin1Char(':'), qPrintable(documents));
+    QCOMPARE(workspace, documents + QStringLiteral("/Quillmark"));
+    QCOMPARE(defaultExportPathText(),
+             QDir::toNativeSeparators(documents + QStringLiteral("/Quillmark/exports")));
+    QVERIFY(defaultExportPathText().contains(QLatin1Char('\\')));
+    QVERIFY(!defaultExportPathText().contains(QLatin1Char('/')));
+#else
+    QSKIP("the known-folder service is Windows'");
+#endif
+}
+
 void TestWorkspace::documentsFolderUnknown_data()
 {
-    QTest::addColumn<QByteArray>("userDirsLine");
+    QTest::addColumn<QByteArray>("relativeDocuments");
     QTest::addColumn<QByteArray>("home");
     QTest::addColumn<Lookup>("lookup");
 
-    const QByteArray relative = "XDG_DOCUMENTS_DIR=\"relative/docs\"";
-    const QByteArray empty = "XDG_DOCUMENTS_DIR=";
     for (const NamedLookup &entry : lookups()) {
-        QTest::addRow("relative, %s", entry.name) << relative << QByteArray() << entry.lookup;
-        QTest::addRow("empty, %s", entry.name) << empty << QByteArray() << entry.lookup;
+        QTest::addRow("relative, %s", entry.name)
+            << QByteArray("relative/docs") << QByteArray() << entry.lookup;
+        QTest::addRow("empty, %s", entry.name) << QByteArray("") << QByteArray() << entry.lookup;
     }
     QTest::newRow("relative home") << QByteArray() << QByteArray("relative-home")
                                    << Lookup([] { return projectsDirectory(CreateMode::CreateMissing); });
@@ -203,15 +232,20 @@ void TestWorkspace::documentsFolderUnknown_data()
 
 void TestWorkspace::documentsFolderUnknown()
 {
-    QFETCH(QByteArray, userDirsLine);
+    QFETCH(QByteArray, relativeDocuments);
     QFETCH(QByteArray, home);
     QFETCH(Lookup, lookup);
 
     TemporaryHome temporaryHome;
-    if (!userDirsLine.isEmpty())
-        writeUserDirs(temporaryHome, userDirsLine);
-    if (!home.isEmpty())
+    if (!relativeDocuments.isNull())
+        temporaryHome.makeDocumentsFolderRelative(relativeDocuments);
+    if (!home.isEmpty()) {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
         qputenv("HOME", home);
+#else
+        QSKIP("the documents folder follows HOME on Linux only");
+#endif
+    }
 
     const QString before = QDir::currentPath();
     QVERIFY_THROWS_EXCEPTION(DocumentsFolderUnknownError, lookup());
@@ -255,10 +289,11 @@ void TestWorkspace::folderCannotBeCreated()
         QFAIL("the lookup did not fail");
     } catch (const QuillmarkError &error) {
         const QString message = error.message();
-        QVERIFY2(message.startsWith(QStringLiteral("Cannot create folder ") + documents +
-                                    QStringLiteral("/Quillmark")),
+        QVERIFY2(message.startsWith(QStringLiteral("Cannot create folder ") +
+                                    QDir::toNativeSeparators(documents + QStringLiteral("/Quillmark"))),
                  qPrintable(message));
-        QVERIFY2(message.endsWith(documents + fileInTheWay + QStringLiteral(" is a file, not a folder")),
+        QVERIFY2(message.endsWith(QDir::toNativeSeparators(documents + fileInTheWay) +
+                                  QStringLiteral(" is a file, not a folder")),
                  qPrintable(message));
     }
     QVERIFY(QFileInfo(documents + fileInTheWay).isFile());

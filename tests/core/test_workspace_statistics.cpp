@@ -289,8 +289,7 @@ private Q_SLOTS:
     void unknownDocumentsFolderThrows()
     {
         testing::TemporaryHome home;
-        writeFiles(home.path() + QStringLiteral("/.config"),
-                   {{"user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"Documents\"\n"}});
+        home.makeDocumentsFolderRelative("Documents");
         QVERIFY_THROWS_EXCEPTION(DocumentsFolderUnknownError, compileWorkspaceStatistics());
     }
 

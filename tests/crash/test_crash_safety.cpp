@@ -18,6 +18,10 @@
 // power cut the folder may still show the old version (whole, never torn). SIGKILL leaves the
 // kernel's caches intact, so this test sees what a crash of the application itself leaves.
 //
+// On Windows the writer is this program started again with "--writer" and killed with
+// TerminateProcess, and a file left by a cut-off save may be one Windows had not yet renamed; since
+// starting a process takes much longer there, fewer kills are made.
+//
 // The random delays come from a seed printed at the start; QUILLMARK_CRASH_SEED=<n> repeats a run.
 
 #include "core/application_settings.h"
@@ -35,6 +39,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTest>
 #include <nlohmann/json.hpp>
@@ -42,19 +47,28 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <stdexcept>
-#include <sys/wait.h>
 #include <thread>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 using namespace quillmark;
 using Json = nlohmann::ordered_json;
 
 namespace {
 
+#ifdef Q_OS_WIN
+constexpr int killCount = 60;
+#else
 constexpr int killCount = 250;
+#endif
 const QString projectName = QStringLiteral("Crash Test");
 
 // A project document with `weeks` weeks of seven day entries whose descriptions are
@@ -153,9 +167,51 @@ void writeRound(const Versions &v, int which, int first = 0)
         for (int round = which;; ++round)
             writeRound(v, round % 2, first);
     } catch (...) {
-        _exit(3); // the parent sees a writer that ended by itself and fails
+        std::_Exit(3); // the parent sees a writer that ended by itself and fails
     }
 }
+
+// A writer running in a process of its own, killed at a moment of the test's choosing.
+class Writer
+{
+public:
+#ifdef Q_OS_WIN
+    // This program again, with the documents folder in use; it says "ready" before its first write.
+    bool start(int which, int first, const QString &documents)
+    {
+        m_process.start(
+            QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--writer"), QString::number(which), QString::number(first), documents});
+        return m_process.waitForStarted(60000) && m_process.waitForReadyRead(60000);
+    }
+    // Whether the writer was killed rather than ending by itself.
+    bool kill()
+    {
+        m_process.kill();
+        return m_process.waitForFinished(60000) && m_process.exitStatus() == QProcess::CrashExit;
+    }
+
+private:
+    QProcess m_process;
+#else
+    bool start(int which, int first, const QString &, const Versions &versions)
+    {
+        m_pid = fork();
+        if (m_pid == 0)
+            runWriter(versions, which, first);
+        return m_pid > 0;
+    }
+    bool kill()
+    {
+        int status = 0;
+        return ::kill(m_pid, SIGKILL) == 0 && waitpid(m_pid, &status, 0) == m_pid && WIFSIGNALED(status) &&
+               WTERMSIG(status) == SIGKILL;
+    }
+
+private:
+    pid_t m_pid = -1;
+#endif
+};
 
 struct Target
 {
@@ -220,10 +276,13 @@ void TestCrashSafety::killedWriterNeverLeavesATornFile()
     int maxLeftovers = 0;
     QStringList problems;
     for (; kills < killCount; ++kills) {
-        const pid_t writer = fork();
-        QVERIFY2(writer >= 0, "fork failed");
-        if (writer == 0)
-            runWriter(versions, kills % 2, (kills / 2) % 4); // each version and file first in turn
+        // Each version and each file first in turn.
+        Writer writer;
+#ifdef Q_OS_WIN
+        QVERIFY2(writer.start(kills % 2, (kills / 2) % 4, home.documents()), "the writer did not start");
+#else
+        QVERIFY2(writer.start(kills % 2, (kills / 2) % 4, home.documents(), versions), "fork failed");
+#endif
         // A forked writer can be much slower than the measured round (a loaded machine, a
         // sanitizer build): while some file has not yet been seen in both versions, the range of
         // the delays widens, so that every save gets the chance to complete between kills.
@@ -233,10 +292,7 @@ void TestCrashSafety::killedWriterNeverLeavesATornFile()
             maxDelay = std::min(maxDelay * 2, std::chrono::microseconds(2'000'000));
         std::uniform_int_distribution<qint64> delay(0, maxDelay.count());
         std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
-        QCOMPARE(::kill(writer, SIGKILL), 0);
-        int status = 0;
-        QCOMPARE(waitpid(writer, &status, 0), writer);
-        QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL, "the writer ended by itself");
+        QVERIFY2(writer.kill(), "the writer ended by itself");
 
         int leftovers = 0;
         for (Target &target : targets) {
@@ -317,5 +373,19 @@ void TestCrashSafety::killedWriterNeverLeavesATornFile()
              qint64(versions.projectBytes[0].size()));
 }
 
-QTEST_GUILESS_MAIN(TestCrashSafety)
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList arguments = app.arguments();
+    if (arguments.size() == 5 && arguments.at(1) == QLatin1String("--writer")) {
+        // A writer started by the test (Windows): the test's documents folder, then every file.
+        setDocumentsFolderOverride(arguments.at(4));
+        const Versions versions = makeVersions();
+        std::puts("ready");
+        std::fflush(stdout);
+        runWriter(versions, arguments.at(2).toInt(), arguments.at(3).toInt());
+    }
+    TestCrashSafety test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_crash_safety.moc"

@@ -3,10 +3,11 @@
 // Runs the poppler and qpdf command-line tools on a PDF written to a temporary folder, so tests
 // see the report the way a real PDF reader does.
 
+#include "support/host_tools.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QString>
@@ -14,26 +15,6 @@
 #include <QTemporaryDir>
 
 namespace quillmark::testing {
-
-struct ToolRun
-{
-    int exitCode = -1;
-    QByteArray output;
-    QByteArray errors;
-};
-
-inline ToolRun runTool(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    ToolRun run;
-    if (!process.waitForStarted(30000) || !process.waitForFinished(240000))
-        return run;
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.output = process.readAllStandardOutput();
-    run.errors = process.readAllStandardError();
-    return run;
-}
 
 class PdfFile
 {

@@ -196,7 +196,7 @@ void TestReportPdf::initTestCase()
 {
     for (const char *tool : {"pdftotext", "pdffonts", "pdfinfo", "qpdf"})
         QVERIFY2(
-            !QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty(),
+            !testing::hostTool(QLatin1String(tool)).isEmpty(),
             qPrintable(QStringLiteral("%1 is missing: run scripts/install-deps").arg(QLatin1String(tool))));
 }
 

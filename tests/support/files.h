@@ -30,4 +30,18 @@ inline QByteArray readBytes(const QString &path)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
+// Whether the file system holding `folder` takes names that differ only in letter case for one
+// file, as Windows and macOS do.
+inline bool fileNamesIgnoreCase(const QString &folder)
+{
+    const QString probe = folder + QStringLiteral("/case-probe");
+    QFile file(probe);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.close();
+    const bool ignored = QFileInfo::exists(folder + QStringLiteral("/CASE-PROBE"));
+    QFile::remove(probe);
+    return ignored;
+}
+
 } // namespace quillmark::testing

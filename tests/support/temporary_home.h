@@ -13,6 +13,7 @@
 #include "core/workspace.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 #include <QString>
 #include <QTemporaryDir>
@@ -52,6 +53,23 @@ public:
     QString path() const
     {
         return m_dir.path();
+    }
+
+    // Makes the system answer `relative` (a relative path, or nothing) for the documents folder, so
+    // that no workspace path can be formed: on Linux through the user's folder list
+    // (user-dirs.dirs), elsewhere through the override, which goes through the same checks.
+    void makeDocumentsFolderRelative(const QByteArray &relative)
+    {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+        QDir(m_dir.path()).mkpath(QStringLiteral(".config"));
+        QFile file(m_dir.path() + QStringLiteral("/.config/user-dirs.dirs"));
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            file.write("XDG_DOCUMENTS_DIR=" + (relative.isEmpty() ? QByteArray() : '"' + relative + '"') +
+                       '\n');
+#else
+        m_documentsOverride = QString::fromUtf8(relative);
+        setDocumentsFolderOverride(m_documentsOverride);
+#endif
     }
     // The documents folder as the application will see it.
     QString documents() const

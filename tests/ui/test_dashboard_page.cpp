@@ -6,6 +6,7 @@
 #include "core/file_queue.h"
 #include "support/diagnostic_lines.h"
 #include "support/files.h"
+#include "support/host_tools.h"
 #include "support/temporary_home.h"
 #include "ui/dashboard/dashboard_page.h"
 #include "ui/dashboard/distribution_panel.h"
@@ -25,6 +26,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
+#include <cstdio>
 #include <numbers>
 
 using namespace quillmark;
@@ -418,8 +420,7 @@ private Q_SLOTS:
     void anUnknownDocumentsFolderIsReportedAndThePageGoesOn()
     {
         // The user's folder settings name a relative documents folder: no path can be formed.
-        QVERIFY(writeBytes(m_home->path() + QStringLiteral("/.config/user-dirs.dirs"),
-                           "XDG_DOCUMENTS_DIR=\"Documents\"\n"));
+        m_home->makeDocumentsFolderRelative("Documents");
         DashBoardPage *page = open();
         checkFigures(page, {"0 Days", "0 Hrs", "0", "0"});
         QCOMPARE(m_diagnostics.lines().size(), 2);
@@ -535,5 +536,22 @@ private:
     testing::DiagnosticLines m_diagnostics;
 };
 
-QTEST_MAIN(TestDashboardPage)
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    QTEST_SET_MAIN_SOURCE_PATH
+    TestDashboardPage test;
+    const int result = QTest::qExec(&test, argc, argv);
+#ifdef Q_OS_WIN
+    // Under Wine 8 this program, once a page has shown a stored streak, does not end: while the
+    // process is taken down (the libraries' detach), its last thread waits for ever. Every case has
+    // run and reported by now, so the process ends here, without that teardown.
+    if (quillmark::testing::runningUnderWine()) {
+        std::fflush(nullptr);
+        TerminateProcess(GetCurrentProcess(), static_cast<UINT>(result));
+    }
+#endif
+    return result;
+}
 #include "test_dashboard_page.moc"

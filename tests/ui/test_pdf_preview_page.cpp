@@ -364,7 +364,7 @@ private Q_SLOTS:
         drainFileQueue();
 
         const QString path = m_home->exports() + QStringLiteral("/Summer Internship_Report.pdf");
-        QCOMPARE(noticeText(page), QStringLiteral("PDF Saved:\n") + path);
+        QCOMPARE(noticeText(page), QStringLiteral("PDF Saved:\n") + QDir::toNativeSeparators(path));
         QVERIFY(readBytes(path).startsWith("%PDF-"));
         const QStringList lines = pdfLines(path);
         QCOMPARE(lines.first(), QStringLiteral("Daily Work Report - Internship at Skyline"));
@@ -389,7 +389,7 @@ private Q_SLOTS:
 
         QCOMPARE(saved.size(), 2);
         QCOMPARE(saved.at(1).at(0).toString(), path);
-        QCOMPARE(noticeText(page), QStringLiteral("PDF Saved:\n") + path);
+        QCOMPARE(noticeText(page), QStringLiteral("PDF Saved:\n") + QDir::toNativeSeparators(path));
         QVERIFY(readBytes(path).startsWith("%PDF-"));
         QCOMPARE(pdfLines(path).first(), QStringLiteral("Daily Work Report - Internship at Skyline"));
     }
@@ -473,7 +473,7 @@ private Q_SLOTS:
         QTest::mouseClick(page->saveButton(), Qt::LeftButton);
         drainFileQueue();
         const QString path = m_home->exports() + QStringLiteral("/Summer Internship_Report.pdf");
-        QCOMPARE(noticeText(page), QStringLiteral("PDF Saved:\n") + path);
+        QCOMPARE(noticeText(page), QStringLiteral("PDF Saved:\n") + QDir::toNativeSeparators(path));
         const QList<QStringList> pages = pdfPages(path);
         QCOMPARE(pages.size(), 1);
         QCOMPARE(pages.first().first(), QStringLiteral("Daily Work Report -"));

@@ -3,6 +3,7 @@
 
 #include "page_test_support.h"
 #include "support/diagnostic_lines.h"
+#include "support/files.h"
 #include "support/temporary_home.h"
 #include "ui/app/home_page.h"
 #include "ui/app/main_window.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 using namespace quillmark;
@@ -83,7 +85,8 @@ private Q_SLOTS:
         QCOMPARE(readBytes(path), QByteArray("{\n  \"projectName\": \"Site Visit\",\n  \"entries\": []\n}"));
         QCOMPARE(page->projects(), QStringList{QStringLiteral("Site Visit")});
         QTRY_VERIFY(!page->newProjectDialog());
-        QCOMPARE(m_diagnostics.lines(), QStringList{QStringLiteral("Project Created: ") + path});
+        QCOMPARE(m_diagnostics.lines(),
+                 QStringList{QStringLiteral("Project Created: ") + QDir::toNativeSeparators(path)});
     }
 
     void refusesNames_data()
@@ -99,6 +102,12 @@ private Q_SLOTS:
                                 << "Project already exists";
         QTest::newRow("same file, other spelling") << "site_visit.json"
                                                    << "site_visit"
+                                                   << "Project already exists";
+        // Windows and macOS take names that differ only in letter case for one file.
+        const QTemporaryDir probe;
+        if (fileNamesIgnoreCase(probe.path()))
+            QTest::newRow("same file, other case") << "Site_Visit.json"
+                                                   << "site visit"
                                                    << "Project already exists";
         QTest::newRow("slash") << ""
                                << "a/b"

@@ -137,7 +137,7 @@ private Q_SLOTS:
         openPage();
         QCOMPARE(field(m_page, fieldLabels[0])->text(), QStringLiteral("Developer"));
         QCOMPARE(field(m_page, fieldLabels[1])->text(), ApplicationSettings::defaultEmail());
-        QCOMPARE(field(m_page, fieldLabels[2])->text(), m_home->exports());
+        QCOMPARE(field(m_page, fieldLabels[2])->text(), QDir::toNativeSeparators(m_home->exports()));
         QCOMPARE(choice(m_page, "Weekly Hours Target")->list()->currentText(), QStringLiteral("40 Hours"));
         QCOMPARE(choice(m_page, "Default Compilation Format")->list()->currentText(), QStringLiteral("JSON"));
 
@@ -181,7 +181,7 @@ private Q_SLOTS:
         settle();
 
         ApplicationSettings expected;
-        expected.customExportPath = m_home->exports();
+        expected.customExportPath = QDir::toNativeSeparators(m_home->exports());
         QCOMPARE(readBytes(settingsFile()), documentText(applicationSettingsRecord(expected)));
         NoticeBar *notice = NoticeBar::current(m_page);
         QVERIFY(notice);
@@ -382,8 +382,7 @@ private Q_SLOTS:
     {
         openPage();
         // The documents folder becomes unknown after the page has loaded.
-        QVERIFY(writeBytes(m_home->path() + QStringLiteral("/.config/user-dirs.dirs"),
-                           "XDG_DOCUMENTS_DIR=\"relative\"\n"));
+        m_home->makeDocumentsFolderRelative("relative");
         retype(field(m_page, fieldLabels[0]), QStringLiteral("Edited"));
         QTest::mouseClick(saveButton(), Qt::LeftButton);
         settle();

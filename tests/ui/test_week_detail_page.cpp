@@ -8,6 +8,7 @@
 #include "core/json_file.h"
 #include "support/diagnostic_lines.h"
 #include "support/files.h"
+#include "support/held_file.h"
 #include "support/temporary_home.h"
 #include "ui/test_widgets_support.h"
 #include "ui/theme/app_theme.h"
@@ -30,6 +31,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <memory>
 #include <nlohmann/json.hpp>
 
 using namespace quillmark;
@@ -672,6 +674,11 @@ private Q_SLOTS:
         QTest::newRow("not JSON") << "notJson";
         QTest::newRow("week gone") << "weekGone";
         QTest::newRow("stored title of another type") << "wrongType";
+#ifdef QUILLMARK_HOLD_FILE_PROGRAM
+        // Windows: another program (a sync client, an editor) holds the document open for longer
+        // than the save's retries.
+        QTest::newRow("held by another program") << "held";
+#endif
     }
     void failedSaveChangesNothing()
     {
@@ -696,9 +703,18 @@ private Q_SLOTS:
             Json wrong = document;
             wrong["weeks"][1]["title"] = 5;
             damaged = documentText(wrong);
+        } else if (damage == QLatin1String("held")) {
+            damaged = documentText(document);
         }
         if (!damaged.isEmpty())
             QVERIFY(writeBytes(h.path, damaged));
+#ifdef QUILLMARK_HOLD_FILE_PROGRAM
+        std::unique_ptr<testing::HeldFile> held;
+        if (damage == QLatin1String("held")) {
+            held = std::make_unique<testing::HeldFile>(h.path, 30000);
+            QVERIFY(held->held());
+        }
+#endif
 
         dialog->saveButton()->click();
         settle();
@@ -713,7 +729,10 @@ private Q_SLOTS:
         else
             QVERIFY(!QFileInfo(h.path).isFile());
 
-        // Once the document is back, a second press adds the entry once.
+            // Once the document is back, a second press adds the entry once.
+#ifdef QUILLMARK_HOLD_FILE_PROGRAM
+        held.reset();
+#endif
         QDir(h.path).removeRecursively();
         QFile::remove(h.path);
         QVERIFY(writeBytes(h.path, documentText(document)));

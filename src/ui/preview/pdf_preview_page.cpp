@@ -1,5 +1,6 @@
 #include "ui/preview/pdf_preview_page.h"
 
+#include "core/display_path.h"
 #include "core/file_queue.h"
 #include "core/workspace.h"
 #include "report/report_content.h"
@@ -136,7 +137,7 @@ void PdfPreviewPage::generatePdf()
             const bool onView = isVisible();
             if (outcome) {
                 if (onView)
-                    showNotice(this, tr("PDF Saved:") + QLatin1Char('\n') + outcome.value());
+                    showNotice(this, tr("PDF Saved:") + QLatin1Char('\n') + displayPath(outcome.value()));
                 Q_EMIT pdfSaved(outcome.value());
             } else {
                 if (onView)

@@ -1,6 +1,7 @@
 #include "ui/worklog/projects_page.h"
 
 #include "core/diagnostics.h"
+#include "core/display_path.h"
 #include "core/file_queue.h"
 #include "core/project_document.h"
 #include "core/project_names.h"
@@ -163,7 +164,7 @@ void ProjectsPage::createProjectFile(const QString &name)
             // An existing document is never replaced: nothing comes back for it.
             const std::optional<QString> path = createProjectDocument(name);
             if (path)
-                diagnostic(QStringLiteral("Project Created: ") + *path);
+                diagnostic(QStringLiteral("Project Created: ") + displayPath(*path));
             return path.has_value();
         },
         [this](Outcome<bool> outcome) {

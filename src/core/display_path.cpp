@@ -1,0 +1,12 @@
+#include "core/display_path.h"
+
+#include <QDir>
+
+namespace quillmark {
+
+QString displayPath(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+} // namespace quillmark
