@@ -9,7 +9,7 @@
 ; quillmark.exe and everything beside it), OUTFILE, ICON, and UNINSTALL_LIST (a file of Delete and
 ; RMDir lines naming exactly the staged files and folders, deepest first).
 
-Unicode true
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
 ManifestDPIAware true

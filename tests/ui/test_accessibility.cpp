@@ -6,6 +6,7 @@
 #include "page_test_support.h"
 #include "sample_window_fixture.h"
 #include "support/temporary_home.h"
+#include "support/test_main.h"
 #include "ui/app/home_page.h"
 #include "ui/app/main_window.h"
 #include "ui/dashboard/figure_card.h"
@@ -268,5 +269,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestAccessibility)
+QUILLMARK_WIDGET_TEST_MAIN(TestAccessibility)
 #include "test_accessibility.moc"

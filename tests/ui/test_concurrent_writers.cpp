@@ -16,6 +16,7 @@
 #include "core/project_document.h"
 #include "page_test_support.h"
 #include "support/temporary_home.h"
+#include "support/test_main.h"
 #include "ui/app/main_window.h"
 #include "ui/navigation/page_stack.h"
 #include "ui/theme/app_theme.h"
@@ -223,5 +224,5 @@ void TestConcurrentWriters::everyOrderKeepsEveryChange()
     m_project->settingsDialog()->dismiss();
 }
 
-QTEST_MAIN(TestConcurrentWriters)
+QUILLMARK_WIDGET_TEST_MAIN(TestConcurrentWriters)
 #include "test_concurrent_writers.moc"

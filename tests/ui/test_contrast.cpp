@@ -12,6 +12,7 @@
 #include "page_test_support.h"
 #include "sample_window_fixture.h"
 #include "support/temporary_home.h"
+#include "support/test_main.h"
 #include "ui/app/home_page.h"
 #include "ui/app/main_window.h"
 #include "ui/navigation/page_stack.h"
@@ -718,5 +719,5 @@ private:
     }
 };
 
-QTEST_MAIN(TestContrast)
+QUILLMARK_WIDGET_TEST_MAIN(TestContrast)
 #include "test_contrast.moc"

@@ -6,8 +6,8 @@
 #include "core/file_queue.h"
 #include "support/diagnostic_lines.h"
 #include "support/files.h"
-#include "support/host_tools.h"
 #include "support/temporary_home.h"
+#include "support/test_main.h"
 #include "ui/dashboard/dashboard_page.h"
 #include "ui/dashboard/distribution_panel.h"
 #include "ui/dashboard/donut_chart.h"
@@ -26,7 +26,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
-#include <cstdio>
 #include <numbers>
 
 using namespace quillmark;
@@ -536,22 +535,6 @@ private:
     testing::DiagnosticLines m_diagnostics;
 };
 
-int main(int argc, char *argv[])
-{
-    QApplication app(argc, argv);
-    app.setAttribute(Qt::AA_Use96Dpi, true);
-    QTEST_SET_MAIN_SOURCE_PATH
-    TestDashboardPage test;
-    const int result = QTest::qExec(&test, argc, argv);
-#ifdef Q_OS_WIN
-    // Under Wine 8 this program, once a page has shown a stored streak, does not end: while the
-    // process is taken down (the libraries' detach), its last thread waits for ever. Every case has
-    // run and reported by now, so the process ends here, without that teardown.
-    if (quillmark::testing::runningUnderWine()) {
-        std::fflush(nullptr);
-        TerminateProcess(GetCurrentProcess(), static_cast<UINT>(result));
-    }
-#endif
-    return result;
-}
+QUILLMARK_WIDGET_TEST_MAIN(TestDashboardPage)
+
 #include "test_dashboard_page.moc"

@@ -6,6 +6,7 @@
 #include "page_test_support.h"
 #include "support/document_text.h"
 #include "support/temporary_home.h"
+#include "support/test_main.h"
 #include "ui/app/home_page.h"
 #include "ui/app/main_window.h"
 #include "ui/navigation/page_stack.h"
@@ -132,5 +133,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestDayEntryRoad)
+QUILLMARK_WIDGET_TEST_MAIN(TestDayEntryRoad)
 #include "test_day_entry_road.moc"

@@ -19,6 +19,7 @@
 #include "page_test_support.h"
 #include "support/diagnostic_lines.h"
 #include "support/temporary_home.h"
+#include "support/test_main.h"
 #include "ui/app/home_page.h"
 #include "ui/app/main_window.h"
 #include "ui/dashboard/dashboard_page.h"
@@ -151,10 +152,10 @@ QString differences(const Files &before, const Files &after)
     return lines.join(QStringLiteral(", "));
 }
 
+#ifdef Q_OS_UNIX
 // Whether standard output or standard error is a regular file.
 bool outputIsAFile()
 {
-#ifdef Q_OS_UNIX
     struct stat out
     {
     };
@@ -162,10 +163,8 @@ bool outputIsAFile()
     {
     };
     return (fstat(1, &out) == 0 && S_ISREG(out.st_mode)) || (fstat(2, &err) == 0 && S_ISREG(err.st_mode));
-#else
-    return false;
-#endif
 }
+#endif
 
 enum class Failure {
     None,
@@ -975,9 +974,13 @@ void TestHostileInput::failedWritesShowANoticeAndLoseNothing_data()
                           {QStringLiteral("system/settings.json"), "{\n  \"username\": \"Ann\"\n}"},
                           {QStringLiteral("exports/Alpha_Report.pdf"), "%PDF-1.3 old report"}};
     // The limit holds for every file of the process: where the test's own output goes to a file
-    // rather than a pipe (as under ctest), its lines would be lost, so the row is left out.
+    // rather than a pipe (as under ctest), its lines would be lost, so the row is left out. POSIX
+    // only: Windows has no file size limit (its own failures, a file held by another program and a
+    // read-only document, are tried in test_json_file and test_week_detail_page).
+#ifdef Q_OS_UNIX
     if (!outputIsAFile())
         QTest::newRow("full disk (file size limit)") << Failure::FileSizeLimit << workspace;
+#endif
     if (canMount) {
         QTest::newRow("full disk (small file system)") << Failure::FullDisk << workspace;
         QTest::newRow("read-only workspace (read-only mount)") << Failure::ReadOnlyMount << workspace;
@@ -1051,7 +1054,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     TestHostileInput test;
     QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
+    return quillmark::testing::finishTestProgram(QTest::qExec(&test, argc, argv));
 }
 
 #include "test_hostile_input.moc"

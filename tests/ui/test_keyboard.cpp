@@ -6,6 +6,7 @@
 #include "page_test_support.h"
 #include "sample_window_fixture.h"
 #include "support/temporary_home.h"
+#include "support/test_main.h"
 #include "ui/app/home_page.h"
 #include "ui/app/main_window.h"
 #include "ui/navigation/page_stack.h"
@@ -244,5 +245,5 @@ private Q_SLOTS:
 private:
 };
 
-QTEST_MAIN(TestKeyboard)
+QUILLMARK_WIDGET_TEST_MAIN(TestKeyboard)
 #include "test_keyboard.moc"

@@ -5,6 +5,7 @@
 #include "page_test_support.h"
 #include "report/pdf_reader.h"
 #include "support/temporary_home.h"
+#include "support/test_main.h"
 #include "ui/app/main_window.h"
 #include "ui/navigation/page_stack.h"
 #include "ui/preview/pdf_preview_page.h"
@@ -522,5 +523,5 @@ private:
     std::unique_ptr<MainWindow> m_window;
 };
 
-QTEST_MAIN(TestPdfPreviewPage)
+QUILLMARK_WIDGET_TEST_MAIN(TestPdfPreviewPage)
 #include "test_pdf_preview_page.moc"

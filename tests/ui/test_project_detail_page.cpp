@@ -6,6 +6,7 @@
 #include "support/diagnostic_lines.h"
 #include "support/document_text.h"
 #include "support/temporary_home.h"
+#include "support/test_main.h"
 #include "ui/app/main_window.h"
 #include "ui/navigation/page_stack.h"
 #include "ui/theme/app_theme.h"
@@ -306,5 +307,5 @@ private:
     DiagnosticLines m_diagnostics;
 };
 
-QTEST_MAIN(TestProjectDetailPage)
+QUILLMARK_WIDGET_TEST_MAIN(TestProjectDetailPage)
 #include "test_project_detail_page.moc"

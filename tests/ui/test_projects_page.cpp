@@ -5,6 +5,7 @@
 #include "support/diagnostic_lines.h"
 #include "support/files.h"
 #include "support/temporary_home.h"
+#include "support/test_main.h"
 #include "ui/app/home_page.h"
 #include "ui/app/main_window.h"
 #include "ui/navigation/page_stack.h"
@@ -264,5 +265,5 @@ private:
     DiagnosticLines m_diagnostics;
 };
 
-QTEST_MAIN(TestProjectsPage)
+QUILLMARK_WIDGET_TEST_MAIN(TestProjectsPage)
 #include "test_projects_page.moc"

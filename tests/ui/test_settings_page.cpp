@@ -7,6 +7,7 @@
 #include "support/diagnostic_lines.h"
 #include "support/files.h"
 #include "support/temporary_home.h"
+#include "support/test_main.h"
 #include "ui/app/home_page.h"
 #include "ui/app/main_window.h"
 #include "ui/settings/settings_card.h"
@@ -442,5 +443,5 @@ private:
     testing::DiagnosticLines m_diagnostics;
 };
 
-QTEST_MAIN(TestSettingsPage)
+QUILLMARK_WIDGET_TEST_MAIN(TestSettingsPage)
 #include "test_settings_page.moc"

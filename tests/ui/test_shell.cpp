@@ -1,6 +1,7 @@
 // The main window's navigation rules and the page stack, driven through the real widgets.
 
 #include "support/temporary_home.h"
+#include "support/test_main.h"
 #include "ui/app/home_page.h"
 #include "ui/app/main_window.h"
 #include "ui/navigation/page_stack.h"
@@ -202,5 +203,5 @@ private:
     std::unique_ptr<MainWindow> m_window;
 };
 
-QTEST_MAIN(TestShell)
+QUILLMARK_WIDGET_TEST_MAIN(TestShell)
 #include "test_shell.moc"

@@ -14,6 +14,7 @@
 #include "core/project_document.h"
 #include "sample_window_fixture.h"
 #include "support/slow_folder.h"
+#include "support/test_main.h"
 #include "ui/dashboard/dashboard_page.h"
 #include "ui/settings/settings_page.h"
 #include "ui/settings/settings_text_field.h"
@@ -822,5 +823,5 @@ void TestSlowFolder::heldKeyOpensOnePage()
     QCOMPARE(stack->depth(), 2);
 }
 
-QTEST_MAIN(TestSlowFolder)
+QUILLMARK_WIDGET_TEST_MAIN(TestSlowFolder)
 #include "test_slow_folder.moc"

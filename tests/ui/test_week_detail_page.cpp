@@ -10,6 +10,7 @@
 #include "support/files.h"
 #include "support/held_file.h"
 #include "support/temporary_home.h"
+#include "support/test_main.h"
 #include "ui/test_widgets_support.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/confirm_dialog.h"
@@ -786,5 +787,5 @@ private:
     testing::DiagnosticLines m_diagnostics;
 };
 
-QTEST_MAIN(TestWeekDetailPage)
+QUILLMARK_WIDGET_TEST_MAIN(TestWeekDetailPage)
 #include "test_week_detail_page.moc"

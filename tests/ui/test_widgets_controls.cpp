@@ -1,5 +1,6 @@
 // Theme, icons, notices, buttons, the floating button and cards.
 
+#include "support/test_main.h"
 #include "test_widgets_support.h"
 
 #include "ui/theme/app_theme.h"
@@ -513,5 +514,5 @@ void TestWidgetsControls::shadowFadesSmoothlyAroundTheShape()
     }
 }
 
-QTEST_MAIN(TestWidgetsControls)
+QUILLMARK_WIDGET_TEST_MAIN(TestWidgetsControls)
 #include "test_widgets_controls.moc"

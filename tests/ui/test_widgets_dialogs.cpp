@@ -1,6 +1,7 @@
 // In-window dialogs: the modal overlay, the delete confirmation and the date picker, driven like a
 // user would (clicks, keys) in a real window.
 
+#include "support/test_main.h"
 #include "test_widgets_support.h"
 
 #include "core/clock.h"
@@ -606,5 +607,5 @@ void TestWidgetsDialogs::everyFocusableControlInDialogsHasAName()
     }
 }
 
-QTEST_MAIN(TestWidgetsDialogs)
+QUILLMARK_WIDGET_TEST_MAIN(TestWidgetsDialogs)
 #include "test_widgets_dialogs.moc"

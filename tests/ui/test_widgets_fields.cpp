@@ -1,6 +1,7 @@
 // The labelled input fields: hint, read-only fields with an action, focus outline, unit text and
 // the several-line variant.
 
+#include "support/test_main.h"
 #include "test_widgets_support.h"
 
 #include "ui/theme/app_theme.h"
@@ -318,5 +319,5 @@ void TestWidgetsFields::visibleLinesFixTheHeight()
     QVERIFY(area->verticalScrollBar()->maximum() > 0);
 }
 
-QTEST_MAIN(TestWidgetsFields)
+QUILLMARK_WIDGET_TEST_MAIN(TestWidgetsFields)
 #include "test_widgets_fields.moc"
