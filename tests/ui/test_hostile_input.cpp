@@ -993,6 +993,8 @@ void TestHostileInput::failedWritesShowANoticeAndLoseNothing_data()
 
 void TestHostileInput::failedWritesShowANoticeAndLoseNothing()
 {
+    if (!QTest::currentDataTag())
+        QSKIP("no way to make every write of this process fail here (file size limit, mounts: POSIX)");
     QFETCH(Failure, failure);
     QFETCH(Files, files);
 
