@@ -2,6 +2,6 @@
 
 int main(int argc, char *argv[])
 {
-    quillmark::QuillmarkApp app(argc, argv);
+    quillmark::QuillmarkApp app(argc, argv, quillmark::QuillmarkApp::Instances::OnePerUser);
     return app.run();
 }

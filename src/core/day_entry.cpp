@@ -24,39 +24,55 @@ void checkIndex(const nlohmann::ordered_json &entries, int index)
 
 } // namespace
 
-qint64 parseHours(const QString &text)
+std::optional<qint64> parseHours(const QString &typed)
 {
+    const QString text = typed.trimmed();
+    if (text.isEmpty())
+        return 0;
     qsizetype i = 0;
     bool negative = false;
-    if (i < text.size() && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
+    if (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')) {
         negative = text[i] == QLatin1Char('-');
         ++i;
     }
     if (i == text.size())
-        return 0;
+        return std::nullopt;
     // Accumulated as a negative number, which reaches one further than the positive range.
     const qint64 limit = negative ? std::numeric_limits<qint64>::min() : -std::numeric_limits<qint64>::max();
     qint64 value = 0;
     for (; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
         if (c < u'0' || c > u'9')
-            return 0;
+            return std::nullopt;
         const int digit = c - u'0';
         // value * 10 - digit must not pass the limit; checked before it is computed. Division
         // truncates toward zero, so value >= (limit + digit) / 10 gives value * 10 >= limit + digit.
         if (value < (limit + digit) / 10)
-            return 0;
+            return std::nullopt;
         value = value * 10 - digit;
     }
     return negative ? value : -value;
 }
 
+QString hoursExpectedMessage()
+{
+    return QStringLiteral("Enter whole hours, such as 8");
+}
+
+bool hoursTextAccepted(const QString &typed, const QString &shown)
+{
+    return (!shown.isEmpty() && typed == shown) || parseHours(typed).has_value();
+}
+
 nlohmann::ordered_json dayEntryRecord(const nlohmann::ordered_json &day, const DayEntryInput &input)
 {
+    const std::optional<qint64> hours = parseHours(input.hours);
+    if (!hours)
+        throw QuillmarkError(hoursExpectedMessage());
     nlohmann::ordered_json record = nlohmann::ordered_json::object();
     record["day"] = day;
     record["date"] = toJsonString(input.date);
-    record["hours"] = parseHours(input.hours);
+    record["hours"] = *hours;
     record["title"] = toJsonString(input.title);
     record["challenges"] = toJsonString(input.challenges);
     record["description"] = toJsonString(input.description);
@@ -101,12 +117,17 @@ void replaceDayEntry(nlohmann::ordered_json &entries, int index, const DayEntryI
     checkIndex(entries, index);
     nlohmann::ordered_json &old = entries[std::size_t(index)];
     const nlohmann::ordered_json *day = findMember(old, "day", entryName(index));
-    nlohmann::ordered_json record = dayEntryRecord(day ? *day : nlohmann::ordered_json(), input);
     // Hours the user did not change keep their stored value, whatever parseHours would make of it.
     const nlohmann::ordered_json *hours =
         old.is_object() ? findMember(old, "hours", entryName(index)) : nullptr;
-    if (hours && hours->is_number_integer() &&
-        numberText(*hours, QStringLiteral("%1: \"hours\"").arg(entryName(index))) == input.hours)
+    const bool hoursLeftAsShown =
+        hours && hours->is_number() &&
+        numberText(*hours, QStringLiteral("%1: \"hours\"").arg(entryName(index))) == input.hours;
+    DayEntryInput typed = input;
+    if (hoursLeftAsShown)
+        typed.hours.clear(); // replaced by the stored value below
+    nlohmann::ordered_json record = dayEntryRecord(day ? *day : nlohmann::ordered_json(), typed);
+    if (hoursLeftAsShown)
         record["hours"] = *hours;
     old = std::move(record);
 }

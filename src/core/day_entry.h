@@ -25,13 +25,22 @@ struct DayEntryInput
     bool operator==(const DayEntryInput &) const = default;
 };
 
-// The hours rule: the text read as a whole decimal number with an optional sign ("8", "+8", "-2",
-// "007"); any other text (empty, "7.5", " 8", "abc") gives 0. The stored value is a 64-bit
-// integer (the statistics add such values without overflowing); a number outside that range gives 0.
-qint64 parseHours(const QString &text);
+// The hours rule: the text, without the blanks around it, read as a whole decimal number with an
+// optional sign ("8", " 8 ", "+8", "-2", "007"); the empty text gives 0. Any other text ("7.5",
+// "7,5", "8h", "abc") and a number outside the 64-bit range the statistics add without
+// overflowing give no value: such a text is refused, never stored as 0.
+std::optional<qint64> parseHours(const QString &text);
+
+// What the hours field expects, said where a text is refused.
+QString hoursExpectedMessage();
+
+// Whether a save may take `typed` as the hours: it follows the hours rule, or it is `shown`, the
+// stored value's text as the dialog showed it, left as it was (which is then written back as stored).
+bool hoursTextAccepted(const QString &typed, const QString &shown);
 
 // The record a save of the dialog produces: `day` as given (a number, or the previous value when
-// editing, whatever it was), the date and texts as typed, "hours" by parseHours.
+// editing, whatever it was), the date and texts as typed, "hours" by parseHours. Throws
+// QuillmarkError with hoursExpectedMessage() when the hours text gives no value.
 nlohmann::ordered_json dayEntryRecord(const nlohmann::ordered_json &day, const DayEntryInput &input);
 
 // The dialog's texts for editing `entry`: each "" when its key is absent or null; "hours" is the
@@ -51,8 +60,9 @@ void addDayEntry(nlohmann::ordered_json &entries, const DayEntryInput &input);
 
 // Replaces the entry at `index` whole by a new record that keeps the old "day" value (null when
 // the old record had none); keys the old record had besides the six are not carried over. Stored
-// whole-number hours whose text the user left as it was shown are written back as they were, also
-// beyond the 64-bit range; a stored fraction follows the hours rule like any other text.
+// hours whose text the user left as it was shown are written back as they were (7.5 stays 7.5, and
+// whole numbers beyond the 64-bit range stay too); other hours texts follow the hours rule, and one
+// that gives no value throws QuillmarkError, changing nothing.
 void replaceDayEntry(nlohmann::ordered_json &entries, int index, const DayEntryInput &input);
 
 // Removes the entry at `index` and renumbers the rest.

@@ -63,52 +63,73 @@ private Q_SLOTS:
 void TestDayEntry::hours_data()
 {
     QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("accepted");
     QTest::addColumn<qint64>("hours");
 
-    QTest::newRow("whole") << "8" << qint64(8);
-    QTest::newRow("zero") << "0" << qint64(0);
-    QTest::newRow("plus sign") << "+8" << qint64(8);
-    QTest::newRow("negative") << "-2" << qint64(-2);
-    QTest::newRow("leading zeros") << "007" << qint64(7);
-    QTest::newRow("empty") << "" << qint64(0);
-    QTest::newRow("fraction") << "7.5" << qint64(0);
-    QTest::newRow("letters") << "abc" << qint64(0);
-    QTest::newRow("digits then letters") << "8h" << qint64(0);
-    QTest::newRow("sign only") << "-" << qint64(0);
-    QTest::newRow("two signs") << "--2" << qint64(0);
-    QTest::newRow("blank before") << " 8" << qint64(0);
-    QTest::newRow("blank after") << "8 " << qint64(0);
-    QTest::newRow("hexadecimal") << "0x10" << qint64(0);
-    QTest::newRow("exponent") << "1e2" << qint64(0);
-    QTest::newRow("thousands separator") << "1,000" << qint64(0);
-    QTest::newRow("Arabic-Indic digits") << QStringLiteral("\u0668") << qint64(0);
-    QTest::newRow("full-width digit") << QStringLiteral("\uff18") << qint64(0);
+    QTest::newRow("whole") << "8" << true << qint64(8);
+    QTest::newRow("zero") << "0" << true << qint64(0);
+    QTest::newRow("plus sign") << "+8" << true << qint64(8);
+    QTest::newRow("negative") << "-2" << true << qint64(-2);
+    QTest::newRow("leading zeros") << "007" << true << qint64(7);
+    QTest::newRow("empty") << "" << true << qint64(0);
+    QTest::newRow("blanks only") << "   " << true << qint64(0);
+    QTest::newRow("blank before") << " 8" << true << qint64(8);
+    QTest::newRow("blanks around") << " 8 " << true << qint64(8);
+    QTest::newRow("tab after") << "8\t" << true << qint64(8);
+    QTest::newRow("fraction") << "7.5" << false << qint64(0);
+    QTest::newRow("decimal comma") << "7,5" << false << qint64(0);
+    QTest::newRow("whole with a point") << "8.0" << false << qint64(0);
+    QTest::newRow("letters") << "abc" << false << qint64(0);
+    QTest::newRow("unit typed") << "8h" << false << qint64(0);
+    QTest::newRow("blank inside") << "1 0" << false << qint64(0);
+    QTest::newRow("sign only") << "-" << false << qint64(0);
+    QTest::newRow("two signs") << "--2" << false << qint64(0);
+    QTest::newRow("hexadecimal") << "0x10" << false << qint64(0);
+    QTest::newRow("exponent") << "1e2" << false << qint64(0);
+    QTest::newRow("thousands separator") << "1,000" << false << qint64(0);
+    QTest::newRow("Arabic-Indic digits") << QStringLiteral("\u0668") << false << qint64(0);
+    QTest::newRow("full-width digit") << QStringLiteral("\uff18") << false << qint64(0);
     // The stored value is a 64-bit integer.
-    QTest::newRow("beyond 32 bits") << "3000000000" << qint64(3'000'000'000);
-    QTest::newRow("below 32 bits") << "-2147483649" << qint64(-2'147'483'649);
-    QTest::newRow("largest") << "9223372036854775807" << std::numeric_limits<qint64>::max();
-    QTest::newRow("smallest") << "-9223372036854775808" << std::numeric_limits<qint64>::min();
+    QTest::newRow("beyond 32 bits") << "3000000000" << true << qint64(3'000'000'000);
+    QTest::newRow("below 32 bits") << "-2147483649" << true << qint64(-2'147'483'649);
+    QTest::newRow("largest") << "9223372036854775807" << true << std::numeric_limits<qint64>::max();
+    QTest::newRow("smallest") << "-9223372036854775808" << true << std::numeric_limits<qint64>::min();
     QTest::newRow("largest with leading zeros")
-        << "+0009223372036854775807" << std::numeric_limits<qint64>::max();
-    QTest::newRow("one beyond") << "9223372036854775808" << qint64(0);
-    QTest::newRow("one below") << "-9223372036854775809" << qint64(0);
-    QTest::newRow("far beyond") << "99999999999999999999999" << qint64(0);
+        << "+0009223372036854775807" << true << std::numeric_limits<qint64>::max();
+    QTest::newRow("one beyond") << "9223372036854775808" << false << qint64(0);
+    QTest::newRow("one below") << "-9223372036854775809" << false << qint64(0);
+    QTest::newRow("far beyond") << "99999999999999999999999" << false << qint64(0);
 }
 
 void TestDayEntry::hours()
 {
     QFETCH(QString, text);
+    QFETCH(bool, accepted);
     QFETCH(qint64, hours);
-    QCOMPARE(parseHours(text), hours);
+
+    const std::optional<qint64> parsed = parseHours(text);
+    QCOMPARE(parsed.has_value(), accepted);
+    if (accepted)
+        QCOMPARE(*parsed, hours);
+    QCOMPARE(hoursTextAccepted(text, QString()), accepted);
+    // A refused text is never stored, as 0 or otherwise: the record is not made.
+    if (!accepted) {
+        QVERIFY_THROWS_EXCEPTION(QuillmarkError, dayEntryRecord(1, input(text)));
+        Json entries = parse(R"([{"day":1,"hours":8}])");
+        const QByteArray before = compact(entries);
+        QVERIFY_THROWS_EXCEPTION(QuillmarkError, addDayEntry(entries, input(text)));
+        QVERIFY_THROWS_EXCEPTION(QuillmarkError, replaceDayEntry(entries, 0, input(text)));
+        QCOMPARE(compact(entries), before);
+    }
 }
 
 void TestDayEntry::recordText()
 {
-    QCOMPARE(documentText(dayEntryRecord(3, input(QStringLiteral("7.5")))),
+    QCOMPARE(documentText(dayEntryRecord(3, input(QStringLiteral(" 7 ")))),
              QByteArray("{\n"
                         "  \"day\": 3,\n"
                         "  \"date\": \"05-03-2024\",\n"
-                        "  \"hours\": 0,\n"
+                        "  \"hours\": 7,\n"
                         "  \"title\": \"Survey\",\n"
                         "  \"challenges\": \"Rain\",\n"
                         "  \"description\": \"Measured\\nthe site\"\n"
@@ -189,8 +210,10 @@ void TestDayEntry::replaceKeepsHoursLeftAlone_data()
     QTest::newRow("2^64-1 changed") << QByteArray("18446744073709551615") << "8" << QByteArray("8");
     QTest::newRow("3,000,000,000 changed")
         << QByteArray("3000000000") << "3000000001" << QByteArray("3000000001");
-    // A fraction is no whole number: it follows the hours rule even when left as shown.
-    QTest::newRow("fraction untouched") << QByteArray("7.5") << "7.5" << QByteArray("0");
+    // A stored fraction left as shown is written back as it was; changed, it follows the rule.
+    QTest::newRow("fraction untouched") << QByteArray("7.5") << "7.5" << QByteArray("7.5");
+    QTest::newRow("fraction made whole") << QByteArray("7.5") << "8" << QByteArray("8");
+    QTest::newRow("whole with a point untouched") << QByteArray("8.0") << "8.0" << QByteArray("8.0");
     QTest::newRow("text that reads as a number") << QByteArray("\"8\"") << "8" << QByteArray("8");
     QTest::newRow("absent") << QByteArray() << "" << QByteArray("0");
 }

@@ -5,8 +5,10 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QString>
 
 namespace quillmark::testing {
@@ -42,6 +44,22 @@ inline bool fileNamesIgnoreCase(const QString &folder)
     const bool ignored = QFileInfo::exists(folder + QStringLiteral("/CASE-PROBE"));
     QFile::remove(probe);
     return ignored;
+}
+
+// Every entry below `root`, hidden ones too, by its path relative to `root`: a file's bytes, or
+// "<folder>" for a folder. Two snapshots compare equal when nothing below `root` changed.
+using FolderSnapshot = QMap<QString, QByteArray>;
+inline FolderSnapshot folderSnapshot(const QString &root)
+{
+    FolderSnapshot entries;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        entries.insert(path.mid(root.size() + 1),
+                       QFileInfo(path).isDir() ? QByteArrayLiteral("<folder>") : readBytes(path));
+    }
+    return entries;
 }
 
 } // namespace quillmark::testing

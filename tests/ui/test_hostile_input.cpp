@@ -72,7 +72,7 @@ const QString projectFile = QStringLiteral("projects/Alpha.json");
 bool canMount = false;
 
 // Files of the workspace, by path below the "Quillmark" folder.
-using Files = QMap<QString, QByteArray>;
+using Files = FolderSnapshot;
 
 Json entry(int day)
 {
@@ -119,20 +119,6 @@ QByteArray withRawValue(const char *pointer, const QByteArray &raw)
 QByteArray deeplyNested(int levels)
 {
     return QByteArray(levels, '[') + QByteArray(levels, ']');
-}
-
-// Every file and folder below `root`: files with their bytes, folders as "<folder>".
-Files snapshot(const QString &root)
-{
-    Files files;
-    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QFileInfo info(path);
-        files.insert(path.mid(root.size() + 1), info.isDir() ? QByteArray("<folder>") : readBytes(path));
-    }
-    return files;
 }
 
 // Lists what differs between two snapshots, for a readable failure.
@@ -376,6 +362,12 @@ private:
         settle();
         home()->setSelectedIndex(index);
         settle();
+        // A settings page whose save failed holds its edits and asks before it goes: let it go.
+        if (ConfirmDialog *question = ConfirmDialog::current(m_window.get());
+            question && question->objectName() == QLatin1String("discardQuestion")) {
+            question->deleteButton()->click();
+            settle();
+        }
         return qobject_cast<Page *>(home()->currentPage());
     }
     template <class Page> Page *push(Page *page)
@@ -822,7 +814,7 @@ void TestHostileInput::everyPageSurvivesHostileWorkspaces()
 {
     QFETCH(Files, files);
     FailureScope workspace(Failure::None, *m_home, files);
-    const Files before = snapshot(m_home->documents());
+    const Files before = folderSnapshot(m_home->documents());
     openWindow();
 
     QStringList seen;
@@ -830,7 +822,7 @@ void TestHostileInput::everyPageSurvivesHostileWorkspaces()
     if (QTest::currentTestFailed())
         return;
     // Looking writes nothing; the pages only create the workspace's missing folders.
-    Files after = snapshot(m_home->documents());
+    Files after = folderSnapshot(m_home->documents());
     for (const char *folder : {"Quillmark", "Quillmark/projects", "Quillmark/system"}) {
         if (!before.contains(folder) && after.value(folder) == "<folder>")
             after.remove(folder);
@@ -935,7 +927,7 @@ void TestHostileInput::hostileProjectNames()
 
     openWindow();
     auto *projects = showTopLevel<ProjectsPage>(HomePage::Projects);
-    const Files before = snapshot(m_home->documents());
+    const Files before = folderSnapshot(m_home->documents());
     projects->addProject();
     NewProjectDialog *dialog = projects->newProjectDialog();
     QVERIFY(dialog);
@@ -943,7 +935,7 @@ void TestHostileInput::hostileProjectNames()
     QTest::mouseClick(dialog->createButton(), Qt::LeftButton);
     settle();
 
-    const Files after = snapshot(m_home->documents());
+    const Files after = folderSnapshot(m_home->documents());
     if (file.isEmpty()) {
         // Refused with a notice that says why; nothing anywhere was written.
         QVERIFY2(!noticeText(projects).isEmpty(), "no notice");
@@ -1008,7 +1000,7 @@ void TestHostileInput::failedWritesShowANoticeAndLoseNothing()
     scope.engage();
     if (QTest::currentTestFailed())
         return;
-    const Files before = snapshot(m_home->workspace());
+    const Files before = folderSnapshot(m_home->workspace());
 
     // Creating a project.
     projects->addProject();
@@ -1040,7 +1032,7 @@ void TestHostileInput::failedWritesShowANoticeAndLoseNothing()
         return;
 
     // Nothing was lost: every file is as it was.
-    const Files after = snapshot(m_home->workspace());
+    const Files after = folderSnapshot(m_home->workspace());
     QVERIFY2(after == before, qPrintable(differences(before, after)));
     scope.release();
     qInfo("%s | %s", QTest::currentDataTag(), qPrintable(did.join(QStringLiteral("; "))));

@@ -237,12 +237,16 @@ private Q_SLOTS:
                                              "  }\n}"));
         QCOMPARE(m_diagnostics.lines(), QStringList{QStringLiteral("saved setting")});
 
-        // Reopening shows the saved values; an outside click discards what was typed.
+        // Reopening shows the saved values; an outside click, answered "Discard", drops what was
+        // typed.
         clickByName(page, QStringLiteral("Project settings"));
         dialog = page->settingsDialog();
         QCOMPARE(dialog->field(QStringLiteral("startDate"))->text(), QStringLiteral("05-03-2024"));
         dialog->field(QStringLiteral("companyName"))->setText(QStringLiteral("Discarded"));
         QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(3, 3));
+        ConfirmDialog *question = ConfirmDialog::current(page);
+        QVERIFY(question && question->objectName() == QLatin1String("discardQuestion"));
+        QTest::mouseClick(question->deleteButton(), Qt::LeftButton);
         QTRY_VERIFY(!page->settingsDialog());
         drainFileQueue();
         QVERIFY(!readBytes(path).contains("Discarded"));

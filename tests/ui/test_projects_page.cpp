@@ -159,6 +159,11 @@ private Q_SLOTS:
         QVERIFY2(dialog->nameField()->text().isEmpty(), "the field starts empty each time");
         dialog->nameField()->setText(QStringLiteral("Alpha"));
         QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(5, 5)); // on the barrier
+        // The typed name is not thrown away without asking; the answer here is "Discard".
+        ConfirmDialog *question = ConfirmDialog::current(page);
+        QVERIFY(question && question->objectName() == QLatin1String("discardQuestion"));
+        QVERIFY(page->newProjectDialog());
+        QTest::mouseClick(question->deleteButton(), Qt::LeftButton);
         QTRY_VERIFY(!page->newProjectDialog());
         drainFileQueue();
         QVERIFY(QDir(m_home->projects()).isEmpty());

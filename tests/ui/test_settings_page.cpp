@@ -17,6 +17,7 @@
 #include "ui/settings/settings_text_field.h"
 #include "ui/settings/settings_toggle_row.h"
 #include "ui/theme/app_theme.h"
+#include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/notice_bar.h"
 
 #include <QApplication>
@@ -301,8 +302,14 @@ private Q_SLOTS:
         QCOMPARE(static_cast<SettingsPage *>(home->currentPage())->settings().enableDesktopNotifications,
                  true);
 
+        // Leaving asks first; "Discard" lets the moved switch go.
         QTest::mouseClick(home->entry(HomePage::Dashboard), Qt::LeftButton);
         settle();
+        ConfirmDialog *question = ConfirmDialog::current(&window);
+        QVERIFY(question && question->objectName() == QLatin1String("discardQuestion"));
+        QTest::mouseClick(question->deleteButton(), Qt::LeftButton);
+        settle();
+        QCOMPARE(home->selectedIndex(), int(HomePage::Dashboard));
         QTest::mouseClick(home->entry(HomePage::Settings), Qt::LeftButton);
         settle();
         QVERIFY(!toggle(home->currentPage(), "Desktop Push Reminders")->toggle()->isChecked());

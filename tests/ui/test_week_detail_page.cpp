@@ -371,33 +371,61 @@ private Q_SLOTS:
 
     void hours_data()
     {
+        // The stored value, or nothing stored: the text is refused with a message at the field.
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<int>("stored");
-        QTest::newRow("whole number") << "8" << 8;
-        QTest::newRow("fraction") << "7.5" << 0;
-        QTest::newRow("letters") << "abc" << 0;
-        QTest::newRow("empty") << "" << 0;
-        QTest::newRow("negative") << "-2" << -2;
-        QTest::newRow("plus sign") << "+3" << 3;
+        QTest::addColumn<std::optional<qint64>>("stored");
+        QTest::newRow("whole number") << "8" << std::optional<qint64>(8);
+        QTest::newRow("blanks around") << " 8 " << std::optional<qint64>(8);
+        QTest::newRow("empty") << "" << std::optional<qint64>(0);
+        QTest::newRow("negative") << "-2" << std::optional<qint64>(-2);
+        QTest::newRow("plus sign") << "+3" << std::optional<qint64>(3);
+        QTest::newRow("fraction") << "7.5" << std::optional<qint64>();
+        QTest::newRow("decimal comma") << "7,5" << std::optional<qint64>();
+        QTest::newRow("unit typed") << "8h" << std::optional<qint64>();
+        QTest::newRow("letters") << "abc" << std::optional<qint64>();
     }
     void hours()
     {
         QFETCH(QString, typed);
-        QFETCH(int, stored);
+        QFETCH(std::optional<qint64>, stored);
         const Json document = projectDocument(entries({1, 2}));
         Harness h(document);
         DayEntryDialog *dialog = h.openAddDialog();
-        fill(dialog, {"", typed, "", "", ""});
+        fill(dialog, {"", typed, "Typed title", "", ""});
         QCOMPARE(dialog->hoursField()->text(), typed);
         dialog->saveButton()->click();
         settle();
 
-        // The new record: next day number, the hours as an integer, every text as typed ("").
+        if (!stored) {
+            // Refused: the dialog stays open with every text, says what is expected at the field,
+            // which has the focus, and nothing is written.
+            QCOMPARE(h.stored(), documentText(document));
+            QVERIFY(m_diagnostics.lines().isEmpty());
+            QCOMPARE(h.page->entryDialog(), dialog);
+            QVERIFY(dialog->isOpen());
+            QCOMPARE(dialog->input(), (DayEntryInput{"", typed, "Typed title", "", ""}));
+            QCOMPARE(dialog->hoursField()->validationMessage(), hoursExpectedMessage());
+            auto *message = dialog->findChild<QLabel *>(QStringLiteral("hoursFieldMessage"));
+            QVERIFY(message && message->isVisible());
+            QCOMPARE(message->text(), hoursExpectedMessage());
+            QCOMPARE(dialog->hoursField()->accessibleDescription(), hoursExpectedMessage());
+            QVERIFY(dialog->hoursField()->hasFocus());
+
+            // Mended to a whole number, the same dialog saves, and the message is gone.
+            dialog->hoursField()->setText(QStringLiteral("7"));
+            QVERIFY(!message->isVisible());
+            dialog->saveButton()->click();
+            settle();
+            QVERIFY(!h.page->entryDialog());
+            QVERIFY(parsed(h.stored())["weeks"][1]["entries"][2]["hours"] == Json(7));
+            return;
+        }
+        // The new record: next day number, the hours as an integer, every text as typed.
         Json expected = document;
         expected["weeks"][1]["entries"].push_back(Json{{"day", 3},
                                                        {"date", ""},
-                                                       {"hours", stored},
-                                                       {"title", ""},
+                                                       {"hours", *stored},
+                                                       {"title", "Typed title"},
                                                        {"challenges", ""},
                                                        {"description", ""}});
         QCOMPARE(h.stored(), documentText(expected));
@@ -481,18 +509,30 @@ private Q_SLOTS:
 
     void editHandWrittenEntry()
     {
-        // "hours" 7.5 is shown as written and saved as 0 unless changed; the record's "day" is kept
-        // whatever it is, and an element that is no record stays as it was.
+        // "hours" 7.5 is shown as written and, left as shown while the title is edited, written
+        // back as 7.5; the record's "day" is kept whatever it is, and an element that is no record
+        // stays as it was.
         Json list = Json::array({Json{{"day", 4}, {"hours", 7.5}, {"title", "Kept"}}, "not a record"});
         const Json document = projectDocument(list);
         Harness h(document);
         DayEntryDialog *dialog = h.openEditDialog(0);
         QCOMPARE(dialog->input(), (DayEntryInput{"", "7.5", "Kept", "", ""}));
+        dialog->taskTitleField()->setText(QStringLiteral("Renamed"));
         dialog->saveButton()->click();
         settle();
         Json expected = document;
-        expected["weeks"][1]["entries"][0] = Json{{"day", 4},        {"date", ""},       {"hours", 0},
-                                                  {"title", "Kept"}, {"challenges", ""}, {"description", ""}};
+        expected["weeks"][1]["entries"][0] =
+            Json{{"day", 4},           {"date", ""},       {"hours", 7.5},
+                 {"title", "Renamed"}, {"challenges", ""}, {"description", ""}};
+        QCOMPARE(h.stored(), documentText(expected));
+
+        // Another fraction typed over it is refused like any text that is not whole.
+        dialog = h.openEditDialog(0);
+        dialog->hoursField()->setText(QStringLiteral("7.25"));
+        dialog->saveButton()->click();
+        settle();
+        QVERIFY(dialog->isOpen());
+        QCOMPARE(dialog->hoursField()->validationMessage(), hoursExpectedMessage());
         QCOMPARE(h.stored(), documentText(expected));
     }
 
@@ -575,6 +615,13 @@ private Q_SLOTS:
         else
             ConfirmDialog::current(h.page)->cancelButton()->click();
         settle();
+        // A dialog with typed text asks first; the answer here is "Discard".
+        if (dialog != QLatin1String("delete")) {
+            ConfirmDialog *question = ConfirmDialog::current(h.page);
+            QVERIFY(question && question->objectName() == QLatin1String("discardQuestion"));
+            question->deleteButton()->click();
+            settle();
+        }
 
         QVERIFY(!ModalOverlay::topmost(h.page));
         QCOMPARE(h.stored(), documentText(document));

@@ -11,9 +11,13 @@
 #include "ui/preview/pdf_preview_page.h"
 #include "ui/preview/preview_day_card.h"
 #include "ui/preview/report_sheet.h"
+#include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/date_picker.h"
 #include "ui/widgets/modal_overlay.h"
+#include "ui/widgets/modern_field.h"
+#include "ui/widgets/modern_text_area.h"
 #include "ui/widgets/notice_bar.h"
+#include "ui/worklog/day_entry_dialog.h"
 #include "ui/worklog/project_detail_page.h"
 #include "ui/worklog/projects_page.h"
 #include "ui/worklog/week_detail_page.h"
@@ -22,6 +26,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStandardPaths>
@@ -86,12 +91,17 @@ int main(int argc, char *argv[])
         settle();
         return page;
     };
+    // Waits for the report to be read and laid out; a slow machine (or Wine) takes longer than a
+    // settle. A project that cannot be read never gets a sheet: that wait ends after 5 s.
     const auto openPreview = [](MainWindow &w, const QString &name) {
         auto *page = new PdfPreviewPage(name);
         w.pageStack()->push(page);
-        settle();
-        while (page->sheet() && !page->sheet()->isComplete())
+        QElapsedTimer waited;
+        waited.start();
+        while ((!page->sheet() && waited.elapsed() < 5000) ||
+               (page->sheet() && !page->sheet()->isComplete() && waited.elapsed() < 60000))
             settle(50);
+        settle();
         return page;
     };
     const QList<Shot> shots = {
@@ -127,6 +137,11 @@ int main(int argc, char *argv[])
              }
              QWidget *save = page->findChild<QWidget *>(QStringLiteral("saveConfigurationButton"));
              QMetaObject::invokeMethod(save, "click");
+         }},
+        {QStringLiteral("03d-settings-discard-question"),
+         [](MainWindow &w) {
+             // Leaving the settings page while it holds the unsaved edits of the picture before.
+             w.homePage()->setSelectedIndex(HomePage::Dashboard);
          }},
         {QStringLiteral("03c-settings-maintenance"),
          [](MainWindow &w) {
@@ -180,6 +195,23 @@ int main(int argc, char *argv[])
          [&openWeek](MainWindow &w) {
              openWeek(w)->showEntryDialog();
          }},
+        {QStringLiteral("12b-day-entry-discard-question"),
+         [&openWeek](MainWindow &w) {
+             // Esc in a dialog that holds typed text.
+             WeekDetailPage *page = openWeek(w);
+             page->showEntryDialog();
+             settle();
+             page->entryDialog()->descriptionField()->setPlainText(QStringLiteral("Met the site engineer."));
+             page->entryDialog()->requestDismiss();
+         }},
+        {QStringLiteral("12c-day-entry-hours-refused"),
+         [&openWeek](MainWindow &w) {
+             WeekDetailPage *page = openWeek(w);
+             page->showEntryDialog();
+             settle();
+             page->entryDialog()->hoursField()->setText(QStringLiteral("7.5"));
+             page->entryDialog()->saveButton()->click();
+         }},
         {QStringLiteral("13-edit-day-entry-dialog"),
          [&openWeek](MainWindow &w) {
              WeekDetailPage *page = openWeek(w);
@@ -224,8 +256,8 @@ int main(int argc, char *argv[])
          [&openPreview](MainWindow &w) {
              // Scrolled down to the first week: its heading and day cards.
              PdfPreviewPage *page = openPreview(w, QStringLiteral("Site Visit"));
-             settle();
-             const auto cards = page->sheet()->findChildren<PreviewDayCard *>();
+             const auto cards =
+                 page->sheet() ? page->sheet()->findChildren<PreviewDayCard *>() : QList<PreviewDayCard *>();
              if (!cards.isEmpty()) {
                  auto *area = page->findChild<QScrollArea *>(QStringLiteral("reportSheetArea"));
                  area->verticalScrollBar()->setValue(cards.first()->mapTo(page->sheet(), QPoint()).y() - 60);
@@ -235,7 +267,6 @@ int main(int argc, char *argv[])
          [&openPreview](MainWindow &w) {
              // Scrolled to the end: the last week's summary and rule.
              PdfPreviewPage *page = openPreview(w, QStringLiteral("Site Visit"));
-             settle();
              QScrollBar *bar =
                  page->findChild<QScrollArea *>(QStringLiteral("reportSheetArea"))->verticalScrollBar();
              bar->setValue(bar->maximum());
@@ -271,9 +302,13 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "could not write %s\n", qPrintable(file));
             ++failures;
         }
-        // Close what the shot opened: dialogs first, then stacked pages.
+        // Close what the shot opened: dialogs first, then stacked pages. A question about unsaved
+        // edits is answered "Discard", so that the next shot starts from what is stored.
         while (ModalOverlay *overlay = ModalOverlay::topmost(&window)) {
-            overlay->dismiss();
+            if (overlay->objectName() == QLatin1String("discardQuestion"))
+                qobject_cast<ConfirmDialog *>(overlay)->deleteButton()->click();
+            else
+                overlay->dismiss();
             settle(50);
         }
         while (window.pageStack()->depth() > 0)

@@ -4,6 +4,7 @@
 #include "ui/settings/settings_page.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
+#include "ui/widgets/confirm_dialog.h"
 #include "ui/worklog/projects_page.h"
 
 #include <QFocusEvent>
@@ -188,10 +189,30 @@ NavigationEntry *HomePage::entry(int index) const
     return m_entries.value(index);
 }
 
+bool HomePage::hasUnsavedEdits() const
+{
+    const auto *settings = qobject_cast<const SettingsPage *>(m_page.data());
+    return settings && settings->hasUnsavedEdits();
+}
+
 void HomePage::setSelectedIndex(int index)
 {
     if (index < 0 || index >= m_entries.size() || index == m_selectedIndex)
         return;
+    if (!hasUnsavedEdits()) {
+        select(index);
+        return;
+    }
+    QPointer<QWidget> asking = m_page;
+    ConfirmDialog::askToDiscard(this, [this, index, asking](bool discard) {
+        // The answer counts only for the page it was asked on.
+        if (discard && asking && asking == m_page)
+            select(index);
+    });
+}
+
+void HomePage::select(int index)
+{
     m_entries[m_selectedIndex]->setSelected(false);
     m_selectedIndex = index;
     m_entries[m_selectedIndex]->setSelected(true);

@@ -45,8 +45,13 @@ public:
 
     int selectedIndex() const { return m_selectedIndex; }
     // Selecting another entry discards the shown page and creates the selected one anew;
-    // selecting the shown entry changes nothing.
+    // selecting the shown entry changes nothing. While the shown page holds unsaved edits (the
+    // settings page), it first asks "Discard changes?" and changes nothing unless the answer is
+    // "Discard".
     void setSelectedIndex(int index);
+
+    // Whether the shown page holds edits that leaving it would throw away.
+    bool hasUnsavedEdits() const;
 
     QWidget *currentPage() const { return m_page; }
     NavigationEntry *entry(int index) const;
@@ -58,6 +63,7 @@ private:
     NavigationEntry *menuButton(Glyph icon, int index, const QString &label);
     QWidget *createPage(int index, QWidget *parent);
     void showPage(int index);
+    void select(int index);
 
     int m_selectedIndex = Dashboard;
     QList<NavigationEntry *> m_entries;

@@ -2,7 +2,9 @@
 
 #include "ui/app/home_page.h"
 #include "ui/navigation/page_stack.h"
+#include "ui/widgets/confirm_dialog.h"
 
+#include <QCloseEvent>
 #include <QVBoxLayout>
 
 namespace quillmark {
@@ -21,6 +23,33 @@ MainWindow::MainWindow(QWidget *parent) : QWidget(parent)
 
     m_home = new HomePage(m_stack);
     m_stack->setRoot(m_home);
+}
+
+bool MainWindow::hasUnsavedEdits() const
+{
+    for (const ModalOverlay *dialog : findChildren<ModalOverlay *>(Qt::FindDirectChildrenOnly)) {
+        if (dialog->asksBeforeDiscarding() && dialog->hasEdits())
+            return true;
+    }
+    return m_stack->depth() == 0 && m_home->hasUnsavedEdits();
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (m_discardConfirmed || !hasUnsavedEdits()) {
+        QWidget::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    const ModalOverlay *top = ModalOverlay::topmost(this);
+    if (top && top->objectName() == QLatin1String("discardQuestion"))
+        return; // already asking
+    ConfirmDialog::askToDiscard(this, [this](bool discard) {
+        if (!discard)
+            return;
+        m_discardConfirmed = true;
+        close();
+    });
 }
 
 } // namespace quillmark

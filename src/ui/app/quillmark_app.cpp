@@ -1,6 +1,7 @@
 #include "ui/app/quillmark_app.h"
 
 #include "ui/app/main_window.h"
+#include "ui/app/single_instance.h"
 #include "ui/theme/app_theme.h"
 
 #include <QEvent>
@@ -40,15 +41,24 @@ private:
 
 } // namespace
 
-QuillmarkApp::QuillmarkApp(int &argc, char **argv) : m_app(argc, argv)
+QuillmarkApp::QuillmarkApp(int &argc, char **argv, Instances instances) : m_app(argc, argv)
 {
     QApplication::setApplicationName(QStringLiteral("Quillmark"));
     QApplication::setApplicationDisplayName(QStringLiteral("Quillmark"));
     QApplication::setApplicationVersion(QStringLiteral("1.0"));
     QApplication::setOrganizationName(QStringLiteral("Quillmark"));
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.quillmark.Quillmark"));
+    if (instances == Instances::OnePerUser) {
+        m_instance = std::make_unique<SingleInstance>();
+        if (m_instance->start() == SingleInstance::Start::HandedOver)
+            return;
+    }
     AppTheme::lightTheme().apply(m_app);
     m_window = std::make_unique<MainWindow>();
+    if (m_instance) {
+        QObject::connect(m_instance.get(), &SingleInstance::activationRequested, m_window.get(),
+                         [window = m_window.get()] { bringForward(window); });
+    }
     // The window icon is not part of the window's content: reading and decoding it (which first
     // loads the image format plugins) waits until the first frame is on the screen.
     new AfterFirstFrame(m_window.get(),
@@ -59,8 +69,19 @@ QuillmarkApp::~QuillmarkApp() = default;
 
 int QuillmarkApp::run()
 {
+    if (!m_window)
+        return 0;
     m_window->show();
     return QApplication::exec();
+}
+
+void QuillmarkApp::bringForward(QWidget *window)
+{
+    if (window->isMinimized())
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+    window->activateWindow();
 }
 
 } // namespace quillmark

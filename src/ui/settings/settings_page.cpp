@@ -240,6 +240,7 @@ void SettingsPage::_loadApplicationSettings()
                 return;
             }
             m_settings = outcome.value().settings;
+            m_stored = m_settings;
             showSettings();
             m_loaded = true;
             m_status->clear();
@@ -265,8 +266,9 @@ void SettingsPage::_saveApplicationSettings()
         return;
     FileQueue::instance().post(
         this, [settings = settings()] { return saveApplicationSettings(settings); },
-        [this](Outcome<bool> saved) {
+        [this, settings = settings()](Outcome<bool> saved) {
             if (saved && saved.value()) {
+                m_stored = settings;
                 showNotice(this, tr("Configuration updated and saved successfully! 💾"), savedNoticeDuration,
                            QColor(Qt::black));
             }

@@ -2,7 +2,8 @@
 
 // The application settings page: the eleven settings in four cards, saved to "settings.json" by
 // "Save Configuration", and the maintenance box whose "Reset Analytics" deletes the streak history.
-// Changes stay in memory until saved; closing the page discards them.
+// Changes stay in memory until saved; leaving the page or closing the window with unsaved changes
+// asks "Discard changes?" first.
 //
 // The settings can be changed and saved only once the file's read has arrived, so a late read never
 // replaces what the user typed, and a save never replaces the file with what the page did not read.
@@ -39,6 +40,8 @@ public:
 
     // Whether the settings file's read has arrived and the settings can be changed and saved.
     bool isLoaded() const { return m_loaded; }
+    // Whether the page holds settings other than those last read or saved.
+    bool hasUnsavedEdits() const { return m_loaded && settings() != m_stored; }
     LoadStatus *loadStatus() const { return m_status; }
     QWidget *form() const { return m_form; }
     QPushButton *saveButton() const { return m_save; }
@@ -68,6 +71,8 @@ private:
 
     // The settings of the switches and choices; the texts live in their fields.
     ApplicationSettings m_settings;
+    // The settings as the file holds them: last read, or last saved from this page.
+    ApplicationSettings m_stored;
     QList<std::pair<SettingsTextField *, QString ApplicationSettings::*>> m_fields;
     QList<std::pair<SettingsToggleRow *, bool ApplicationSettings::*>> m_toggles;
     SettingsChoiceRow *m_goal = nullptr;

@@ -18,17 +18,31 @@ constexpr int messageWidth = 350;
 ConfirmDialog *ConfirmDialog::ask(QWidget *over, const QString &title, const QString &lead,
                                   const QString &boldSubject, Answer answer, Glyph bin)
 {
-    auto *dialog = new ConfirmDialog(over, title, lead, boldSubject, std::move(answer), bin);
+    auto *dialog = new ConfirmDialog(
+        over,
+        {title, lead, boldSubject, QStringLiteral("?"), tr("Cancel"), tr("Delete"), bin, tr("Bin"), bin},
+        std::move(answer));
     dialog->open();
     return dialog;
 }
 
-ConfirmDialog::ConfirmDialog(QWidget *over, const QString &title, const QString &lead,
-                             const QString &boldSubject, Answer answer, Glyph bin)
-    : ModalOverlay(over, title), m_answer(std::move(answer))
+ConfirmDialog *ConfirmDialog::askToDiscard(QWidget *over, Answer answer)
+{
+    auto *dialog = new ConfirmDialog(over,
+                                     {tr("Discard changes?"), tr("Your changes will be lost."), QString(),
+                                      QString(), tr("Keep Editing"), tr("Discard"), Glyph::WarningAmber,
+                                      tr("Warning"), std::nullopt},
+                                     std::move(answer));
+    dialog->setObjectName(QStringLiteral("discardQuestion"));
+    dialog->open();
+    return dialog;
+}
+
+ConfirmDialog::ConfirmDialog(QWidget *over, const Texts &texts, Answer answer)
+    : ModalOverlay(over, texts.title), m_answer(std::move(answer))
 {
     setObjectName(QStringLiteral("confirmDialog"));
-    m_plainMessage = lead + boldSubject + QLatin1Char('?');
+    m_plainMessage = texts.lead + texts.boldSubject + texts.end;
 
     auto *content = new QWidget;
     auto *layout = new QVBoxLayout(content);
@@ -36,12 +50,12 @@ ConfirmDialog::ConfirmDialog(QWidget *over, const QString &title, const QString 
     layout->setSpacing(0);
 
     auto *binLabel = new QLabel(content);
-    Icons::setLabelIcon(binLabel, bin, colors::destructive, 36);
-    binLabel->setAccessibleName(QStringLiteral("Bin"));
+    Icons::setLabelIcon(binLabel, texts.icon, colors::destructive, 36);
+    binLabel->setAccessibleName(texts.iconName);
     layout->addWidget(binLabel, 0, Qt::AlignHCenter);
     layout->addSpacing(12);
 
-    m_title = new QLabel(title, content);
+    m_title = new QLabel(texts.title, content);
     m_title->setObjectName(QStringLiteral("confirmTitle"));
     m_title->setFont(AppTheme::font(20, QFont::Bold));
     m_title->setAlignment(Qt::AlignCenter);
@@ -51,9 +65,9 @@ ConfirmDialog::ConfirmDialog(QWidget *over, const QString &title, const QString 
     m_message = new QLabel(content);
     m_message->setObjectName(QStringLiteral("confirmMessage"));
     m_message->setTextFormat(Qt::RichText);
-    m_message->setText(QStringLiteral("<span style=\"color:%1\">%2<b style=\"color:%3\">%4</b>?</span>")
-                           .arg(colors::secondaryText.name(), lead.toHtmlEscaped(), colors::text.name(),
-                                boldSubject.toHtmlEscaped()));
+    m_message->setText(QStringLiteral("<span style=\"color:%1\">%2<b style=\"color:%3\">%4</b>%5</span>")
+                           .arg(colors::secondaryText.name(), texts.lead.toHtmlEscaped(), colors::text.name(),
+                                texts.boldSubject.toHtmlEscaped(), texts.end.toHtmlEscaped()));
     m_message->setAccessibleName(m_plainMessage);
     m_message->setFont(AppTheme::font(14));
     m_message->setAlignment(Qt::AlignCenter);
@@ -65,9 +79,9 @@ ConfirmDialog::ConfirmDialog(QWidget *over, const QString &title, const QString 
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(12);
     buttons->addStretch();
-    m_cancel = outlinedButton(QStringLiteral("Cancel"), content);
+    m_cancel = outlinedButton(texts.no, content);
     m_cancel->setObjectName(QStringLiteral("confirmCancel"));
-    m_delete = destructiveButton(QStringLiteral("Delete"), bin, content);
+    m_delete = destructiveButton(texts.yes, texts.yesIcon, content);
     m_delete->setObjectName(QStringLiteral("confirmDelete"));
     for (QPushButton *button : {m_cancel, m_delete}) {
         button->setMinimumWidth(120);

@@ -2,12 +2,16 @@
 
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/accessible_role.h"
+#include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/notice_bar.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 namespace quillmark {
@@ -113,6 +117,8 @@ void ModalOverlay::open()
     layoutCard();
     NoticeBar::keepAbove(m_window);
 
+    m_openedWith = fieldTexts();
+
     QWidget *focus = m_initialFocus && m_card->isAncestorOf(m_initialFocus) ? m_initialFocus.data() : m_card;
     focus->setFocus(Qt::OtherFocusReason);
 
@@ -141,6 +147,43 @@ void ModalOverlay::accept()
 void ModalOverlay::dismiss()
 {
     finish(false);
+}
+
+void ModalOverlay::requestDismiss()
+{
+    if (!m_open || !m_asksBeforeDiscarding || !hasEdits()) {
+        dismiss();
+        return;
+    }
+    QPointer<ModalOverlay> self(this);
+    QPointer<QWidget> focus = m_window->focusWidget();
+    ConfirmDialog::askToDiscard(this, [self, focus](bool discard) {
+        if (!self)
+            return;
+        if (discard)
+            self->dismiss();
+        else if (focus && self->m_card->isAncestorOf(focus))
+            focus->setFocus(Qt::OtherFocusReason); // back where the user was typing
+    });
+}
+
+QStringList ModalOverlay::fieldTexts() const
+{
+    QStringList texts;
+    for (const QWidget *widget : m_card->findChildren<QWidget *>()) {
+        if (const auto *line = qobject_cast<const QLineEdit *>(widget))
+            texts.append(line->text());
+        else if (const auto *plain = qobject_cast<const QPlainTextEdit *>(widget))
+            texts.append(plain->toPlainText());
+        else if (const auto *rich = qobject_cast<const QTextEdit *>(widget))
+            texts.append(rich->toPlainText());
+    }
+    return texts;
+}
+
+bool ModalOverlay::hasEdits() const
+{
+    return m_open && fieldTexts() != m_openedWith;
 }
 
 void ModalOverlay::finish(bool accepted)
@@ -190,7 +233,7 @@ void ModalOverlay::mousePressEvent(QMouseEvent *event)
 {
     event->accept();
     if (!m_card->geometry().contains(event->position().toPoint()))
-        dismiss();
+        requestDismiss();
 }
 
 void ModalOverlay::mouseReleaseEvent(QMouseEvent *event)
@@ -207,7 +250,7 @@ void ModalOverlay::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         event->accept();
-        dismiss();
+        requestDismiss();
         return;
     }
     QWidget::keyPressEvent(event);

@@ -31,6 +31,13 @@ public:
     // so no field takes the focus by itself.
     void setInitialFocus(QWidget *widget) { m_initialFocus = widget; }
 
+    // With this set, a click outside or Esc first asks "Discard changes?" while a field of the card
+    // holds another text than when the overlay opened; without changes it closes at once.
+    void setAsksBeforeDiscarding(bool asks) { m_asksBeforeDiscarding = asks; }
+    bool asksBeforeDiscarding() const { return m_asksBeforeDiscarding; }
+    // Whether a field of the card holds another text than when the overlay opened.
+    bool hasEdits() const;
+
     // Shows the overlay on top of everything in the window except notices.
     void open();
     bool isOpen() const { return m_open; }
@@ -41,8 +48,10 @@ public:
 public Q_SLOTS:
     // Closes with accepted() (the dialog did what it is for).
     void accept();
-    // Closes with dismissed(), as a click on the barrier or Esc does.
+    // Closes with dismissed() at once.
     void dismiss();
+    // What a click on the barrier and Esc do: dismiss, after asking when edits would be lost.
+    void requestDismiss();
 
 Q_SIGNALS:
     void accepted();
@@ -64,13 +73,16 @@ private:
     void layoutCard();
     QList<QWidget *> focusableInCard() const;
     void keepFocusInside(QWidget *now);
+    QStringList fieldTexts() const;
 
     QWidget *m_window;
     QWidget *m_card;
     QWidget *m_content = nullptr;
     QPointer<QWidget> m_initialFocus;
     QPointer<QWidget> m_previousFocus;
+    QStringList m_openedWith; // the fields' texts on opening
     int m_radius = 20;
+    bool m_asksBeforeDiscarding = false;
     bool m_open = false;
     bool m_finished = false;
 };

@@ -3,6 +3,7 @@
 #include "ui/theme/app_theme.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <limits>
@@ -11,12 +12,14 @@ namespace quillmark {
 
 namespace {
 
-void paintFieldBackground(QPainter &painter, const QRectF &rect, bool focused)
+void paintFieldBackground(QPainter &painter, const QRectF &rect, bool focused, bool refused)
 {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(colors::fieldFill);
     constexpr qreal outline = 1.5;
-    if (focused)
+    if (refused)
+        painter.setPen(QPen(colors::error, outline));
+    else if (focused)
         painter.setPen(QPen(colors::accent, outline));
     else
         painter.setPen(Qt::NoPen);
@@ -49,6 +52,17 @@ ModernField::ModernField(const QString &hint, Glyph icon, QWidget *parent) : QLi
     // keeps it transparent.
     setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; padding: 0; }"));
     updateMargins();
+    connect(this, &QLineEdit::textChanged, this, [this] { setValidationMessage(QString()); });
+}
+
+void ModernField::setValidationMessage(const QString &message)
+{
+    if (message == m_message)
+        return;
+    m_message = message;
+    setAccessibleDescription(message.isEmpty() ? m_unit : message);
+    update();
+    Q_EMIT validationMessageChanged(message);
 }
 
 void ModernField::setUnit(const QString &unit)
@@ -84,7 +98,7 @@ void ModernField::paintEvent(QPaintEvent *event)
 {
     {
         QPainter painter(this);
-        paintFieldBackground(painter, QRectF(rect()), hasFocus());
+        paintFieldBackground(painter, QRectF(rect()), hasFocus(), !m_message.isEmpty());
         const QColor iconColor = isEnabled() ? colors::accent : colors::hint;
         const QRectF iconRect(m_padding.left(), (height() - iconSize) / 2.0, iconSize, iconSize);
         Icons::paint(&painter, iconRect, m_icon, iconColor);
@@ -154,6 +168,25 @@ void ModernField::runTap()
     Q_EMIT tapped();
     if (m_onTap)
         m_onTap();
+}
+
+QLabel *fieldMessageLabel(ModernField *field, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(field->objectName() + QStringLiteral("Message"));
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setFont(AppTheme::font(12));
+    label->setContentsMargins(ModernField::defaultPadding.left(), 4, ModernField::defaultPadding.right(), 0);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colors::error);
+    label->setPalette(palette);
+    label->hide();
+    QObject::connect(field, &ModernField::validationMessageChanged, label, [label](const QString &message) {
+        label->setText(message);
+        label->setVisible(!message.isEmpty());
+    });
+    return label;
 }
 
 ModernField *modernField(const QString &text, const QString &hint, Glyph icon, ModernFieldOptions options,

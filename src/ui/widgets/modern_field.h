@@ -9,6 +9,8 @@
 #include <QMargins>
 #include <functional>
 
+class QLabel;
+
 namespace quillmark {
 
 class ModernField : public QLineEdit
@@ -44,9 +46,16 @@ public:
     // The accent outline is drawn while the field has the keyboard focus.
     bool isOutlineShown() const { return hasFocus(); }
 
+    // Says what the field expects after its text was refused: the outline turns to the error
+    // colour, assistive tools read the message as the field's description, and a label made by
+    // fieldMessageLabel shows it. Any change of the text clears it; an empty message clears it.
+    void setValidationMessage(const QString &message);
+    QString validationMessage() const { return m_message; }
+
 Q_SIGNALS:
     // Emitted just before the tap action runs.
     void tapped();
+    void validationMessageChanged(const QString &message);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -65,8 +74,13 @@ private:
     QString m_unit;
     QMargins m_padding = defaultPadding;
     std::function<void()> m_onTap;
+    QString m_message;
     bool m_pressedInside = false;
 };
+
+// A label in the error colour that shows `field`'s validation message under it, hidden while there
+// is none. Put it in the layout right below the field.
+QLabel *fieldMessageLabel(ModernField *field, QWidget *parent);
 
 // The optional, named arguments of modernField.
 struct ModernFieldOptions

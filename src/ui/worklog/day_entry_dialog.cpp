@@ -40,6 +40,7 @@ DayEntryDialog::DayEntryDialog(QWidget *over, Mode mode, const DayEntryInput &in
     m_hours->setObjectName(QStringLiteral("hoursField"));
     m_hours->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     layout->addWidget(m_hours);
+    layout->addWidget(fieldMessageLabel(m_hours, content));
     layout->addSpacing(10);
 
     m_title = modernField(initial.title, tr("Task Title"), Glyph::TaskAlt, {}, content);
@@ -66,8 +67,19 @@ DayEntryDialog::DayEntryDialog(QWidget *over, Mode mode, const DayEntryInput &in
     layout->addWidget(m_save);
     bindSaveShortcut(m_save, this, tr("Save"));
 
-    connect(m_save, &QPushButton::clicked, this, [this] { Q_EMIT saveRequested(input()); });
+    // Hours that are not whole are refused here, with the text kept, rather than stored as 0; the
+    // stored value's own text, left as shown, is written back as stored.
+    const QString shownHours = mode == Mode::Edit ? initial.hours : QString();
+    connect(m_save, &QPushButton::clicked, this, [this, shownHours] {
+        if (!hoursTextAccepted(m_hours->text(), shownHours)) {
+            m_hours->setValidationMessage(hoursExpectedMessage());
+            m_hours->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        Q_EMIT saveRequested(input());
+    });
     setContent(content);
+    setAsksBeforeDiscarding(true);
 }
 
 QString DayEntryDialog::title() const

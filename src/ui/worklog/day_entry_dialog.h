@@ -4,7 +4,8 @@
 // "Edit Entry" (the entry's texts). Five fields: the date (read-only, a click opens the date
 // picker), the working hours, the task title, the challenges and the description, then the
 // "Save Entry" button. The dialog only collects the texts; the week page decides what a save does
-// and closes the dialog once the week is written. A click outside or Esc discards the input.
+// and closes the dialog once the week is written. Hours that are not a whole number are refused at
+// the field. A click outside or Esc closes the dialog, asking first when a field was changed.
 
 #include "core/day_entry.h"
 #include "ui/theme/icons.h"

@@ -47,6 +47,7 @@ NewProjectDialog::NewProjectDialog(QWidget *over) : ModalOverlay(over, tr("New P
     });
 
     setContent(content);
+    setAsksBeforeDiscarding(true);
     setInitialFocus(m_name);
 }
 

@@ -70,6 +70,7 @@ ProjectSettingsDialog::ProjectSettingsDialog(QWidget *over, const ProjectSetting
     });
 
     setContent(content);
+    setAsksBeforeDiscarding(true);
 }
 
 ModernField *ProjectSettingsDialog::addField(const QString &key, const QString &hint, Glyph icon,

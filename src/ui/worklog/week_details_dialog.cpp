@@ -57,6 +57,7 @@ WeekDetailsDialog::WeekDetailsDialog(QWidget *over, const QString &title, const 
     connect(m_save, &QPushButton::clicked, this,
             [this] { Q_EMIT saveRequested(weekTitle(), weekSummary()); });
     setContent(content);
+    setAsksBeforeDiscarding(true);
 }
 
 QString WeekDetailsDialog::title() const

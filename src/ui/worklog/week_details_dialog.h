@@ -2,7 +2,7 @@
 
 // The week details dialog of the week page: the week's title and summary, and "Save Details".
 // It only collects the two texts; the week page writes them and closes the dialog once the week
-// is saved. A click outside or Esc discards what was typed.
+// is saved. A click outside or Esc closes it, asking first when a text was changed.
 
 #include "ui/widgets/modal_overlay.h"
 
