@@ -1,0 +1,48 @@
+// Closing the window while a save is on its way: the program ends only once the save has reached
+// the file. The program runs as a process of its own (close_during_save.cpp), over the sample
+// workspace in a temporary home.
+
+#include "page_test_support.h"
+#include "support/temporary_home.h"
+#include "support/test_main.h"
+
+#include <QProcess>
+#include <QTest>
+
+using namespace quillmark::testing;
+
+class TestCloseDuringSave : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void saveLandsBeforeTheProgramEnds()
+    {
+        TemporaryHome home;
+        copySampleWorkspace(home);
+        const QString document = home.projects() + QStringLiteral("/Site_Visit.json");
+        QVERIFY(!readBytes(document).contains("Saved while closing"));
+
+        QProcess program;
+        program.setProgram(QStringLiteral(QUILLMARK_CLOSE_DURING_SAVE_PROGRAM));
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.start();
+        QVERIFY(program.waitForStarted());
+#ifdef Q_OS_WIN
+        // Under Wine a widget program may not end once main() returns (see support/test_main.h):
+        // the save must land all the same.
+        QTRY_VERIFY_WITH_TIMEOUT(readBytes(document).contains("Saved while closing"), 60000);
+        program.kill();
+        program.waitForFinished(10000);
+#else
+        QVERIFY(program.waitForFinished(60000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        QVERIFY2(readBytes(document).contains("\"title\": \"Saved while closing\""),
+                 "the program ended before its save reached the file");
+#endif
+    }
+};
+
+QUILLMARK_WIDGET_TEST_MAIN(TestCloseDuringSave)
+#include "test_close_during_save.moc"
