@@ -1,13 +1,11 @@
 // The program, with a Documents folder whose writes take a second: it adds a day entry titled
 // "Saved while closing" to week 1 of "Site Visit" and closes its window while that save is on its
-// way (answering "Discard" when asked). test_close_during_save runs it and looks at what reached
-// the file.
+// way. test_close_during_save runs it and looks at what reached the file.
 
 #include "core/file_access.h"
 #include "ui/app/main_window.h"
 #include "ui/app/quillmark_app.h"
 #include "ui/navigation/page_stack.h"
-#include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/modern_field.h"
 #include "ui/worklog/day_entry_dialog.h"
 #include "ui/worklog/week_detail_page.h"
@@ -38,11 +36,10 @@ int main(int argc, char *argv[])
         DayEntryDialog *dialog = week->entryDialog();
         dialog->taskTitleField()->setText(QStringLiteral("Saved while closing"));
         dialog->saveButton()->click();
-        window->close();
-        // The dialog stays open until its save has landed, so closing asks first; the answer that
-        // lets the window go must not let the save go.
-        if (ConfirmDialog *question = ConfirmDialog::current(window))
-            question->deleteButton()->click();
+        // The dialog stays open until its save has landed; its texts count as kept meanwhile, so
+        // the window closes without asking.
+        if (!window->close())
+            QCoreApplication::exit(3);
     });
     poll->start(20);
     return app.run();

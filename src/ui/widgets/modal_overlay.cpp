@@ -183,7 +183,7 @@ QStringList ModalOverlay::fieldTexts() const
 
 bool ModalOverlay::hasEdits() const
 {
-    return m_open && fieldTexts() != m_openedWith;
+    return m_open && !m_saving && fieldTexts() != m_openedWith;
 }
 
 void ModalOverlay::finish(bool accepted)

@@ -35,8 +35,13 @@ public:
     // holds another text than when the overlay opened; without changes it closes at once.
     void setAsksBeforeDiscarding(bool asks) { m_asksBeforeDiscarding = asks; }
     bool asksBeforeDiscarding() const { return m_asksBeforeDiscarding; }
-    // Whether a field of the card holds another text than when the overlay opened.
+    // Whether a field of the card holds another text than when the overlay opened, and no save of
+    // those texts is on its way.
     bool hasEdits() const;
+    // While a save of the card's texts is on its way they count as kept: closing the window then
+    // asks nothing (the program ends only once the save has landed).
+    void setSaving(bool saving) { m_saving = saving; }
+    bool isSaving() const { return m_saving; }
 
     // Shows the overlay on top of everything in the window except notices.
     void open();
@@ -83,6 +88,7 @@ private:
     QStringList m_openedWith; // the fields' texts on opening
     int m_radius = 20;
     bool m_asksBeforeDiscarding = false;
+    bool m_saving = false;
     bool m_open = false;
     bool m_finished = false;
 };

@@ -23,7 +23,11 @@ public:
     QPushButton *cancelButton() const { return m_cancel; }
 
     // While busy, further clicks on "Create Project" are ignored.
-    void setBusy(bool busy) { m_busy = busy; }
+    void setBusy(bool busy)
+    {
+        m_busy = busy;
+        setSaving(busy);
+    }
     bool isBusy() const { return m_busy; }
 
 Q_SIGNALS:

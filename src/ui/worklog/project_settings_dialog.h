@@ -27,7 +27,11 @@ public:
     // The texts as shown in the fields, untrimmed.
     ProjectSettings values() const;
 
-    void setBusy(bool busy) { m_busy = busy; }
+    void setBusy(bool busy)
+    {
+        m_busy = busy;
+        setSaving(busy);
+    }
 
 Q_SIGNALS:
     void saveRequested(const ProjectSettings &settings);

@@ -238,17 +238,17 @@ void WeekDetailPage::saveEntry(const DayEntryInput &input, std::optional<Key> ed
     // A second press while the first is still being saved adds nothing twice.
     if (dialog && dialog == m_dialogSaving)
         return;
-    m_dialogSaving = dialog;
+    setDialogSaving(dialog);
     whenSettled([this, input, editKey, dialog] {
         if (!dialog || !dialog->isOpen()) {
-            m_dialogSaving = nullptr;
+            setDialogSaving(nullptr);
             return;
         }
         std::optional<std::size_t> position;
         if (editKey) {
             position = m_keys.positionOf(*editKey);
             if (!position) {
-                m_dialogSaving = nullptr;
+                setDialogSaving(nullptr);
                 dialog->dismiss();
                 showNotice(this, tr("That day entry was deleted meanwhile: the changes were not saved."));
                 return;
@@ -256,7 +256,7 @@ void WeekDetailPage::saveEntry(const DayEntryInput &input, std::optional<Key> ed
         }
         // The limit is checked before anything changes, and only when adding.
         if (!editKey && weekIsFull(m_week)) {
-            m_dialogSaving = nullptr;
+            setDialogSaving(nullptr);
             showNotice(this, tr("Maximum 7 days allowed"));
             return;
         }
@@ -271,7 +271,7 @@ void WeekDetailPage::saveEntry(const DayEntryInput &input, std::optional<Key> ed
                 keys.insert(keys.size());
             }
         } catch (const std::exception &error) {
-            m_dialogSaving = nullptr;
+            setDialogSaving(nullptr);
             reportSaveFailure(errorMessage(error));
             return;
         }
@@ -284,10 +284,10 @@ void WeekDetailPage::saveDetails(const QString &title, const QString &summary)
     QPointer<ModalOverlay> dialog(m_detailsDialog.data());
     if (dialog && dialog == m_dialogSaving)
         return;
-    m_dialogSaving = dialog;
+    setDialogSaving(dialog);
     whenSettled([this, title, summary, dialog] {
         if (!dialog || !dialog->isOpen()) {
-            m_dialogSaving = nullptr;
+            setDialogSaving(nullptr);
             return;
         }
         WeekData proposed = m_week;
@@ -297,10 +297,19 @@ void WeekDetailPage::saveDetails(const QString &title, const QString &summary)
     });
 }
 
+void WeekDetailPage::setDialogSaving(ModalOverlay *dialog)
+{
+    if (m_dialogSaving)
+        m_dialogSaving->setSaving(false);
+    m_dialogSaving = dialog;
+    if (dialog)
+        dialog->setSaving(true);
+}
+
 void WeekDetailPage::whenSettled(std::function<void()> change)
 {
     if (m_read == ReadState::Failed) {
-        m_dialogSaving = nullptr;
+        setDialogSaving(nullptr);
         showNotice(this, tr("The week could not be read: nothing was changed."));
         return;
     }
@@ -312,7 +321,7 @@ void WeekDetailPage::applyChange(const WeekData &proposed, const RecordKeys &key
 {
     saveWeekData(proposed, [this, proposed, keys, dialog, focusKey](const Outcome<void> &outcome) {
         if (dialog == m_dialogSaving)
-            m_dialogSaving = nullptr;
+            setDialogSaving(nullptr);
         if (!outcome) {
             reportSaveFailure(outcome.error());
             return;

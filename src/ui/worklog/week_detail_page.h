@@ -125,6 +125,8 @@ private:
     void confirmDeleteWithKey(Key key);
     void saveEntry(const DayEntryInput &input, std::optional<Key> editKey, QPointer<ModalOverlay> dialog);
     void saveDetails(const QString &title, const QString &summary);
+    // Marks `dialog` (or none) as the one whose save is on its way.
+    void setDialogSaving(ModalOverlay *dialog);
     // Runs `change` once the page has read its week and no save is running: at once, or after the
     // save or read on its way. Refused with a notice while the week could not be read.
     void whenSettled(std::function<void()> change);
@@ -153,6 +155,7 @@ private:
         return !m_saving && m_read == ReadState::Read;
     }};
     // The dialog whose save is waiting or running: further presses of its button add nothing.
+    // The dialog whose save is on its way (its texts then count as kept).
     QPointer<ModalOverlay> m_dialogSaving;
     std::optional<Key> m_editKey;    // the entry the open edit dialog is about
     std::optional<Key> m_confirmKey; // the entry the open confirmation is about
