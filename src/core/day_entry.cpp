@@ -64,19 +64,30 @@ bool hoursTextAccepted(const QString &typed, const QString &shown)
     return (!shown.isEmpty() && typed == shown) || parseHours(typed).has_value();
 }
 
+namespace {
+
+// The six keys in their order, with "hours" given as the value to store.
+nlohmann::ordered_json recordWithHours(const nlohmann::ordered_json &day, const DayEntryInput &input,
+                                       const nlohmann::ordered_json &hours)
+{
+    nlohmann::ordered_json record = nlohmann::ordered_json::object();
+    record["day"] = day;
+    record["date"] = toJsonString(input.date);
+    record["hours"] = hours;
+    record["title"] = toJsonString(input.title);
+    record["challenges"] = toJsonString(input.challenges);
+    record["description"] = toJsonString(input.description);
+    return record;
+}
+
+} // namespace
+
 nlohmann::ordered_json dayEntryRecord(const nlohmann::ordered_json &day, const DayEntryInput &input)
 {
     const std::optional<qint64> hours = parseHours(input.hours);
     if (!hours)
         throw QuillmarkError(hoursExpectedMessage());
-    nlohmann::ordered_json record = nlohmann::ordered_json::object();
-    record["day"] = day;
-    record["date"] = toJsonString(input.date);
-    record["hours"] = *hours;
-    record["title"] = toJsonString(input.title);
-    record["challenges"] = toJsonString(input.challenges);
-    record["description"] = toJsonString(input.description);
-    return record;
+    return recordWithHours(day, input, *hours);
 }
 
 DayEntryInput readDayEntryInput(const nlohmann::ordered_json &entry)
@@ -120,16 +131,12 @@ void replaceDayEntry(nlohmann::ordered_json &entries, int index, const DayEntryI
     // Hours the user did not change keep their stored value, whatever parseHours would make of it.
     const nlohmann::ordered_json *hours =
         old.is_object() ? findMember(old, "hours", entryName(index)) : nullptr;
-    const bool hoursLeftAsShown =
-        hours && hours->is_number() &&
-        numberText(*hours, QStringLiteral("%1: \"hours\"").arg(entryName(index))) == input.hours;
-    DayEntryInput typed = input;
-    if (hoursLeftAsShown)
-        typed.hours.clear(); // replaced by the stored value below
-    nlohmann::ordered_json record = dayEntryRecord(day ? *day : nlohmann::ordered_json(), typed);
-    if (hoursLeftAsShown)
-        record["hours"] = *hours;
-    old = std::move(record);
+    const nlohmann::ordered_json dayValue = day ? *day : nlohmann::ordered_json();
+    if (hours && hours->is_number() &&
+        numberText(*hours, QStringLiteral("%1: \"hours\"").arg(entryName(index))) == input.hours)
+        old = recordWithHours(dayValue, input, *hours);
+    else
+        old = dayEntryRecord(dayValue, input);
 }
 
 void removeDayEntry(nlohmann::ordered_json &entries, int index)

@@ -91,6 +91,12 @@ int main(int argc, char *argv[])
         settle();
         return page;
     };
+    const auto openAddEntryDialog = [&openWeek](MainWindow &w) {
+        WeekDetailPage *page = openWeek(w);
+        page->showEntryDialog();
+        settle();
+        return page->entryDialog();
+    };
     // Waits for the report to be read and laid out; a slow machine (or Wine) takes longer than a
     // settle. A project that cannot be read never gets a sheet: that wait ends after 5 s.
     const auto openPreview = [](MainWindow &w, const QString &name) {
@@ -196,21 +202,17 @@ int main(int argc, char *argv[])
              openWeek(w)->showEntryDialog();
          }},
         {QStringLiteral("12b-day-entry-discard-question"),
-         [&openWeek](MainWindow &w) {
+         [&openAddEntryDialog](MainWindow &w) {
              // Esc in a dialog that holds typed text.
-             WeekDetailPage *page = openWeek(w);
-             page->showEntryDialog();
-             settle();
-             page->entryDialog()->descriptionField()->setPlainText(QStringLiteral("Met the site engineer."));
-             page->entryDialog()->requestDismiss();
+             DayEntryDialog *dialog = openAddEntryDialog(w);
+             dialog->descriptionField()->setPlainText(QStringLiteral("Met the site engineer."));
+             dialog->requestDismiss();
          }},
         {QStringLiteral("12c-day-entry-hours-refused"),
-         [&openWeek](MainWindow &w) {
-             WeekDetailPage *page = openWeek(w);
-             page->showEntryDialog();
-             settle();
-             page->entryDialog()->hoursField()->setText(QStringLiteral("7.5"));
-             page->entryDialog()->saveButton()->click();
+         [&openAddEntryDialog](MainWindow &w) {
+             DayEntryDialog *dialog = openAddEntryDialog(w);
+             dialog->hoursField()->setText(QStringLiteral("7.5"));
+             dialog->saveButton()->click();
          }},
         {QStringLiteral("13-edit-day-entry-dialog"),
          [&openWeek](MainWindow &w) {
