@@ -140,6 +140,13 @@ constexpr bool heldFilesRefuseChanges = false;
 constexpr int busyFileRetryMilliseconds = 2000;
 constexpr int busyFileRetryPauseMilliseconds = 50;
 
+// A file marked read-only refuses to be replaced or deleted for as long as it stays so: waiting
+// for it to be let go would only delay the failure.
+bool mayBeHeldByAnotherProgram(const QString &path)
+{
+    return heldFilesRefuseChanges && QFileInfo(path).isWritable();
+}
+
 // Outcome of one attempt: the reason of a failure, and whether it may pass by itself because the
 // file was held (only the final rename or the delete can meet that).
 struct Attempt
@@ -180,7 +187,7 @@ Attempt writeOnce(const QString &path, const QByteArray &bytes)
     if (!file.commit()) {
         // The new content was written beside; only putting it in place failed.
         return {QStringLiteral("Cannot write %1: %2").arg(displayPath(path), file.errorString()),
-                heldFilesRefuseChanges && file.error() == QFileDevice::RenameError};
+                file.error() == QFileDevice::RenameError && mayBeHeldByAnotherProgram(path)};
     }
     return {};
 }
@@ -214,7 +221,7 @@ bool removeFileIfExists(const QString &path)
             return {};
         // A file that is there and cannot be deleted may be held by another program.
         return {QStringLiteral("Cannot delete %1: %2").arg(displayPath(path), file.errorString()),
-                heldFilesRefuseChanges};
+                mayBeHeldByAnotherProgram(path)};
     });
     return removed;
 }

@@ -306,9 +306,14 @@ void TestJsonFile::writeIntoReadOnlyFolderKeepsTheOldFile()
     QVERIFY(writeBytes(path, "old"));
 #ifdef Q_OS_WIN
     // Windows has no read-only folder that stops writes into it; a document marked read-only
-    // refuses to be replaced instead.
+    // refuses to be replaced, and deleted, instead. That refusal is final at once: it is not
+    // waited out like a file that another program holds for a moment.
     QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner));
+    QElapsedTimer clock;
+    clock.start();
     QVERIFY_THROWS_EXCEPTION(QuillmarkError, writeJsonFile(path, Json::object()));
+    QVERIFY_THROWS_EXCEPTION(QuillmarkError, removeFileIfExists(path));
+    QCOMPARE_LT(clock.elapsed(), 1500);
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 #else
     QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
