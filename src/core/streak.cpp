@@ -7,7 +7,6 @@
 #include "core/workspace.h"
 
 #include <QFile>
-#include <QRegularExpression>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -30,6 +29,59 @@ std::optional<QDateTime> inWritableRange(const QDateTime &moment)
         return std::nullopt;
     return moment;
 }
+
+// Reads a text from the start, one piece at a time.
+struct TextCursor
+{
+    QStringView text;
+    qsizetype at = 0;
+
+    bool atEnd() const { return at == text.size(); }
+
+    bool take(QChar expected)
+    {
+        if (atEnd() || text[at] != expected)
+            return false;
+        ++at;
+        return true;
+    }
+
+    bool takeOneOf(QStringView choices, QChar *taken = nullptr)
+    {
+        if (atEnd() || !choices.contains(text[at]))
+            return false;
+        if (taken)
+            *taken = text[at];
+        ++at;
+        return true;
+    }
+
+    static bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+    // Exactly `count` digits, as a number.
+    std::optional<int> number(int count)
+    {
+        if (text.size() - at < count)
+            return std::nullopt;
+        int value = 0;
+        for (qsizetype i = at; i < at + count; ++i) {
+            if (!isDigit(text[i]))
+                return std::nullopt;
+            value = value * 10 + (text[i].unicode() - u'0');
+        }
+        at += count;
+        return value;
+    }
+
+    // The run of digits that starts here (empty when none does).
+    QStringView digits()
+    {
+        const qsizetype start = at;
+        while (!atEnd() && isDigit(text[at]))
+            ++at;
+        return text.sliced(start, at - start);
+    }
+};
 
 } // namespace
 
@@ -114,38 +166,67 @@ QString formatStreakDateTime(const QDateTime &moment)
 
 std::optional<QDateTime> parseStreakDateTime(const QString &text)
 {
-    static const QRegularExpression form(
-        QStringLiteral("^([0-9]{4})-([0-9]{2})-([0-9]{2})"                             // date
-                       "(?:[T ]([0-9]{2}):([0-9]{2})(?::([0-9]{2})(?:[.,]([0-9]+))?)?" // time
-                       "(?:([Zz])|([+-])([0-9]{2})(?::?([0-9]{2}))?)?)?$"));           // zone
-    const QRegularExpressionMatch match = form.match(text);
-    if (!match.hasMatch())
+    // YYYY-MM-DD, then optionally [T or blank]HH:MM[:SS[(. or ,)fraction]] and a zone: Z, or + or -
+    // followed by HH, HHMM or HH:MM. Digits are ASCII digits.
+    //
+    // Read by hand, not with QRegularExpression: this runs on the file queue's thread, and a
+    // regular expression matched on a thread gives that thread a JIT stack which is freed when the
+    // thread ends. Under Wine freeing it crashes the thread, and the program then waits for that
+    // thread for ever when it is closed.
+    TextCursor in{text};
+    const std::optional<int> year = in.number(4);
+    const std::optional<int> month = in.take(u'-') ? in.number(2) : std::nullopt;
+    const std::optional<int> day = in.take(u'-') ? in.number(2) : std::nullopt;
+    if (!year || !month || !day)
         return std::nullopt;
-    const auto number = [&match](int group) {
-        return match.captured(group).toInt();
-    };
-    const QDate date(number(1), number(2), number(3));
+    const QDate date(*year, *month, *day);
     if (!date.isValid())
         return std::nullopt;
-    if (!match.hasCaptured(4))
+    if (in.atEnd())
         return Clock::localDateTime(date, QTime(0, 0));
 
-    // The fraction is cut to the milliseconds that a date-time holds.
-    const QString fraction = (match.captured(7) + QStringLiteral("00")).left(3);
-    const QTime time(number(4), number(5), number(6), fraction.toInt());
+    if (!in.takeOneOf(u"T "))
+        return std::nullopt;
+    const std::optional<int> hours = in.number(2);
+    const std::optional<int> minutes = in.take(u':') ? in.number(2) : std::nullopt;
+    if (!hours || !minutes)
+        return std::nullopt;
+    int seconds = 0;
+    int milliseconds = 0;
+    if (in.take(u':')) {
+        const std::optional<int> read = in.number(2);
+        if (!read)
+            return std::nullopt;
+        seconds = *read;
+        if (in.takeOneOf(u".,")) {
+            const QStringView fraction = in.digits();
+            if (fraction.isEmpty())
+                return std::nullopt;
+            // The fraction is cut to the milliseconds that a date-time holds.
+            milliseconds = (fraction.left(3).toString() + QStringLiteral("00")).left(3).toInt();
+        }
+    }
+    const QTime time(*hours, *minutes, seconds, milliseconds);
     if (!time.isValid())
         return std::nullopt;
-    if (match.hasCaptured(8))
-        return inWritableRange(Clock::toLocal(QDateTime(date, time, Qt::UTC)));
-    if (match.hasCaptured(9)) {
-        const int hours = number(10);
-        const int minutes = number(11);
-        if (hours > 23 || minutes > 59)
+
+    if (in.takeOneOf(u"Zz"))
+        return in.atEnd() ? inWritableRange(Clock::toLocal(QDateTime(date, time, Qt::UTC))) : std::nullopt;
+    QChar sign;
+    if (in.takeOneOf(u"+-", &sign)) {
+        const std::optional<int> zoneHours = in.number(2);
+        std::optional<int> zoneMinutes = 0;
+        if (!in.atEnd()) {
+            in.take(u':');
+            zoneMinutes = in.number(2);
+        }
+        if (!zoneHours || !zoneMinutes || !in.atEnd() || *zoneHours > 23 || *zoneMinutes > 59)
             return std::nullopt;
-        const int sign = match.captured(9) == QLatin1String("-") ? -1 : 1;
-        return inWritableRange(
-            Clock::toLocal(QDateTime(date, time, Qt::OffsetFromUTC, sign * (hours * 3600 + minutes * 60))));
+        const int offset = (sign == u'-' ? -1 : 1) * (*zoneHours * 3600 + *zoneMinutes * 60);
+        return inWritableRange(Clock::toLocal(QDateTime(date, time, Qt::OffsetFromUTC, offset)));
     }
+    if (!in.atEnd())
+        return std::nullopt;
     return Clock::localDateTime(date, time);
 }
 

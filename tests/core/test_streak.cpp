@@ -57,6 +57,18 @@ private Q_SLOTS:
         QTest::newRow("a zone is taken into local time")
             << QByteArray(R"({"currentStreak": 2, "lastAttendanceDate": "2024-05-01T22:30:00Z"})") << 2LL
             << OptionalDateTime(at(2024, 5, 2, 0, 30)) << false;
+        QTest::newRow("an offset with a colon")
+            << QByteArray(R"({"currentStreak": 2, "lastAttendanceDate": "2024-05-01T22:30:00+05:30"})") << 2LL
+            << OptionalDateTime(at(2024, 5, 1, 19, 0)) << false;
+        QTest::newRow("an offset without seconds or colon")
+            << QByteArray(R"({"currentStreak": 2, "lastAttendanceDate": "2024-05-01T08:03-0300"})") << 2LL
+            << OptionalDateTime(at(2024, 5, 1, 13, 3)) << false;
+        QTest::newRow("an offset of whole hours")
+            << QByteArray(R"({"currentStreak": 2, "lastAttendanceDate": "2024-05-01T08:03:09+02"})") << 2LL
+            << OptionalDateTime(at(2024, 5, 1, 8, 3, 9)) << false;
+        QTest::newRow("a blank before the time, a comma before the fraction")
+            << QByteArray(R"({"currentStreak": 2, "lastAttendanceDate": "2024-05-01 08:03:09,5"})") << 2LL
+            << OptionalDateTime(at(2024, 5, 1, 8, 3, 9, 500)) << false;
         QTest::newRow("null date") << QByteArray(R"({"currentStreak": 5, "lastAttendanceDate": null})") << 5LL
                                    << none << false;
         QTest::newRow("empty object") << QByteArray("{}") << 0LL << none << false;
@@ -69,6 +81,13 @@ private Q_SLOTS:
         QTest::newRow("an impossible date")
             << QByteArray(R"({"currentStreak": 5, "lastAttendanceDate": "2024-02-30T10:00:00.000"})") << 5LL
             << none << true;
+        for (const char *date : {"2024-05-01T08", "2024-05-01T08:03+05:", "2024-05-01T08:03:09.Z",
+                                 "2024-05-01T08:03:09.120 ", "2024-05-01T08:03+24:00", "2024-5-01",
+                                 "2024-05-01T08:60", "2024-05-01Z", "\u0662\u0660\u0662\u0664-05-01"}) {
+            QTest::addRow("not a date-time: %s", date)
+                << QByteArray(R"({"currentStreak": 5, "lastAttendanceDate": ")") + date + "\"}" << 5LL << none
+                << true;
+        }
         QTest::newRow("a number for the date")
             << QByteArray(R"({"currentStreak": 5, "lastAttendanceDate": 20240501})") << 5LL << none << true;
         QTest::newRow("text for the streak")

@@ -1048,7 +1048,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     TestHostileInput test;
     QTEST_SET_MAIN_SOURCE_PATH
-    return quillmark::testing::finishTestProgram(QTest::qExec(&test, argc, argv));
+    return QTest::qExec(&test, argc, argv);
 }
 
 #include "test_hostile_input.moc"
