@@ -47,13 +47,18 @@ DashBoardPage::DashBoardPage(QWidget *parent) : QWidget(parent)
     layout->setSpacing(0);
     layout->addWidget(buildHeader(content));
     layout->addSpacing(sectionGap);
-    layout->addWidget(buildFigures(content));
+    QWidget *figures = buildFigures(content);
+    layout->addWidget(figures);
     layout->addSpacing(sectionGap);
-    layout->addWidget(buildPanels(content));
+    QWidget *panels = buildPanels(content);
+    layout->addWidget(panels);
     layout->addSpacing(sectionGap);
     layout->addWidget(buildTimeline(content));
     layout->addStretch(1);
     scroll->setWidget(content);
+    // In a narrow window the figure cards and the two panels stand one above the other.
+    for (QWidget *row : {figures, panels})
+        stackWhenNarrow(static_cast<QBoxLayout *>(row->layout()), scroll->viewport(), 2 * pageMargin);
 
     showStreak();
     showStatistics();

@@ -7,11 +7,14 @@
 //
 // Guarding a page swallows, for that page and its children only:
 // - mouse presses and double-clicks that come within the platform's double-click interval of the
-//   input event that opened the page (by the events' own time stamps), with their releases;
+//   click that opened the page (by the events' own time stamps) and within its double-click
+//   distance of where that click was, with their releases; a press elsewhere acts at once;
 // - repeats of a key held down when the page opened, until a key is released or pressed anew.
 // The guard ends by itself once both have passed.
 
 #include <QObject>
+#include <QPointF>
+#include <optional>
 #include <QPointer>
 #include <QWidget>
 
@@ -33,13 +36,14 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    GestureGuard(QWidget *page, quint64 openedAt);
+    GestureGuard(QWidget *page, quint64 openedAt, std::optional<QPointF> openedAtPoint);
     bool concernsPage(QObject *watched) const;
-    bool withinGesture(quint64 timestamp) const;
+    bool withinGesture(quint64 timestamp, const QPointF &globalPoint) const;
     void endIfDone();
 
     QPointer<QWidget> m_page;
     quint64 m_openedAt;
+    std::optional<QPointF> m_openedAtPoint; // where the opening click was, on the screen
     Qt::MouseButtons m_swallowedButtons;
     bool m_keyRepeats = true;
     bool m_mouseWindowOver = false;

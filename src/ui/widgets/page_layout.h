@@ -3,6 +3,7 @@
 // Pieces that the pages and dialogs build their layout from: the scroll area that holds their
 // content, and emptying a layout whose rows are built again.
 
+class QBoxLayout;
 class QLayout;
 class QScrollArea;
 class QString;
@@ -13,6 +14,11 @@ namespace quillmark {
 // A frameless scroll area that resizes the widget it holds to its width. It takes the focus, as
 // scroll areas do, so the keyboard can scroll it; `accessibleName` says what it holds ("Projects").
 QScrollArea *makeScrollArea(const QString &accessibleName, QWidget *parent);
+
+// Lays the items of `row` side by side while their minimum widths, with the row's spacing, fit in
+// `room`'s width less `margins`; below that width, one above the other. `room` is normally the
+// viewport of the page's scroll area, so a narrow window gives one column rather than cut controls.
+void stackWhenNarrow(QBoxLayout *row, QWidget *room, int margins);
 
 // Takes every item out of `layout` and deletes it with the widget it holds.
 void deleteLayoutItems(QLayout *layout);

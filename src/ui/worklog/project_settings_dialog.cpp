@@ -22,9 +22,9 @@ ProjectSettingsDialog::ProjectSettingsDialog(QWidget *over, const ProjectSetting
 {
     setObjectName(QStringLiteral("projectSettingsDialog"));
     auto *content = new QWidget;
-    content->setFixedSize(600, 600);
+    content->setFixedWidth(600);
     auto *layout = new QVBoxLayout(content);
-    layout->setContentsMargins(24, 18, 24, 20);
+    layout->setContentsMargins(24, 18, 24, 0);
     layout->setSpacing(14);
 
     addDialogHeader(layout, Glyph::Settings, tr("Project Settings"), content);
@@ -58,19 +58,25 @@ ProjectSettingsDialog::ProjectSettingsDialog(QWidget *over, const ProjectSetting
     scroll->setWidget(fields);
     layout->addWidget(scroll, 1);
 
-    m_save = accentButton(tr("Save Settings"), std::nullopt, content);
+    // The button stays in view below the fields at any window size.
+    auto *buttonRow = new QWidget;
+    auto *buttonLayout = new QVBoxLayout(buttonRow);
+    buttonLayout->setContentsMargins(24, 14, 24, 20);
+    m_save = accentButton(tr("Save Settings"), std::nullopt, buttonRow);
     m_save->setObjectName(QStringLiteral("saveSettingsButton"));
     m_save->setFixedHeight(52);
     m_save->setFont(AppTheme::font(16, QFont::DemiBold));
-    layout->addWidget(m_save);
+    buttonLayout->addWidget(m_save);
     bindSaveShortcut(m_save, this, tr("Save"));
     connect(m_save, &QPushButton::clicked, this, [this] {
         if (!m_busy)
             Q_EMIT saveRequested(values());
     });
 
-    setContent(content);
+    setContent(content, buttonRow);
+    setPreferredCardHeight(600);
     setAsksBeforeDiscarding(true);
+    setInitialFocus(m_fields.value(QStringLiteral("companyName")));
 }
 
 ModernField *ProjectSettingsDialog::addField(const QString &key, const QString &hint, Glyph icon,
