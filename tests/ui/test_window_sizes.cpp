@@ -7,11 +7,13 @@
 #include "sample_window_fixture.h"
 #include "support/test_main.h"
 #include "ui/theme/app_theme.h"
+#include "ui/widgets/floating_button.h"
 #include "ui/widgets/modal_overlay.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QScrollArea>
 #include <QScrollBar>
 
 using namespace quillmark;
@@ -131,6 +133,48 @@ private Q_SLOTS:
         settle();
         const QRect shown = shownRect(target);
         QCOMPARE(shown.size(), target->size());
+    }
+
+    // Scrolled to the end, the list pages leave room below their last card for the plus button.
+    void plusButtonCoversNoControl_data()
+    {
+        QTest::addColumn<QString>("scene");
+        QTest::addColumn<QSize>("size");
+        for (const QSize size : {QSize(1280, 800), QSize(960, 600)}) {
+            for (const char *scene : {"projects", "project page", "week page"})
+                QTest::addRow("%s %dx%d", scene, size.width(), size.height())
+                    << QString::fromLatin1(scene) << size;
+        }
+    }
+
+    void plusButtonCoversNoControl()
+    {
+        QFETCH(QString, scene);
+        QFETCH(QSize, size);
+        makeHome();
+        QVERIFY(showWindow(size));
+        openScene(scene);
+        settle();
+
+        FloatingButton *plus = nullptr;
+        for (FloatingButton *button : m_window->findChildren<FloatingButton *>()) {
+            if (button->isVisible() && button->accessibleName().startsWith(QLatin1String("Add")))
+                plus = button;
+        }
+        QVERIFY(plus);
+        for (QScrollArea *scroll : m_window->findChildren<QScrollArea *>()) {
+            if (scroll->isVisible())
+                scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        }
+        settle();
+        const QRect covered(plus->mapTo(m_window.get(), QPoint(0, 0)), plus->size());
+        for (QWidget *widget : m_window->findChildren<QWidget *>()) {
+            if (widget == plus || !widget->isVisible() || !(widget->focusPolicy() & Qt::TabFocus) ||
+                qobject_cast<QAbstractScrollArea *>(widget) || qobject_cast<QScrollBar *>(widget))
+                continue;
+            QVERIFY2(!shownRect(widget).intersects(covered),
+                     qPrintable(widget->objectName() + QLatin1Char('/') + widget->accessibleName()));
+        }
     }
 };
 
