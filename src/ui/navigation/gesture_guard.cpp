@@ -63,6 +63,11 @@ void GestureGuard::watchInput()
     qApp->installEventFilter(inputClock);
 }
 
+std::optional<QPointF> GestureGuard::latestPressPoint()
+{
+    return inputClock ? inputClock->latestPoint : std::nullopt;
+}
+
 void GestureGuard::guard(QWidget *page)
 {
     watchInput();

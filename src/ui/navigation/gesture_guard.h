@@ -14,9 +14,9 @@
 
 #include <QObject>
 #include <QPointF>
-#include <optional>
 #include <QPointer>
 #include <QWidget>
+#include <optional>
 
 namespace quillmark {
 
@@ -27,6 +27,9 @@ public:
     // Starts noting the time stamp of the latest press, release and key press in the application
     // (once; later calls do nothing). Called before the first page can open.
     static void watchInput();
+
+    // Where on the screen the input event being handled now happened, when it came from the mouse.
+    static std::optional<QPointF> latestPressPoint();
 
     // Guards `page` against the rest of the gesture being handled now; the guard is a child of the
     // page and goes with it.

@@ -1,9 +1,11 @@
 #include "ui/widgets/page_layout.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QEvent>
 #include <QPointer>
 #include <QScrollArea>
+#include <QTimer>
 
 namespace quillmark {
 
@@ -68,12 +70,58 @@ QScrollArea *makeScrollArea(const QString &accessibleName, QWidget *parent)
     return scroll;
 }
 
+namespace {
+
+// Gives the focus to the control inside `area` named `focusName`, or else to its first control,
+// unless the focus went on somewhere meanwhile.
+void refocus(QWidget *area, const QString &focusName)
+{
+    QWidget *now = QApplication::focusWidget();
+    if (now && now != area->window())
+        return;
+    QWidget *first = nullptr;
+    for (QWidget *widget = area->nextInFocusChain(); widget && widget != area;
+         widget = widget->nextInFocusChain()) {
+        if (!area->isAncestorOf(widget) || !(widget->focusPolicy() & Qt::TabFocus) || !widget->isVisible() ||
+            !widget->isEnabled())
+            continue;
+        if (!focusName.isEmpty() && widget->accessibleName() == focusName) {
+            widget->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        if (!first)
+            first = widget;
+    }
+    (first ? first : area)->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace
+
 void deleteLayoutItems(QLayout *layout)
 {
+    // Rows rebuilt under the keyboard focus must not leave the window without one: the row of the
+    // same name takes it back once the new rows are in, or else the first control around them.
+    QWidget *focus = QApplication::focusWidget();
+    QString focusName;
+    bool hadFocus = false;
+    for (int i = 0; focus && i < layout->count(); ++i) {
+        QWidget *widget = layout->itemAt(i)->widget();
+        if (widget && (widget == focus || widget->isAncestorOf(focus))) {
+            focusName = focus->accessibleName();
+            hadFocus = true;
+        }
+    }
     while (QLayoutItem *item = layout->takeAt(0)) {
         delete item->widget();
         delete item;
     }
+    QWidget *area = layout->parentWidget();
+    if (!hadFocus || !area)
+        return;
+    // New rows are shown by calls their layout queued: look for them after those have run.
+    QTimer::singleShot(0, area, [area, focusName] {
+        QTimer::singleShot(0, area, [area, focusName] { refocus(area, focusName); });
+    });
 }
 
 } // namespace quillmark
