@@ -34,6 +34,7 @@ DayEntryDialog::DayEntryDialog(QWidget *over, Mode mode, const DayEntryInput &in
     m_date = quillmark::dateField(initial.date, tr("Select Date"), content);
     m_date->setObjectName(QStringLiteral("dateField"));
     layout->addWidget(m_date);
+    layout->addWidget(fieldMessageLabel(m_date, content));
     layout->addSpacing(10);
 
     m_hours =
@@ -74,6 +75,8 @@ DayEntryDialog::DayEntryDialog(QWidget *over, Mode mode, const DayEntryInput &in
     // stored value's own text, left as shown, is written back as stored.
     const QString shownHours = mode == Mode::Edit ? initial.hours : QString();
     connect(m_save, &QPushButton::clicked, this, [this, shownHours] {
+        if (!acceptDateField(m_date))
+            return;
         if (!hoursTextAccepted(m_hours->text(), shownHours)) {
             m_hours->setValidationMessage(hoursExpectedMessage());
             m_hours->setFocus(Qt::OtherFocusReason);
