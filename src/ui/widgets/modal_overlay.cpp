@@ -112,9 +112,11 @@ void ModalOverlay::setContent(QWidget *content, QWidget *buttonRow)
     }
     m_content = content;
     m_buttonRow = buttonRow;
-    // The content keeps its own width; the scroll area only ever scrolls it up and down.
-    content->setAutoFillBackground(false);
+    // The content keeps its own width; the scroll area only ever scrolls it up and down. The card
+    // paints the white with its rounded corners: the content, which the scroll area would fill,
+    // stays clear.
     m_scroll->setWidget(content);
+    content->setAutoFillBackground(false);
     content->installEventFilter(this);
     if (buttonRow) {
         m_card->layout()->addWidget(buttonRow);
