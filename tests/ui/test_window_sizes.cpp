@@ -13,6 +13,8 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QFrame>
+#include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -41,7 +43,8 @@ QRect shownRect(const QWidget *widget)
     return shown & window->rect();
 }
 
-// A control of the open page (or of the dialog on top) whose right part is cut off, by name.
+// A control, text or card of the open page (or of the dialog on top) whose right part is cut off,
+// by name.
 QString controlCutOffAtTheRight(QWidget *window)
 {
     QWidget *root = ModalOverlay::topmost(window);
@@ -50,8 +53,11 @@ QString controlCutOffAtTheRight(QWidget *window)
     else
         root = window;
     for (QWidget *widget : root->findChildren<QWidget *>()) {
-        if (!widget->isVisibleTo(window) || !(widget->focusPolicy() & Qt::TabFocus) ||
-            qobject_cast<QScrollBar *>(widget) || qobject_cast<QAbstractScrollArea *>(widget))
+        // Controls, and the texts and cards that show the page's figures.
+        const bool shows = (widget->focusPolicy() & Qt::TabFocus) || qobject_cast<QLabel *>(widget) ||
+                           qobject_cast<QFrame *>(widget);
+        if (!widget->isVisibleTo(window) || !shows || qobject_cast<QScrollBar *>(widget) ||
+            qobject_cast<QAbstractScrollArea *>(widget))
             continue;
         const QRect whole(widget->mapTo(window, QPoint(0, 0)), widget->size());
         const QRect shown = shownRect(widget);

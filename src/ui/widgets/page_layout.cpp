@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QEvent>
+#include <QGridLayout>
 #include <QPointer>
 #include <QScrollArea>
 #include <QTimer>
@@ -53,7 +54,67 @@ private:
     int m_margins;
 };
 
+// Watches the room's width and sets the grid's number of columns as its width asks.
+class ColumnFlow : public QObject
+{
+public:
+    ColumnFlow(QGridLayout *grid, const QList<QWidget *> &items, QWidget *room, int margins)
+        : QObject(room), m_grid(grid), m_margins(margins)
+    {
+        for (QWidget *item : items)
+            m_items.append(item);
+        room->installEventFilter(this);
+    }
+
+    void update(int roomWidth)
+    {
+        if (!m_grid)
+            return;
+        int widest = 0;
+        for (const QPointer<QWidget> &item : m_items) {
+            if (item)
+                widest = std::max(widest, item->minimumSizeHint().expandedTo(item->minimumSize()).width());
+        }
+        const int count = int(m_items.size());
+        int columns = std::max(1, count);
+        while (columns > 1 && columns * widest + (columns - 1) * std::max(0, m_grid->horizontalSpacing()) >
+                                  roomWidth - m_margins)
+            columns = columns % 2 == 0 ? columns / 2 : 1;
+        if (columns == m_columns)
+            return;
+        m_columns = columns;
+        for (int i = 0; i < count; ++i) {
+            if (m_items.at(i)) {
+                m_grid->removeWidget(m_items.at(i));
+                m_grid->addWidget(m_items.at(i), i / columns, i % columns);
+            }
+        }
+        for (int c = 0; c < std::max(count, 1); ++c)
+            m_grid->setColumnStretch(c, c < columns ? 1 : 0);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+            update(static_cast<QWidget *>(watched)->width());
+        return false;
+    }
+
+private:
+    QPointer<QGridLayout> m_grid;
+    QList<QPointer<QWidget>> m_items;
+    int m_margins;
+    int m_columns = 0;
+};
+
 } // namespace
+
+void flowIntoColumns(QGridLayout *grid, const QList<QWidget *> &items, QWidget *room, int margins)
+{
+    auto *flow = new ColumnFlow(grid, items, room, margins);
+    flow->update(room->width());
+}
 
 void stackWhenNarrow(QBoxLayout *row, QWidget *room, int margins)
 {

@@ -4,10 +4,12 @@
 // content, and emptying a layout whose rows are built again.
 
 class QBoxLayout;
+class QGridLayout;
 class QLayout;
 class QScrollArea;
 class QString;
 class QWidget;
+template <typename T> class QList;
 
 namespace quillmark {
 
@@ -19,6 +21,11 @@ QScrollArea *makeScrollArea(const QString &accessibleName, QWidget *parent);
 // `room`'s width less `margins`; below that width, one above the other. `room` is normally the
 // viewport of the page's scroll area, so a narrow window gives one column rather than cut controls.
 void stackWhenNarrow(QBoxLayout *row, QWidget *room, int margins);
+
+// Puts `items` into `grid` in as many equal columns as their minimum widths, with the grid's
+// spacing, fit in `room`'s width less `margins`: all side by side, else half as many columns, and
+// so on down to one. Grows and shrinks with `room`.
+void flowIntoColumns(QGridLayout *grid, const QList<QWidget *> &items, QWidget *room, int margins);
 
 // Takes every item out of `layout` and deletes it with the widget it holds.
 void deleteLayoutItems(QLayout *layout);
