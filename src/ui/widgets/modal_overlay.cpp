@@ -104,6 +104,8 @@ QWidget *ModalOverlay::card() const
 
 void ModalOverlay::setContent(QWidget *content, QWidget *buttonRow)
 {
+    if (m_content)
+        m_scroll->takeWidget(); // deleted below, as the button row is
     for (QWidget *old : {m_content, m_buttonRow}) {
         if (old) {
             old->removeEventFilter(this);
