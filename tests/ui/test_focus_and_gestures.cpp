@@ -19,10 +19,6 @@
 using namespace quillmark;
 using namespace quillmark::testing;
 
-Q_GUI_EXPORT void qt_handleMouseEvent(QWindow *window, const QPointF &local, const QPointF &global,
-                                      Qt::MouseButtons state, Qt::MouseButton button, QEvent::Type type,
-                                      Qt::KeyboardModifiers mods, int timestamp);
-
 namespace {
 
 QString describe(const QWidget *widget)
