@@ -593,10 +593,6 @@ private Q_SLOTS:
             if (!control->isVisible() || !(control->focusPolicy() & Qt::TabFocus) || !control->isEnabled() ||
                 control->focusProxy())
                 continue;
-            // A scroll area's focus moves the page with the arrow keys; it is shown by the page
-            // itself, not by a mark.
-            if (qobject_cast<QAbstractScrollArea *>(control) && !qobject_cast<QPlainTextEdit *>(control))
-                continue;
             QRect area(control->mapTo(m_window.get(), QPoint()), control->size());
             area = area.adjusted(-3, -3, 3, 3) & m_window->rect();
             if (area.width() < 8 || area.height() < 8)

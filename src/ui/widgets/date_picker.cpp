@@ -6,7 +6,9 @@
 #include "ui/theme/icons.h"
 #include "ui/widgets/buttons.h"
 #include "ui/widgets/modern_field.h"
+#include "ui/widgets/page_layout.h"
 
+#include <QAbstractScrollArea>
 #include <QCalendarWidget>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -182,6 +184,8 @@ DatePicker::DatePicker(QWidget *over, const QDate &initial, const QDate &first, 
     if (auto *days = m_calendar->findChild<QWidget *>(QStringLiteral("qt_calendar_calendarview"))) {
         days->setAccessibleName(QStringLiteral("Days of the month"));
         days->installEventFilter(this);
+        if (auto *grid = qobject_cast<QAbstractScrollArea *>(days))
+            showFocusRing(grid);
     }
     body->addWidget(m_calendar);
 

@@ -1,9 +1,13 @@
 #include "ui/widgets/page_layout.h"
 
+#include "ui/theme/app_theme.h"
+
 #include <QApplication>
 #include <QBoxLayout>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
+#include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
 #include <QTimer>
@@ -11,6 +15,67 @@
 namespace quillmark {
 
 namespace {
+
+// The keyboard focus of a scroll area (whose arrow keys scroll it): an accent ring inside the edge
+// of its viewport, drawn over the content without taking clicks.
+class ScrollFocusRing : public QWidget
+{
+public:
+    explicit ScrollFocusRing(QAbstractScrollArea *area) : QWidget(area), m_area(area)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+        area->installEventFilter(this);
+        hide();
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::FocusIn: {
+            // Shown for the keyboard, as a focus ring on the web is: a page shown by a click
+            // gets the focus without a frame round all of it.
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            m_byKeyboard = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                           reason == Qt::ShortcutFocusReason;
+            follow();
+            break;
+        }
+        case QEvent::FocusOut:
+        case QEvent::Resize:
+        case QEvent::LayoutRequest:
+            follow();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(colors::accent, 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
+    }
+
+private:
+    void follow()
+    {
+        const bool focused = m_area->hasFocus() && m_byKeyboard;
+        setGeometry(m_area->viewport()->geometry());
+        setVisible(focused);
+        if (focused)
+            raise();
+    }
+
+    QAbstractScrollArea *m_area;
+    bool m_byKeyboard = false;
+};
 
 // Watches the room's width and turns the row as its width asks.
 class RowStacker : public QObject
@@ -128,6 +193,7 @@ QScrollArea *makeScrollArea(const QString &accessibleName, QWidget *parent)
     scroll->setAccessibleName(accessibleName);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    showFocusRing(scroll);
     return scroll;
 }
 
@@ -157,6 +223,11 @@ void refocus(QWidget *area, const QString &focusName)
 }
 
 } // namespace
+
+void showFocusRing(QAbstractScrollArea *area)
+{
+    new ScrollFocusRing(area);
+}
 
 void deleteLayoutItems(QLayout *layout)
 {
