@@ -44,9 +44,14 @@ protected:
             break;
         }
         case QEvent::FocusOut:
+            // Also sent while the area is being destroyed: touch nothing of it then.
+            m_byKeyboard = false;
+            hide();
+            break;
         case QEvent::Resize:
         case QEvent::LayoutRequest:
-            follow();
+            if (isVisible())
+                follow();
             break;
         default:
             break;
