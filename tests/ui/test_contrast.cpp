@@ -29,6 +29,7 @@
 #include "ui/worklog/week_detail_page.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QGraphicsEffect>
 #include <QHash>
@@ -564,6 +565,66 @@ private Q_SLOTS:
                  qPrintable(colorName(faded)));
         QCOMPARE(colorName(byText["Painted"].foreground), QStringLiteral("#C62828"));
         QCOMPARE(colorName(byText["Painted"].background), QStringLiteral("#FFEB3B"));
+    }
+
+    // A control that takes the focus by Tab shows it: with the focus, a mark at least as long as
+    // the control's width and height together (a one-pixel ring is twice that) changes colour by
+    // 3:1 or more, or takes a colour of 3:1 or more against the background around the control.
+    void everyFocusIsVisible_data()
+    {
+        QTest::addColumn<QString>("scene");
+        for (const char *scene :
+             {"dashboard", "projects", "settings", "project page", "week page", "project settings dialog",
+              "add day entry dialog", "date picker", "delete day dialog", "report preview"})
+            QTest::newRow(scene) << QString::fromLatin1(scene);
+    }
+
+    void everyFocusIsVisible()
+    {
+        QFETCH(QString, scene);
+        copySampleWorkspace(*m_home);
+        QVERIFY(showWindow());
+        openScene(scene);
+        settle();
+        ModalOverlay *overlay = ModalOverlay::topmost(m_window.get());
+        QWidget *scope = overlay ? overlay->card() : m_window.get();
+        QStringList unseen;
+        for (QWidget *control : scope->findChildren<QWidget *>()) {
+            if (!control->isVisible() || !(control->focusPolicy() & Qt::TabFocus) || !control->isEnabled() ||
+                control->focusProxy())
+                continue;
+            QRect area(control->mapTo(m_window.get(), QPoint()), control->size());
+            area = area.adjusted(-3, -3, 3, 3) & m_window->rect();
+            if (area.width() < 8 || area.height() < 8)
+                continue; // scrolled out of view
+            QWidget *away = overlay ? overlay->card() : m_window.get();
+            away->setFocus(Qt::OtherFocusReason);
+            settle();
+            const QImage without = m_window->grab(area).toImage();
+            control->setFocus(Qt::TabFocusReason);
+            settle();
+            const QImage with = m_window->grab(area).toImage();
+            const QColor background = without.pixelColor(1, 1);
+            int changed = 0;
+            for (int y = 0; y < without.height(); ++y) {
+                for (int x = 0; x < without.width(); ++x) {
+                    const QColor now = with.pixelColor(x, y);
+                    const double change = contrastRatio(without.pixelColor(x, y), now);
+                    if (change >= 3.0 || (change >= 1.3 && contrastRatio(now, background) >= 3.0))
+                        ++changed;
+                }
+            }
+            const int needed = int(without.width() / without.devicePixelRatio()) +
+                               int(without.height() / without.devicePixelRatio());
+            const double scale = without.devicePixelRatio() * without.devicePixelRatio();
+            if (changed / scale < needed)
+                unseen.append(QStringLiteral("%1 %2 (%3 of %4 px)")
+                                  .arg(QString::fromLatin1(control->metaObject()->className()),
+                                       control->accessibleName())
+                                  .arg(int(changed / scale))
+                                  .arg(needed));
+        }
+        QVERIFY2(unseen.isEmpty(), qPrintable(unseen.join(QStringLiteral("; "))));
     }
 
     void everyTextIsReadable_data()

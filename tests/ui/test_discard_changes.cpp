@@ -13,6 +13,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/modal_overlay.h"
+#include "ui/widgets/modern_field.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -31,12 +32,15 @@ ConfirmDialog *discardQuestion(const QWidget *widget)
     return dialog && dialog->objectName() == QLatin1String("discardQuestion") ? dialog : nullptr;
 }
 
-// The first field of `dialog` the user can type into.
+// The first field of `dialog` the user can type any text into (a date field's Space opens its
+// picker).
 QWidget *firstTypableField(const ModalOverlay *dialog)
 {
     for (QWidget *widget : dialog->card()->findChildren<QWidget *>()) {
         const auto *line = qobject_cast<QLineEdit *>(widget);
-        if ((line && !line->isReadOnly()) || qobject_cast<QPlainTextEdit *>(widget))
+        const auto *field = qobject_cast<ModernField *>(widget);
+        if ((line && !line->isReadOnly() && !(field && field->hasTapAction())) ||
+            qobject_cast<QPlainTextEdit *>(widget))
             return widget;
     }
     return nullptr;

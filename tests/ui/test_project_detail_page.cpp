@@ -212,8 +212,16 @@ private Q_SLOTS:
         QCOMPARE(dialog->field(QStringLiteral("startDate"))->hint(), QStringLiteral("Start Date"));
 
         QTest::keyClicks(dialog->field(QStringLiteral("title")), QStringLiteral("Report  "));
+        // A typed text that is no date is refused at the field, and the save writes nothing.
         QTest::keyClicks(dialog->field(QStringLiteral("startDate")), QStringLiteral("typed"));
-        QVERIFY2(dialog->field(QStringLiteral("startDate"))->text().isEmpty(), "date fields take no typing");
+        QCOMPARE(dialog->field(QStringLiteral("startDate"))->validationMessage(), dateExpectedMessage());
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        drainFileQueue();
+        QVERIFY(page->settingsDialog());
+        QCOMPARE(readBytes(path), QByteArray("{\n  \"projectName\": \"Site Visit\",\n  \"entries\": []\n}"));
+        dialog->field(QStringLiteral("startDate"))->clear();
+        // A typed date is written as DD-MM-YYYY; the picker gives the other.
+        QTest::keyClicks(dialog->field(QStringLiteral("endDate")), QStringLiteral("1-4-2024"));
         QTest::mouseClick(dialog->field(QStringLiteral("startDate")), Qt::LeftButton);
         DatePicker *picker = DatePicker::current(page);
         QVERIFY(picker);
@@ -231,7 +239,7 @@ private Q_SLOTS:
                                              "    \"collegeName\": \"\",\n"
                                              "    \"internshipRole\": \"\",\n"
                                              "    \"startDate\": \"05-03-2024\",\n"
-                                             "    \"endDate\": \"\",\n"
+                                             "    \"endDate\": \"01-04-2024\",\n"
                                              "    \"guideName\": \"\",\n"
                                              "    \"title\": \"Report  \"\n"
                                              "  }\n}"));

@@ -318,7 +318,7 @@ private Q_SLOTS:
         QCOMPARE(dialog->title(), QStringLiteral("Add Day Entry"));
         QCOMPARE(dialog->input(), DayEntryInput());
         QCOMPARE(dialog->dateField()->hint(), QStringLiteral("Select Date"));
-        QVERIFY(dialog->dateField()->isReadOnly());
+        QVERIFY(!dialog->dateField()->isReadOnly());
         QCOMPARE(dialog->hoursField()->hint(), QStringLiteral("Working Hours"));
         QCOMPARE(dialog->hoursField()->unit(), QStringLiteral("hrs"));
         QCOMPARE(dialog->taskTitleField()->hint(), QStringLiteral("Task Title"));
@@ -326,7 +326,7 @@ private Q_SLOTS:
         QCOMPARE(dialog->descriptionField()->hint(), QStringLiteral("Describe today's work..."));
         QCOMPARE(dialog->saveButton()->text(), QStringLiteral("Save Entry"));
 
-        // The date comes from the picker, which opens on today.
+        // The date comes from the picker, which opens on today while the field is empty.
         QTest::mouseClick(dialog->dateField(), Qt::LeftButton);
         DatePicker *picker = DatePicker::current(h.page);
         QVERIFY(picker);
@@ -487,9 +487,9 @@ private Q_SLOTS:
         QCOMPARE(dialog->title(), QStringLiteral("Edit Entry"));
         QCOMPARE(dialog->input(), (DayEntryInput{"03-01-2025", "6", "C", "Challenge C", "Work on C"}));
 
-        // The picker opens on today, not on the entry's date; cancelling it keeps the text.
+        // The picker opens on the entry's date; cancelling it keeps the text.
         QTest::mouseClick(dialog->dateField(), Qt::LeftButton);
-        QCOMPARE(DatePicker::current(h.page)->selectedDate(), QDate(2025, 1, 9));
+        QCOMPARE(DatePicker::current(h.page)->selectedDate(), QDate(2025, 1, 3));
         DatePicker::current(h.page)->cancelButton()->click();
         QCOMPARE(dialog->dateField()->text(), QStringLiteral("03-01-2025"));
 

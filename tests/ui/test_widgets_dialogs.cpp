@@ -10,6 +10,7 @@
 #include "ui/widgets/modal_overlay.h"
 #include "ui/widgets/modern_field.h"
 #include "ui/widgets/notice_bar.h"
+#include "ui/worklog/day_entry_dialog.h"
 
 #include <QCalendarWidget>
 #include <QLabel>
@@ -120,6 +121,9 @@ private Q_SLOTS:
     void pickerTakesATypedDate();
     void pickerSpeaksUsEnglish();
     void dateFieldWritesTheChosenDate();
+    void dateFieldChecksTypedText_data();
+    void dateFieldChecksTypedText();
+    void digitsTypedOnTheCalendarGoToTheTypedDate();
     void everyFocusableControlInDialogsHasAName();
 };
 
@@ -560,13 +564,13 @@ void TestWidgetsDialogs::dateFieldWritesTheChosenDate()
     test.window.layout()->addWidget(field);
     field->show();
     QVERIFY(QTest::qWaitForWindowExposed(&test.window));
-    QVERIFY(field->isReadOnly());
+    QVERIFY(!field->isReadOnly());
 
-    // The picker opens on today, not on the date the field holds.
+    // The picker opens on the date the field holds.
     QTest::mouseClick(field, Qt::LeftButton);
     DatePicker *picker = DatePicker::current(&test.window);
     QVERIFY(picker);
-    QCOMPARE(picker->selectedDate(), QDate(2024, 3, 5));
+    QCOMPARE(picker->selectedDate(), QDate(2023, 1, 1));
     pressKey(Qt::Key_Escape);
     QCOMPARE(field->text(), QStringLiteral("01-01-2023"));
     QTRY_COMPARE(DatePicker::current(&test.window), nullptr);
@@ -580,11 +584,96 @@ void TestWidgetsDialogs::dateFieldWritesTheChosenDate()
     QTRY_COMPARE(DatePicker::current(&test.window), nullptr);
     QCOMPARE(focused(), field);
 
-    // From the keyboard: Space on the field opens the picker, Enter chooses today.
+    // From the keyboard: Space on the field opens the picker on the field's date, the arrow keys
+    // move the day, Enter chooses.
     pressKey(Qt::Key_Space);
     QVERIFY(DatePicker::current(&test.window));
+    QCOMPARE(DatePicker::current(&test.window)->selectedDate(), QDate(2025, 1, 9));
+    pressKey(Qt::Key_Right);
     pressKey(Qt::Key_Return);
-    QCOMPARE(field->text(), QStringLiteral("05-03-2024"));
+    QCOMPARE(field->text(), QStringLiteral("10-01-2025"));
+    QTRY_COMPARE(DatePicker::current(&test.window), nullptr);
+
+    // An empty field opens the picker on today.
+    field->clear();
+    pressKey(Qt::Key_Down, Qt::AltModifier);
+    QVERIFY(DatePicker::current(&test.window));
+    QCOMPARE(DatePicker::current(&test.window)->selectedDate(), QDate(2024, 3, 5));
+}
+
+void TestWidgetsDialogs::dateFieldChecksTypedText_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<QString>("stored");      // what the save hands on, when saved
+    QTest::addColumn<bool>("refusedAsTyped"); // the message shows before the save is pressed
+    QTest::newRow("valid") << "23-11-2026" << true << "23-11-2026" << false;
+    QTest::newRow("one-digit day and month") << "5-3-2024" << true << "05-03-2024" << false;
+    QTest::newRow("no such day") << "31-02-2024" << false << "" << true;
+    QTest::newRow("year first") << "2024-03-05" << false << "" << true;
+    QTest::newRow("letters") << "soon" << false << "" << true;
+    QTest::newRow("unfinished") << "23-11" << false << "" << false;
+    QTest::newRow("empty") << "" << true << "" << false;
+}
+
+void TestWidgetsDialogs::dateFieldChecksTypedText()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, saved);
+    QFETCH(QString, stored);
+    QFETCH(bool, refusedAsTyped);
+    ScopedClock clock(QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
+    TestWindow test;
+    auto *dialog = new DayEntryDialog(test.opener, DayEntryDialog::Mode::Add);
+    dialog->open();
+    QSignalSpy saves(dialog, &DayEntryDialog::saveRequested);
+    ModernField *date = dialog->dateField();
+    QCOMPARE(focused(), date);
+    QTest::keyClicks(date, typed);
+    QCOMPARE(date->text(), typed);
+    QCOMPARE(!date->validationMessage().isEmpty(), refusedAsTyped);
+    QVERIFY(!DatePicker::current(&test.window));
+    typeInto(dialog->hoursField(), QStringLiteral("8"));
+
+    dialog->saveButton()->click();
+    QCOMPARE(saves.size(), saved ? 1 : 0);
+    if (saved) {
+        QCOMPARE(saves.at(0).at(0).value<DayEntryInput>().date, stored);
+        QVERIFY(date->validationMessage().isEmpty());
+    } else {
+        // Refused at the field, with the text kept as typed for mending.
+        QCOMPARE(date->validationMessage(), dateExpectedMessage());
+        QCOMPARE(date->text(), typed);
+        QCOMPARE(focused(), date);
+        auto *label = dialog->findChild<QLabel *>(QStringLiteral("dateFieldMessage"));
+        QVERIFY(label && label->isVisible());
+    }
+    dialog->dismiss();
+}
+
+void TestWidgetsDialogs::digitsTypedOnTheCalendarGoToTheTypedDate()
+{
+    ScopedClock clock(QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
+    TestWindow test;
+    ModernField *field = dateField(QString(), QStringLiteral("Start Date"), &test.window);
+    test.window.layout()->addWidget(field);
+    field->show();
+    field->setFocus();
+    pressKey(Qt::Key_Return);
+    DatePicker *picker = DatePicker::current(&test.window);
+    QVERIFY(picker);
+    QWidget *days = picker->calendar()->findChild<QWidget *>(QStringLiteral("qt_calendar_calendarview"));
+    QCOMPARE(focused(), days);
+
+    // Digits typed on the calendar make a DD-MM-YYYY date in the typed field; the calendar's own
+    // editor never opens (it would read them as month/day/year).
+    for (const QChar c : QStringLiteral("23-11-2026"))
+        QTest::keyClick(focused(), c.toLatin1());
+    QCOMPARE(picker->dateEdit()->text(), QStringLiteral("23-11-2026"));
+    QCOMPARE(picker->selectedDate(), QDate(2026, 11, 23));
+    pressKey(Qt::Key_Return);
+    QCOMPARE(field->text(), QStringLiteral("23-11-2026"));
+    QTRY_COMPARE(DatePicker::current(&test.window), nullptr);
 }
 
 void TestWidgetsDialogs::everyFocusableControlInDialogsHasAName()

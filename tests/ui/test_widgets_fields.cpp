@@ -77,6 +77,8 @@ private Q_SLOTS:
     void severalLinesStartAtTheTopWithMarginsAllRound();
     void severalLinesKeepLineBreaksAndTabMovesOn();
     void visibleLinesFixTheHeight();
+    void severalLinesNeverScrollSideways_data();
+    void severalLinesNeverScrollSideways();
 };
 
 void TestWidgetsFields::hintFollowsTheText_data()
@@ -317,6 +319,31 @@ void TestWidgetsFields::visibleLinesFixTheHeight()
     QCoreApplication::processEvents();
     QCOMPARE(area->height(), height);
     QVERIFY(area->verticalScrollBar()->maximum() > 0);
+}
+
+void TestWidgetsFields::severalLinesNeverScrollSideways_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("words") << QStringLiteral("Measured the plot and drew the plan. ").repeated(12);
+    QTest::newRow("one long word") << QStringLiteral("https://example.com/") +
+                                          QStringLiteral("a").repeated(300);
+}
+
+void TestWidgetsFields::severalLinesNeverScrollSideways()
+{
+    QFETCH(QString, text);
+    TestWindow test({500, 400});
+    auto *area =
+        new ModernTextArea(QStringLiteral("Describe today's work..."), Glyph::Description, &test.window);
+    test.window.layout()->addWidget(area);
+    area->show();
+    area->setText(text);
+    QCoreApplication::processEvents();
+    // Every line wraps at the field's width, a word longer than it included: nothing lies sideways.
+    QVERIFY(!area->horizontalScrollBar()->isVisible());
+    QCOMPARE(area->horizontalScrollBar()->maximum(), 0);
+    QCOMPARE(area->text(), text);
 }
 
 QUILLMARK_WIDGET_TEST_MAIN(TestWidgetsFields)

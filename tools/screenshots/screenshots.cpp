@@ -63,14 +63,21 @@ int main(int argc, char *argv[])
     QuillmarkApp app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     if (args.size() < 2) {
-        std::fprintf(stderr, "usage: quillmark-screenshots OUTPUT_DIR\n");
+        std::fprintf(stderr, "usage: quillmark-screenshots OUTPUT_DIR [WIDTHxHEIGHT]\n");
         return 2;
     }
     const QDir out(args.at(1));
     QDir().mkpath(out.path());
+    // The window's size, 1280x800 unless given.
+    QSize size(1280, 800);
+    if (args.size() > 2) {
+        const QStringList parts = args.at(2).split(QLatin1Char('x'));
+        if (parts.size() == 2 && parts.at(0).toInt() > 0 && parts.at(1).toInt() > 0)
+            size = QSize(parts.at(0).toInt(), parts.at(1).toInt());
+    }
 
     MainWindow &window = *app.mainWindow();
-    window.resize(1280, 800);
+    window.resize(size);
     window.show();
     settle();
 

@@ -1,5 +1,7 @@
 #include "ui/app/home_page.h"
 
+#include "ui/navigation/focus_chain.h"
+
 #include "ui/dashboard/dashboard_page.h"
 #include "ui/settings/settings_page.h"
 #include "ui/theme/app_theme.h"
@@ -7,6 +9,7 @@
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/worklog/projects_page.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -44,7 +47,8 @@ NavigationEntry::NavigationEntry(Glyph icon, const QString &label, QWidget *pare
     setText(label);
     setAccessibleName(label);
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
+    // Tab reaches the entries; a click shows the page and leaves the focus to it.
+    setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_Hover);
     QFont entryFont = font();
     entryFont.setPixelSize(18);
@@ -239,7 +243,17 @@ void HomePage::showPage(int index)
     m_page = createPage(index, m_contentLayout->parentWidget());
     m_contentLayout->addWidget(m_page);
     m_page->show();
+    // The shown page takes the focus, so its keys work at once; a user moving through the
+    // navigation entries with the keyboard keeps the focus there.
+    if (!qobject_cast<NavigationEntry *>(QApplication::focusWidget()))
+        focusCurrentPage();
     Q_EMIT pageChanged(m_page);
+}
+
+void HomePage::focusCurrentPage()
+{
+    if (m_page)
+        focusFirstControlIn(m_page);
 }
 
 } // namespace quillmark

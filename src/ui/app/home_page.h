@@ -56,6 +56,9 @@ public:
     QWidget *currentPage() const { return m_page; }
     NavigationEntry *entry(int index) const;
 
+    // Gives the keyboard focus to the first control of the shown page.
+    void focusCurrentPage();
+
 Q_SIGNALS:
     void pageChanged(QWidget *page);
 

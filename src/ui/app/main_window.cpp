@@ -22,7 +22,7 @@ MainWindow::MainWindow(QWidget *parent) : QWidget(parent)
     layout->addWidget(m_stack);
 
     m_home = new HomePage(m_stack);
-    m_stack->setRoot(m_home);
+    m_stack->setRoot(m_home, [this] { m_home->focusCurrentPage(); });
 }
 
 bool MainWindow::hasUnsavedEdits() const

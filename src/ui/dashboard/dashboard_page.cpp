@@ -15,6 +15,7 @@
 #include "ui/widgets/page_heading.h"
 #include "ui/widgets/page_layout.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScrollArea>
@@ -47,13 +48,20 @@ DashBoardPage::DashBoardPage(QWidget *parent) : QWidget(parent)
     layout->setSpacing(0);
     layout->addWidget(buildHeader(content));
     layout->addSpacing(sectionGap);
-    layout->addWidget(buildFigures(content));
+    QWidget *figures = buildFigures(content);
+    layout->addWidget(figures);
     layout->addSpacing(sectionGap);
-    layout->addWidget(buildPanels(content));
+    QWidget *panels = buildPanels(content);
+    layout->addWidget(panels);
     layout->addSpacing(sectionGap);
     layout->addWidget(buildTimeline(content));
     layout->addStretch(1);
     scroll->setWidget(content);
+    // In a narrow window the four figure cards stand two by two (or one above the other), and the
+    // two panels one above the other.
+    flowIntoColumns(static_cast<QGridLayout *>(figures->layout()), m_figureCards, scroll->viewport(),
+                    2 * pageMargin);
+    stackWhenNarrow(static_cast<QBoxLayout *>(panels->layout()), scroll->viewport(), 2 * pageMargin);
 
     showStreak();
     showStatistics();
@@ -229,9 +237,9 @@ QWidget *DashBoardPage::buildHeader(QWidget *parent)
 QWidget *DashBoardPage::buildFigures(QWidget *parent)
 {
     auto *figures = new QWidget(parent);
-    auto *row = new QHBoxLayout(figures);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(20);
+    auto *grid = new QGridLayout(figures);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(20);
     m_streakCard = _buildAnalyticalCard(tr("Current Streak"), {}, Glyph::Bolt, figures);
     m_hoursCard = _buildAnalyticalCard(tr("Total Hours"), {}, Glyph::HourglassEmpty, figures);
     m_tasksCard = _buildAnalyticalCard(tr("Tasks Completed"), {}, Glyph::AssignmentTurnedIn, figures);
@@ -240,10 +248,9 @@ QWidget *DashBoardPage::buildFigures(QWidget *parent)
                                                                 {m_hoursCard, "hoursCard"},
                                                                 {m_tasksCard, "tasksCard"},
                                                                 {m_projectsCard, "projectsCard"}};
-    for (const auto &[card, name] : cards) {
+    for (const auto &[card, name] : cards)
         card->setObjectName(QString::fromLatin1(name));
-        row->addWidget(card, 1);
-    }
+    m_figureCards = {m_streakCard, m_hoursCard, m_tasksCard, m_projectsCard};
     return figures;
 }
 

@@ -81,6 +81,7 @@ private:
     FigureCard *m_hoursCard = nullptr;
     FigureCard *m_tasksCard = nullptr;
     FigureCard *m_projectsCard = nullptr;
+    QList<QWidget *> m_figureCards; // in reading order
     DistributionPanel *m_distribution = nullptr;
     GoalPanel *m_goal = nullptr;
     QWidget *m_timelineEmpty = nullptr;

@@ -15,12 +15,19 @@ int doubleClickInterval()
     return QGuiApplication::styleHints()->mouseDoubleClickInterval();
 }
 
-// Notes the time stamp of the latest press, release and key press anywhere in the application:
-// the event that is being handled when a page opens.
+int doubleClickDistance()
+{
+    return QGuiApplication::styleHints()->mouseDoubleClickDistance();
+}
+
+// Notes the time stamp of the latest press, release and key press anywhere in the application,
+// the event that is being handled when a page opens, and where on the screen it was if it came
+// from the mouse.
 class InputClock : public QObject
 {
 public:
     quint64 latest = 0;
+    std::optional<QPointF> latestPoint;
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
@@ -29,8 +36,12 @@ protected:
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
+            latest = static_cast<QInputEvent *>(event)->timestamp();
+            latestPoint = static_cast<QMouseEvent *>(event)->globalPosition();
+            break;
         case QEvent::KeyPress:
             latest = static_cast<QInputEvent *>(event)->timestamp();
+            latestPoint.reset();
             break;
         default:
             break;
@@ -52,17 +63,23 @@ void GestureGuard::watchInput()
     qApp->installEventFilter(inputClock);
 }
 
+std::optional<QPointF> GestureGuard::latestPressPoint()
+{
+    return inputClock ? inputClock->latestPoint : std::nullopt;
+}
+
 void GestureGuard::guard(QWidget *page)
 {
     watchInput();
     // One guard per page: a later opening gesture replaces the earlier guard.
     if (auto *old = page->findChild<GestureGuard *>(QString(), Qt::FindDirectChildrenOnly))
         delete old;
-    new GestureGuard(page, inputClock ? inputClock->latest : 0);
+    new GestureGuard(page, inputClock ? inputClock->latest : 0,
+                     inputClock ? inputClock->latestPoint : std::nullopt);
 }
 
-GestureGuard::GestureGuard(QWidget *page, quint64 openedAt)
-    : QObject(page), m_page(page), m_openedAt(openedAt)
+GestureGuard::GestureGuard(QWidget *page, quint64 openedAt, std::optional<QPointF> openedAtPoint)
+    : QObject(page), m_page(page), m_openedAt(openedAt), m_openedAtPoint(openedAtPoint)
 {
     qApp->installEventFilter(this);
     // Past the interval no click can belong to the opening gesture any more.
@@ -78,9 +95,13 @@ bool GestureGuard::concernsPage(QObject *watched) const
     return widget && m_page && (widget == m_page || m_page->isAncestorOf(widget));
 }
 
-bool GestureGuard::withinGesture(quint64 timestamp) const
+bool GestureGuard::withinGesture(quint64 timestamp, const QPointF &globalPoint) const
 {
-    // Time stamps only grow; one older than the opening belongs to no later click.
+    // Only a press where the opening click was can be the second half of a double-click; a page
+    // opened by a key has no such press. Time stamps only grow; one older than the opening
+    // belongs to no later click.
+    if (!m_openedAtPoint || (globalPoint - *m_openedAtPoint).manhattanLength() > doubleClickDistance())
+        return false;
     return timestamp >= m_openedAt && timestamp - m_openedAt < quint64(doubleClickInterval());
 }
 
@@ -90,7 +111,7 @@ bool GestureGuard::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
         const auto *mouse = static_cast<QMouseEvent *>(event);
-        if (concernsPage(watched) && withinGesture(mouse->timestamp())) {
+        if (concernsPage(watched) && withinGesture(mouse->timestamp(), mouse->globalPosition())) {
             m_swallowedButtons |= mouse->button();
             return true;
         }

@@ -1,5 +1,6 @@
 #include "ui/navigation/page_stack.h"
 
+#include "ui/navigation/focus_chain.h"
 #include "ui/navigation/gesture_guard.h"
 #include "ui/navigation/stacked_page.h"
 
@@ -24,18 +25,31 @@ PageStack *PageStack::of(const QWidget *widget)
     return nullptr;
 }
 
-void PageStack::setRoot(QWidget *root)
+void PageStack::setRoot(QWidget *root, std::function<void()> focusRoot)
 {
     Q_ASSERT(!m_root && m_layout->count() == 0);
     m_root = root;
+    m_focusRoot = std::move(focusRoot);
     m_layout->addWidget(root);
     m_layout->setCurrentWidget(root);
 }
 
 void PageStack::push(StackedPage *page)
 {
-    QWidget *focused = QApplication::focusWidget();
-    m_savedFocus.append(focused && top() && top()->isAncestorOf(focused) ? focused : nullptr);
+    // The control that opened the page: the one clicked, or the one that had the focus for a key.
+    QWidget *covered = top();
+    QWidget *opener = QApplication::focusWidget();
+    if (const std::optional<QPointF> point = GestureGuard::latestPressPoint()) {
+        for (QWidget *at = QApplication::widgetAt(point->toPoint()); at; at = at->parentWidget()) {
+            if (covered && covered->isAncestorOf(at) && takesTabFocus(at)) {
+                opener = at;
+                break;
+            }
+        }
+    }
+    if (!opener || !covered || !covered->isAncestorOf(opener))
+        opener = nullptr;
+    m_openers.append({opener, opener ? opener->accessibleName() : QString()});
 
     m_layout->addWidget(page);
     m_layout->setCurrentWidget(page);
@@ -60,11 +74,24 @@ void PageStack::pop()
 
     QWidget *beneath = top();
     m_layout->setCurrentWidget(beneath);
-    const QPointer<QWidget> focus = m_savedFocus.takeLast();
-    if (focus && focus->isVisible())
+    const Opener opener = m_openers.takeLast();
+    QWidget *focus = opener.widget && takesTabFocus(opener.widget) ? opener.widget.data() : nullptr;
+    if (!focus && !opener.name.isEmpty()) {
+        for (QWidget *widget : beneath->findChildren<QWidget *>()) {
+            if (widget->accessibleName() == opener.name && takesTabFocus(widget)) {
+                focus = widget;
+                break;
+            }
+        }
+    }
+    if (focus)
         focus->setFocus(Qt::OtherFocusReason);
+    else if (auto *page = qobject_cast<StackedPage *>(beneath))
+        page->focusFirstControl();
+    else if (beneath == m_root && m_focusRoot)
+        m_focusRoot();
     else
-        beneath->setFocus(Qt::OtherFocusReason);
+        focusFirstControlIn(beneath);
     // A double-click on the back control must not go on to act on the page beneath.
     GestureGuard::guard(beneath);
     Q_EMIT topChanged(beneath);

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 class QStackedLayout;
 
@@ -22,7 +23,9 @@ public:
     // The page stack that holds `widget`, or nullptr.
     static PageStack *of(const QWidget *widget);
 
-    void setRoot(QWidget *root);
+    // `focusRoot` gives the root its keyboard focus when a page is closed over it and the control
+    // that opened that page is gone; without it the root's first control takes it.
+    void setRoot(QWidget *root, std::function<void()> focusRoot = {});
     // Takes ownership of `page` and shows it over everything. The rest of the gesture that opened it
     // (the second click of a double-click, a held key's repeats) does not reach it.
     void push(StackedPage *page);
@@ -38,8 +41,15 @@ Q_SIGNALS:
 private:
     QStackedLayout *m_layout;
     QWidget *m_root = nullptr;
-    // Focus to give back to each covered page when the page above it closes.
-    QList<QPointer<QWidget>> m_savedFocus;
+    // The control that opened each covered page's page above it, to take the focus back when that
+    // page closes; its accessible name finds it again if the page rebuilt it meanwhile.
+    struct Opener
+    {
+        QPointer<QWidget> widget;
+        QString name;
+    };
+    QList<Opener> m_openers;
+    std::function<void()> m_focusRoot;
 };
 
 } // namespace quillmark

@@ -4,10 +4,13 @@
 #include "ui/theme/icons.h"
 
 #include <QAbstractButton>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
+#include <QPainter>
 #include <QShortcut>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -48,6 +51,7 @@ StackedPage::StackedPage(const QString &title, QWidget *parent) : QWidget(parent
     m_back->setToolTip(tr("Back (Alt+Left)"));
     m_back->setCursor(Qt::PointingHandCursor);
     connect(m_back, &QToolButton::clicked, this, &StackedPage::backRequested);
+    m_back->installEventFilter(this);
     bar->addWidget(m_back);
 
     m_title = new QLabel(title, m_titleBar);
@@ -98,11 +102,31 @@ void StackedPage::setTitle(const QString &title)
 void StackedPage::addTitleBarAction(QAbstractButton *button)
 {
     button->setParent(m_titleBar);
+    // Icon buttons on the bar show their focus in white, seen on the primary colour.
+    button->setProperty("qmOnPrimary", true);
+    button->style()->unpolish(button);
+    button->style()->polish(button);
     if (auto *tool = qobject_cast<QToolButton *>(button))
         tool->setAutoRaise(true);
     button->setIconSize(QSize(titleBarIconSize, titleBarIconSize));
     button->setCursor(Qt::PointingHandCursor);
     m_actions->addWidget(button);
+}
+
+bool StackedPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_back || event->type() != QEvent::Paint || !m_back->hasFocus())
+        return QWidget::eventFilter(watched, event);
+    // The back control keeps the style's own look and size; its focus is a white ring drawn over
+    // it, which stands out on the primary colour.
+    static_cast<QObject *>(m_back)->event(event);
+    QPainter painter(m_back);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(colors::onPrimary, 2));
+    painter.setBrush(Qt::NoBrush);
+    const QRectF ring = QRectF(m_back->rect()).adjusted(1, 1, -1, -1);
+    painter.drawRoundedRect(ring, ring.height() / 2, ring.height() / 2);
+    return true;
 }
 
 void StackedPage::focusFirstControl()

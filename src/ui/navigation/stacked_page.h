@@ -34,6 +34,8 @@ Q_SIGNALS:
     void backRequested();
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
     // The area below the title bar; subclasses put their content here.
     QVBoxLayout *bodyLayout() const { return m_body; }
 

@@ -119,6 +119,9 @@ SettingsPage::SettingsPage(QWidget *parent) : QWidget(parent)
         columns->addLayout(column, 1);
     }
     m_layout->addWidget(m_form);
+    // In a narrow window the two columns become one.
+    stackWhenNarrow(columns, scroll->viewport(),
+                    m_layout->contentsMargins().left() + m_layout->contentsMargins().right());
     m_layout->addSpacing(sectionGap);
     m_layout->addWidget(buildMaintenance());
     m_layout->addStretch(1);

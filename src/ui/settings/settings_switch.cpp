@@ -70,6 +70,13 @@ void SettingsSwitch::paintEvent(QPaintEvent *)
         painter.setBrush(ring);
         painter.drawEllipse(knobArea.center(), knobDiameter / 2.0 + 7, knobDiameter / 2.0 + 7);
     }
+    if (hasFocus()) {
+        // The keyboard focus also draws a solid ring round the halo, seen on the white card.
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(colors::primary, 2));
+        painter.drawEllipse(knobArea.center(), knobDiameter / 2.0 + 7, knobDiameter / 2.0 + 7);
+        painter.setPen(Qt::NoPen);
+    }
     // A soft shadow under the knob, then the knob.
     painter.setBrush(QColor(0, 0, 0, 40));
     painter.drawEllipse(knobArea.translated(0, 1));

@@ -75,11 +75,13 @@ QPushButton[qmStyle="outlined"]:pressed { background: #E8EAF0; }
 QPushButton[qmStyle="outlined"]:focus { border: 2px solid @accent; }
 
 QToolButton[qmStyle="icon"] {
-    background: transparent; border: none; border-radius: 20px; padding: 6px;
+    background: transparent; border: 2px solid transparent; border-radius: 20px; padding: 4px;
 }
 QToolButton[qmStyle="icon"]:hover { background: rgba(0, 0, 0, 14); }
 QToolButton[qmStyle="icon"]:pressed { background: rgba(0, 0, 0, 30); }
-QToolButton[qmStyle="icon"]:focus { background: rgba(79, 70, 229, 36); }
+QToolButton[qmStyle="icon"]:focus { background: rgba(79, 70, 229, 36); border-color: @accent; }
+QToolButton[qmStyle="icon"][qmOnPrimary="true"]:hover { background: rgba(255, 255, 255, 36); }
+QToolButton[qmStyle="icon"][qmOnPrimary="true"]:focus { background: rgba(255, 255, 255, 36); border-color: white; }
 
 QLabel[qmStyle="dialogTitle"] { color: @accent; }
 QLabel[qmStyle="secondary"] { color: @secondary; }

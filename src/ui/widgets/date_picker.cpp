@@ -6,9 +6,12 @@
 #include "ui/theme/icons.h"
 #include "ui/widgets/buttons.h"
 #include "ui/widgets/modern_field.h"
+#include "ui/widgets/page_layout.h"
 
+#include <QAbstractScrollArea>
 #include <QCalendarWidget>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -82,9 +85,10 @@ DatePicker *DatePicker::pick(QWidget *over, const QDate &initial, const QDate &f
     return picker;
 }
 
-DatePicker *DatePicker::pickCalendarDate(QWidget *over, Callback done)
+DatePicker *DatePicker::pickCalendarDate(QWidget *over, Callback done, const QDate &initial)
 {
-    return pick(over, Clock::today(), firstSelectableDate(), lastSelectableDate(), std::move(done));
+    return pick(over, initial.isValid() ? initial : Clock::today(), firstSelectableDate(),
+                lastSelectableDate(), std::move(done));
 }
 
 DatePicker *DatePicker::current(const QWidget *anyWidgetInWindow)
@@ -156,6 +160,9 @@ DatePicker::DatePicker(QWidget *over, const QDate &initial, const QDate &first, 
     m_calendar->setFont(AppTheme::font(14));
     m_calendar->setStyleSheet(calendarStyleSheet());
     m_calendar->setMinimumHeight(280);
+    // The calendar's own editor reads digits as month/day/year: typed digits go to the typed date
+    // instead.
+    m_calendar->setDateEditEnabled(false);
     // Weekends in the same black as the other days (an empty format drops the default red).
     m_calendar->setWeekdayTextFormat(Qt::Saturday, QTextCharFormat());
     m_calendar->setWeekdayTextFormat(Qt::Sunday, QTextCharFormat());
@@ -174,8 +181,12 @@ DatePicker::DatePicker(QWidget *over, const QDate &initial, const QDate &first, 
         next->setIconSize(QSize(24, 24));
         next->setAccessibleName(QStringLiteral("Next month"));
     }
-    if (auto *days = m_calendar->findChild<QWidget *>(QStringLiteral("qt_calendar_calendarview")))
+    if (auto *days = m_calendar->findChild<QWidget *>(QStringLiteral("qt_calendar_calendarview"))) {
         days->setAccessibleName(QStringLiteral("Days of the month"));
+        days->installEventFilter(this);
+        if (auto *grid = qobject_cast<QAbstractScrollArea *>(days))
+            showFocusRing(grid);
+    }
     body->addWidget(m_calendar);
 
     auto *buttons = new QHBoxLayout;
@@ -238,6 +249,26 @@ void DatePicker::showSelection(const QDate &date)
     }
 }
 
+bool DatePicker::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && watched != m_edit &&
+        m_calendar->isAncestorOf(qobject_cast<QWidget *>(watched))) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const QString text = key->text();
+        const bool dateCharacter =
+            text.size() == 1 && (text.at(0).isDigit() || text.at(0) == QLatin1Char('-'));
+        if (dateCharacter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            // Typing starts a new date in the typed field, which keeps the focus for the rest.
+            m_edit->setFocus(Qt::OtherFocusReason);
+            m_edit->clear();
+            m_edit->insert(text);
+            typed(m_edit->text());
+            return true;
+        }
+    }
+    return ModalOverlay::eventFilter(watched, event);
+}
+
 void DatePicker::typed(const QString &text)
 {
     const std::optional<QDate> date = readTypedDate(text);
@@ -284,17 +315,63 @@ void DatePicker::deliver(std::optional<QDate> date)
 
 ModernField *dateField(const QString &text, const QString &hint, QWidget *parent)
 {
-    auto *field = modernField(text, hint, Glyph::CalendarToday, {.readOnly = true}, parent);
+    auto *field = modernField(text, hint, Glyph::CalendarToday, {}, parent);
+    field->setProperty("qmShownDate", text);
+    field->setTapKeysWhileEditable(true);
+    field->setInputMethodHints(Qt::ImhPreferNumbers);
     QPointer<ModernField> guard(field);
     field->setOnTap([guard] {
         if (!guard || DatePicker::current(guard))
             return;
-        DatePicker::pickCalendarDate(guard, [guard](std::optional<QDate> date) {
-            if (guard && date)
-                guard->setText(formatCalendarDate(*date));
-        });
+        const QDate shown = readTypedDate(guard->text().trimmed()).value_or(QDate());
+        DatePicker::pickCalendarDate(
+            guard,
+            [guard](std::optional<QDate> date) {
+                if (guard && date)
+                    guard->setText(formatCalendarDate(*date));
+            },
+            shown);
+    });
+    // Checked as typed: a character no date holds, or a whole day-month-year that is no real day,
+    // is said at once; a date still being typed is left alone.
+    static const QRegularExpression partial(
+        QRegularExpression::anchoredPattern(QStringLiteral(R"(\d{0,2}(-\d{0,2}(-\d{0,4})?)?)")));
+    static const QRegularExpression whole(
+        QRegularExpression::anchoredPattern(QStringLiteral(R"(\d{1,2}-\d{1,2}-\d{4})")));
+    QObject::connect(field, &QLineEdit::textChanged, field, [guard](const QString &now) {
+        if (!guard)
+            return;
+        const QString typed = now.trimmed();
+        if (typed.isEmpty() || now == guard->property("qmShownDate").toString())
+            return;
+        const bool unfinished = partial.match(typed).hasMatch() && !whole.match(typed).hasMatch();
+        if (!unfinished && !readTypedDate(typed))
+            guard->setValidationMessage(dateExpectedMessage());
     });
     return field;
+}
+
+QString dateExpectedMessage()
+{
+    return QStringLiteral("Enter a real date as DD-MM-YYYY, such as 23-11-2026");
+}
+
+bool acceptDateField(ModernField *field)
+{
+    const QString typed = field->text().trimmed();
+    if (field->text() == field->property("qmShownDate").toString())
+        return true;
+    if (typed.isEmpty()) {
+        field->setText(QString());
+        return true;
+    }
+    if (const std::optional<QDate> date = readTypedDate(typed)) {
+        field->setText(formatCalendarDate(*date));
+        return true;
+    }
+    field->setValidationMessage(dateExpectedMessage());
+    field->setFocus(Qt::OtherFocusReason);
+    return false;
 }
 
 } // namespace quillmark

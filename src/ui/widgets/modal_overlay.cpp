@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -64,7 +66,22 @@ ModalOverlay::ModalOverlay(QWidget *anyWidgetInWindow, const QString &accessible
     card->setAccessibleName(accessibleName);
     auto *layout = new QVBoxLayout(card);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
     m_card = card;
+
+    // The content scrolls when the window is too small for the whole card. The scroll area takes
+    // no focus of its own, so the fields keep their tab order; a field reached with Tab is
+    // scrolled into view.
+    m_scroll = new QScrollArea(card);
+    m_scroll->setObjectName(QStringLiteral("modalScroll"));
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setFocusPolicy(Qt::NoFocus);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setAutoFillBackground(false);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_scroll->setStyleSheet(QStringLiteral("QScrollArea#modalScroll { background: transparent; }"));
+    layout->addWidget(m_scroll, 1);
 
     m_window->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this,
@@ -85,15 +102,28 @@ QWidget *ModalOverlay::card() const
     return m_card;
 }
 
-void ModalOverlay::setContent(QWidget *content)
+void ModalOverlay::setContent(QWidget *content, QWidget *buttonRow)
 {
-    if (m_content) {
-        m_content->removeEventFilter(this);
-        m_content->deleteLater();
+    if (m_content)
+        m_scroll->takeWidget(); // deleted below, as the button row is
+    for (QWidget *old : {m_content, m_buttonRow}) {
+        if (old) {
+            old->removeEventFilter(this);
+            old->deleteLater();
+        }
     }
     m_content = content;
-    m_card->layout()->addWidget(content);
+    m_buttonRow = buttonRow;
+    // The content keeps its own width; the scroll area only ever scrolls it up and down. The card
+    // paints the white with its rounded corners: the content, which the scroll area would fill,
+    // stays clear.
+    m_scroll->setWidget(content);
+    content->setAutoFillBackground(false);
     content->installEventFilter(this);
+    if (buttonRow) {
+        m_card->layout()->addWidget(buttonRow);
+        buttonRow->installEventFilter(this);
+    }
     if (m_open)
         layoutCard();
 }
@@ -215,11 +245,21 @@ void ModalOverlay::layoutCard()
     const QSize room = size() - QSize(2 * windowMargin, 2 * windowMargin);
     const QSize preferred =
         m_content->sizeHint().expandedTo(m_content->minimumSize()).boundedTo(m_content->maximumSize());
-    const int width = std::max(0, std::min(preferred.width(), room.width()));
+    const int contentWidth = std::max(0, std::min(preferred.width(), room.width()));
     int height = preferred.height();
     if (m_content->hasHeightForWidth() && m_content->minimumHeight() != m_content->maximumHeight())
-        height = std::max(height, m_content->heightForWidth(width));
+        height = std::max(height, m_content->heightForWidth(contentWidth));
+    if (m_buttonRow)
+        height += m_buttonRow->sizeHint().height();
+    if (m_preferredHeight > 0)
+        height = m_preferredHeight;
     height = std::max(0, std::min(height, room.height()));
+    // Content that has to scroll gets the scroll bar beside it rather than over its right part.
+    const int rowHeight = m_buttonRow ? m_buttonRow->sizeHint().height() : 0;
+    const int contentHeight = std::max(m_content->minimumSizeHint().height(), m_content->minimumHeight());
+    int width = contentWidth;
+    if (contentHeight > height - rowHeight)
+        width = std::min(room.width(), width + m_scroll->verticalScrollBar()->sizeHint().width());
     m_card->setGeometry((this->width() - width) / 2, (this->height() - height) / 2, width, height);
 }
 
@@ -306,7 +346,8 @@ bool ModalOverlay::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_window && event->type() == QEvent::Resize) {
         setGeometry(m_window->rect());
         layoutCard();
-    } else if (watched == m_content && event->type() == QEvent::LayoutRequest && m_open) {
+    } else if ((watched == m_content || (m_buttonRow && watched == m_buttonRow)) &&
+               event->type() == QEvent::LayoutRequest && m_open) {
         layoutCard();
     }
     return QWidget::eventFilter(watched, event);

@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QWidget>
 
+class QScrollArea;
+
 namespace quillmark {
 
 class ModalOverlay : public QWidget
@@ -18,11 +20,17 @@ public:
     ModalOverlay(QWidget *anyWidgetInWindow, const QString &accessibleName);
     ~ModalOverlay() override;
 
-    // The card's content; the overlay takes ownership. The card takes the content's fixed size,
-    // or its preferred size, within the window.
-    void setContent(QWidget *content);
+    // The card's content and, below it, its row of buttons; the overlay takes ownership. The card
+    // takes the content's fixed size, or its preferred size, plus the button row's, within the
+    // window. When the window is too small for that, the content scrolls inside the card and the
+    // button row stays in view at the card's foot.
+    void setContent(QWidget *content, QWidget *buttonRow = nullptr);
     QWidget *content() const { return m_content; }
+    QWidget *buttonRow() const { return m_buttonRow; }
     QWidget *card() const;
+    // The card's height when the window has room for it, content and button row together; without
+    // it the card takes their preferred heights.
+    void setPreferredCardHeight(int height) { m_preferredHeight = height; }
 
     void setCardRadius(int radius);
     int cardRadius() const { return m_radius; }
@@ -83,6 +91,9 @@ private:
     QWidget *m_window;
     QWidget *m_card;
     QWidget *m_content = nullptr;
+    QWidget *m_buttonRow = nullptr;
+    QScrollArea *m_scroll;
+    int m_preferredHeight = 0;
     QPointer<QWidget> m_initialFocus;
     QPointer<QWidget> m_previousFocus;
     QStringList m_openedWith; // the fields' texts on opening

@@ -130,11 +130,14 @@ void ModernField::mouseReleaseEvent(QMouseEvent *event)
 
 void ModernField::keyPressEvent(QKeyEvent *event)
 {
-    // A read-only field with an action is a control like a button: Enter and Space open it.
+    // A read-only field with an action is a control like a button: Enter, Space and Alt+Down open
+    // it; so they do on a date field, whose texts hold no blank.
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     const bool activates =
-        event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space;
-    if (isReadOnly() && m_onTap && activates && !event->isAutoRepeat() &&
-        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) &&
+         modifiers == Qt::NoModifier) ||
+        (event->key() == Qt::Key_Down && modifiers == Qt::AltModifier);
+    if ((isReadOnly() || m_tapKeysWhileEditable) && m_onTap && activates && !event->isAutoRepeat()) {
         event->accept();
         runTap();
         return;

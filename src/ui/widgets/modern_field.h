@@ -34,9 +34,12 @@ public:
     QString unit() const { return m_unit; }
 
     // Runs `action` each time the field is clicked, or activated by Enter or Space while it is
-    // read-only. The caller may set the text from the action; the field shows it at once.
+    // read-only (and Alt+Down). The caller may set the text from the action; the field shows it at once.
     void setOnTap(std::function<void()> action);
     bool hasTapAction() const { return bool(m_onTap); }
+    // With this set, Enter, Space and Alt+Down run the tap action although the field takes typing
+    // (a date field, whose texts hold neither a blank nor a line break).
+    void setTapKeysWhileEditable(bool taps) { m_tapKeysWhileEditable = taps; }
 
     void setPadding(const QMargins &padding);
     QMargins padding() const { return m_padding; }
@@ -76,6 +79,7 @@ private:
     std::function<void()> m_onTap;
     QString m_message;
     bool m_pressedInside = false;
+    bool m_tapKeysWhileEditable = false;
 };
 
 // A label in the error colour that shows `field`'s validation message under it, hidden while there

@@ -21,6 +21,11 @@ ModernTextArea::ModernTextArea(const QString &hint, Glyph icon, QWidget *parent)
     setFont(AppTheme::font(16));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setAttribute(Qt::WA_MacShowFocusRect, false);
+    // Lines wrap at the field's width, a word longer than that anywhere: nothing ever lies
+    // sideways, so no horizontal scroll bar is shown, not even for a moment while laying out.
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     // The field paints its own fill behind a transparent viewport.
     QPalette palette = this->palette();

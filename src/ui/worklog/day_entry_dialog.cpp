@@ -19,10 +19,11 @@ DayEntryDialog::DayEntryDialog(QWidget *over, Mode mode, const DayEntryInput &in
     : ModalOverlay(over, mode == Mode::Add ? tr("Add Day Entry") : tr("Edit Entry")), m_mode(mode)
 {
     setObjectName(QStringLiteral("dayEntryDialog"));
+    // The fields scroll in a window too small for the whole dialog; the button stays in view.
     auto *content = new QWidget;
-    content->setFixedSize(width, height);
+    content->setFixedWidth(width);
     auto *layout = new QVBoxLayout(content);
-    layout->setContentsMargins(20, 20, 20, 20);
+    layout->setContentsMargins(20, 20, 20, 0);
     layout->setSpacing(0);
 
     const bool adding = mode == Mode::Add;
@@ -33,6 +34,7 @@ DayEntryDialog::DayEntryDialog(QWidget *over, Mode mode, const DayEntryInput &in
     m_date = quillmark::dateField(initial.date, tr("Select Date"), content);
     m_date->setObjectName(QStringLiteral("dateField"));
     layout->addWidget(m_date);
+    layout->addWidget(fieldMessageLabel(m_date, content));
     layout->addSpacing(10);
 
     m_hours =
@@ -58,19 +60,23 @@ DayEntryDialog::DayEntryDialog(QWidget *over, Mode mode, const DayEntryInput &in
     m_description->setObjectName(QStringLiteral("descriptionField"));
     m_description->setText(initial.description);
     layout->addWidget(m_description, 1);
-    layout->addSpacing(15);
 
-    m_save = accentButton(tr("Save Entry"), std::nullopt, content);
+    auto *buttonRow = new QWidget;
+    auto *buttonLayout = new QVBoxLayout(buttonRow);
+    buttonLayout->setContentsMargins(20, 15, 20, 20);
+    m_save = accentButton(tr("Save Entry"), std::nullopt, buttonRow);
     m_save->setObjectName(QStringLiteral("saveEntryButton"));
     m_save->setFixedHeight(52);
     m_save->setAutoDefault(false);
-    layout->addWidget(m_save);
+    buttonLayout->addWidget(m_save);
     bindSaveShortcut(m_save, this, tr("Save"));
 
     // Hours that are not whole are refused here, with the text kept, rather than stored as 0; the
     // stored value's own text, left as shown, is written back as stored.
     const QString shownHours = mode == Mode::Edit ? initial.hours : QString();
     connect(m_save, &QPushButton::clicked, this, [this, shownHours] {
+        if (!acceptDateField(m_date))
+            return;
         if (!hoursTextAccepted(m_hours->text(), shownHours)) {
             m_hours->setValidationMessage(hoursExpectedMessage());
             m_hours->setFocus(Qt::OtherFocusReason);
@@ -78,8 +84,10 @@ DayEntryDialog::DayEntryDialog(QWidget *over, Mode mode, const DayEntryInput &in
         }
         Q_EMIT saveRequested(input());
     });
-    setContent(content);
+    setContent(content, buttonRow);
+    setPreferredCardHeight(height);
     setAsksBeforeDiscarding(true);
+    setInitialFocus(m_date);
 }
 
 QString DayEntryDialog::title() const

@@ -1,11 +1,12 @@
 #pragma once
 
 // The day entry dialog of the week page, in two modes: "Add Day Entry" (empty fields) and
-// "Edit Entry" (the entry's texts). Five fields: the date (read-only, a click opens the date
-// picker), the working hours, the task title, the challenges and the description, then the
+// "Edit Entry" (the entry's texts). Five fields: the date (typed as DD-MM-YYYY, or a click opens
+// the date picker), the working hours, the task title, the challenges and the description, then the
 // "Save Entry" button. The dialog only collects the texts; the week page decides what a save does
-// and closes the dialog once the week is written. Hours that are not a whole number are refused at
-// the field. A click outside or Esc closes the dialog, asking first when a field was changed.
+// and closes the dialog once the week is written. Hours that are not a whole number, and a typed
+// date that is no real day, are refused at the field. A click outside or Esc closes the dialog, asking first
+// when a field was changed.
 
 #include "core/day_entry.h"
 #include "ui/theme/icons.h"

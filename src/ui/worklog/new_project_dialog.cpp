@@ -19,7 +19,7 @@ NewProjectDialog::NewProjectDialog(QWidget *over) : ModalOverlay(over, tr("New P
     auto *content = new QWidget;
     content->setFixedWidth(500);
     auto *layout = new QVBoxLayout(content);
-    layout->setContentsMargins(24, 24, 24, 24);
+    layout->setContentsMargins(24, 24, 24, 0);
     layout->setSpacing(20);
 
     addDialogHeader(layout, Glyph::Folder, tr("New Project"), content);
@@ -28,17 +28,19 @@ NewProjectDialog::NewProjectDialog(QWidget *over) : ModalOverlay(over, tr("New P
     m_name->setObjectName(QStringLiteral("projectNameField"));
     layout->addWidget(m_name);
 
-    auto *buttons = new QHBoxLayout;
+    // The buttons stay in view when the window is too small for the whole dialog.
+    auto *buttonRow = new QWidget;
+    auto *buttons = new QHBoxLayout(buttonRow);
+    buttons->setContentsMargins(24, 20, 24, 24);
     buttons->setSpacing(12);
-    m_cancel = outlinedButton(tr("Cancel"), content);
-    m_create = accentButton(tr("Create Project"), std::nullopt, content);
+    m_cancel = outlinedButton(tr("Cancel"), buttonRow);
+    m_create = accentButton(tr("Create Project"), std::nullopt, buttonRow);
     m_create->setObjectName(QStringLiteral("createProjectButton"));
     // Enter in the name field must not create the project: no button is a default button.
     m_cancel->setAutoDefault(false);
     m_create->setAutoDefault(false);
     buttons->addWidget(m_cancel, 1);
     buttons->addWidget(m_create, 1);
-    layout->addLayout(buttons);
 
     connect(m_cancel, &QPushButton::clicked, this, &ModalOverlay::dismiss);
     connect(m_create, &QPushButton::clicked, this, [this] {
@@ -46,7 +48,7 @@ NewProjectDialog::NewProjectDialog(QWidget *over) : ModalOverlay(over, tr("New P
             Q_EMIT createRequested(m_name->text());
     });
 
-    setContent(content);
+    setContent(content, buttonRow);
     setAsksBeforeDiscarding(true);
     setInitialFocus(m_name);
 }

@@ -22,9 +22,9 @@ ProjectSettingsDialog::ProjectSettingsDialog(QWidget *over, const ProjectSetting
 {
     setObjectName(QStringLiteral("projectSettingsDialog"));
     auto *content = new QWidget;
-    content->setFixedSize(600, 600);
+    content->setFixedWidth(600);
     auto *layout = new QVBoxLayout(content);
-    layout->setContentsMargins(24, 18, 24, 20);
+    layout->setContentsMargins(24, 18, 24, 0);
     layout->setSpacing(14);
 
     addDialogHeader(layout, Glyph::Settings, tr("Project Settings"), content);
@@ -49,34 +49,50 @@ ProjectSettingsDialog::ProjectSettingsDialog(QWidget *over, const ProjectSetting
         addField(QStringLiteral("guideName"), tr("Guide Name"), Glyph::Person, initial, false));
     auto *dates = new QHBoxLayout;
     dates->setSpacing(8);
-    dates->addWidget(
-        addField(QStringLiteral("startDate"), tr("Start Date"), Glyph::CalendarToday, initial, true), 1);
-    dates->addWidget(addField(QStringLiteral("endDate"), tr("End Date"), Glyph::CalendarToday, initial, true),
-                     1);
-    fieldsLayout->addLayout(dates);
+    for (const auto &[key, hint] : {std::pair{QStringLiteral("startDate"), tr("Start Date")},
+                                    std::pair{QStringLiteral("endDate"), tr("End Date")}}) {
+        auto *column = new QVBoxLayout;
+        column->setSpacing(0);
+        ModernField *date = addField(key, hint, Glyph::CalendarToday, initial, true);
+        column->addWidget(date);
+        column->addWidget(fieldMessageLabel(date, fields));
+        dates->addLayout(column, 1);
+    }
+    fieldsLayout->addLayout(dates, 0);
     fieldsLayout->addStretch(1);
     scroll->setWidget(fields);
     layout->addWidget(scroll, 1);
 
-    m_save = accentButton(tr("Save Settings"), std::nullopt, content);
+    // The button stays in view below the fields at any window size.
+    auto *buttonRow = new QWidget;
+    auto *buttonLayout = new QVBoxLayout(buttonRow);
+    buttonLayout->setContentsMargins(24, 14, 24, 20);
+    m_save = accentButton(tr("Save Settings"), std::nullopt, buttonRow);
     m_save->setObjectName(QStringLiteral("saveSettingsButton"));
     m_save->setFixedHeight(52);
     m_save->setFont(AppTheme::font(16, QFont::DemiBold));
-    layout->addWidget(m_save);
+    buttonLayout->addWidget(m_save);
     bindSaveShortcut(m_save, this, tr("Save"));
     connect(m_save, &QPushButton::clicked, this, [this] {
-        if (!m_busy)
-            Q_EMIT saveRequested(values());
+        if (m_busy)
+            return;
+        for (const QString &key : {QStringLiteral("startDate"), QStringLiteral("endDate")}) {
+            if (!acceptDateField(m_fields.value(key)))
+                return;
+        }
+        Q_EMIT saveRequested(values());
     });
 
-    setContent(content);
+    setContent(content, buttonRow);
+    setPreferredCardHeight(600);
     setAsksBeforeDiscarding(true);
+    setInitialFocus(m_fields.value(QStringLiteral("companyName")));
 }
 
 ModernField *ProjectSettingsDialog::addField(const QString &key, const QString &hint, Glyph icon,
                                              const ProjectSettings &initial, bool isDate)
 {
-    // The date fields take no typing; a click opens the picker on today.
+    // The date fields take a typed DD-MM-YYYY; a click opens the picker on the field's date.
     ModernField *field =
         isDate ? dateField(initial.value(key), hint) : modernField(initial.value(key), hint, icon);
     field->setObjectName(key + QStringLiteral("Field"));

@@ -28,7 +28,7 @@ WeekDetailsDialog::WeekDetailsDialog(QWidget *over, const QString &title, const 
     auto *content = new QWidget;
     content->setFixedWidth(width);
     auto *layout = new QVBoxLayout(content);
-    layout->setContentsMargins(24, 24, 24, 24);
+    layout->setContentsMargins(24, 24, 24, 0);
     layout->setSpacing(0);
 
     m_heading = addDialogHeader(layout, Glyph::DateRange, tr("Week Details"), content);
@@ -45,19 +45,23 @@ WeekDetailsDialog::WeekDetailsDialog(QWidget *over, const QString &title, const 
     m_summary->setText(summary);
     m_summary->setVisibleLines(summaryLines);
     layout->addWidget(m_summary);
-    layout->addSpacing(25);
 
-    m_save = accentButton(tr("Save Details"), Glyph::Save, content);
+    // The fields scroll in a window too small for the whole dialog; the button stays in view.
+    auto *buttonRow = new QWidget;
+    auto *buttonLayout = new QVBoxLayout(buttonRow);
+    buttonLayout->setContentsMargins(24, 25, 24, 24);
+    m_save = accentButton(tr("Save Details"), Glyph::Save, buttonRow);
     m_save->setObjectName(QStringLiteral("saveDetailsButton"));
     m_save->setFixedHeight(52);
     m_save->setAutoDefault(false);
-    layout->addWidget(m_save);
+    buttonLayout->addWidget(m_save);
     bindSaveShortcut(m_save, this, tr("Save"));
 
     connect(m_save, &QPushButton::clicked, this,
             [this] { Q_EMIT saveRequested(weekTitle(), weekSummary()); });
-    setContent(content);
+    setContent(content, buttonRow);
     setAsksBeforeDiscarding(true);
+    setInitialFocus(m_title);
 }
 
 QString WeekDetailsDialog::title() const
