@@ -52,21 +52,22 @@ void noteGlyphs(const TextItem &text, FontUse &use)
         if (end - g == 1) {
             use.glyphText.try_emplace(glyphs[g].glyph, cluster);
         } else {
-            for (std::size_t i = g; i < end; ++i) {
-                QString meaning;
-                for (qsizetype c = 0; c < cluster.size(); ++c) {
-                    char32_t cp = cluster.at(c).unicode();
-                    qsizetype length = 1;
-                    if (cluster.at(c).isHighSurrogate() && c + 1 < cluster.size()) {
-                        cp = QChar::surrogateToUcs4(cluster.at(c), cluster.at(c + 1));
-                        length = 2;
-                    }
-                    if (use.font->glyphOf(cp) == glyphs[i].glyph) {
-                        meaning = cluster.mid(c, length);
-                        break;
-                    }
-                    c += length - 1;
+            // The first character of the cluster whose own glyph each glyph is, in one pass over
+            // the cluster: a cluster may be thousands of characters long (emoji joined by ZWJ).
+            std::map<std::uint32_t, QString> ownGlyphs;
+            for (qsizetype c = 0; c < cluster.size(); ++c) {
+                char32_t cp = cluster.at(c).unicode();
+                qsizetype length = 1;
+                if (cluster.at(c).isHighSurrogate() && c + 1 < cluster.size()) {
+                    cp = QChar::surrogateToUcs4(cluster.at(c), cluster.at(c + 1));
+                    length = 2;
                 }
+                ownGlyphs.try_emplace(use.font->glyphOf(cp), cluster.mid(c, length));
+                c += length - 1;
+            }
+            for (std::size_t i = g; i < end; ++i) {
+                const auto own = ownGlyphs.find(glyphs[i].glyph);
+                const QString meaning = own == ownGlyphs.end() ? QString() : own->second;
                 auto [at, added] = use.glyphText.try_emplace(glyphs[i].glyph, meaning);
                 if (!added && at->second.isEmpty())
                     at->second = meaning;
