@@ -7,6 +7,9 @@
 // (Polish, Greek, Cyrillic, Hebrew, Arabic, Hindi, Chinese, Japanese, symbols and emoji, each text
 // about as long as its Latin-1 counterpart) beside it in Latin-1, and report both PDFs' sizes:
 //   report_bench --benchmark_filter='52$|mixedScripts'
+//
+// "longCluster" times a one-week report whose description is N emoji joined by ZWJ, which is a
+// single cluster of 2N characters: it should grow about linearly with N.
 
 #include "report/pdf/font_catalog.h"
 #include "report/report_layout.h"
@@ -120,5 +123,19 @@ BENCHMARK(layoutOnly)->Arg(52)->Arg(250)->Arg(1000)->Unit(benchmark::kMillisecon
 BENCHMARK(contentLayoutAndEncoding)->Arg(52)->Arg(250)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(mixedScripts)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void longCluster(benchmark::State &state)
+{
+    Texts texts = kLatin1;
+    texts.description.clear();
+    for (int i = 0; i < state.range(0); ++i)
+        texts.description += "\U0001F469\u200D";
+    Json document = project(1, texts);
+    Json &entries = document["weeks"][0]["entries"];
+    const Json first = entries[0];
+    entries = Json::array({first}); // one entry holds the cluster
+    buildRepeatedly(state, document);
+}
+BENCHMARK(longCluster)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

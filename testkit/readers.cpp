@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace quillmark::testkit {
@@ -206,6 +207,56 @@ QByteArray buildReport(const QByteArray &bytes)
     QByteArray pdf;
     expectingOwnErrors([&] { pdf = buildReportPdf(content); });
     check(pdf.isEmpty() || pdf.startsWith("%PDF-"), "the report is a PDF");
+    return pdf;
+}
+
+QByteArray layOutText(const QByteArray &bytes)
+{
+    std::vector<std::string> pieces;
+    for (const QByteArray &piece : bytes.split('\x1f'))
+        pieces.push_back(QString::fromUtf8(piece).toStdString());
+
+    Json settings = Json::object();
+    Json weeks = Json::array();
+    if (pieces.size() == 1) {
+        const std::string &text = pieces.front();
+        settings["title"] = text;
+        weeks.push_back({{"week", 1}, {"title", text}, {"entries", Json::array()}});
+        weeks[0]["entries"].push_back(
+            {{"day", 1}, {"date", "06-01-2025"}, {"hours", 8}, {"title", text}, {"description", text}});
+    } else {
+        static const char *const settingsKeys[] = {"title",          "studentName", "companyName",
+                                                   "internshipRole", "startDate",   "endDate",
+                                                   "collegeName",    "guideName"};
+        static const char *const dayKeys[] = {"date", "hours", "title", "challenges", "description"};
+        std::size_t next = 0;
+        for (const char *key : settingsKeys) {
+            if (next < pieces.size())
+                settings[key] = pieces[next++];
+        }
+        for (int w = 0; w < 4 && next < pieces.size(); ++w) {
+            Json week = {{"week", w + 1}, {"title", pieces[next++]}, {"entries", Json::array()}};
+            if (next < pieces.size())
+                week["weekSummary"] = pieces[next++];
+            for (int d = 0; d < 7 && next < pieces.size(); ++d) {
+                Json day = {{"day", d + 1}};
+                for (const char *key : dayKeys) {
+                    if (next < pieces.size())
+                        day[key] = pieces[next++];
+                }
+                week["entries"].push_back(std::move(day));
+            }
+            weeks.push_back(std::move(week));
+        }
+    }
+    const Json document = {{"settings", std::move(settings)}, {"weeks", std::move(weeks)}};
+
+    const ReportContent content = ReportContent::fromDocument(document);
+    check(content.header.title.toStdString() == pieces.front(), "the report's title is the text as stored");
+    QByteArray pdf;
+    std::size_t pageCount = 0;
+    expectingOwnErrors([&] { pdf = buildReportPdf(content, &pageCount); });
+    check(pdf.isEmpty() || (pdf.startsWith("%PDF-") && pageCount >= 1), "the report is a PDF of pages");
     return pdf;
 }
 

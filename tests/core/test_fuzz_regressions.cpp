@@ -53,6 +53,8 @@ private Q_SLOTS:
 
     void streakFiles_data();
     void streakFiles();
+    void texts_data();
+    void texts();
     void everyInputHasARow();
 
     void deepNesting_data();
@@ -71,6 +73,7 @@ void TestFuzzRegressions::initTestCase()
 static const QMap<QString, QStringList> &listedInputs()
 {
     static const QMap<QString, QStringList> inputs = {
+        {QStringLiteral("fuzz_text"), {QStringLiteral("zwj_emoji_cluster.txt")}},
         {QStringLiteral("fuzz_streak_settings"),
          {QStringLiteral("offset_into_year_zero.json"), QStringLiteral("offset_into_year_10000.json"),
           QStringLiteral("first_moment_in_range.json")}},
@@ -106,6 +109,22 @@ void TestFuzzRegressions::streakFiles()
     else
         QVERIFY2(load.error.contains(error), qPrintable(load.error));
     QCOMPARE(load.state.currentStreak, streak);
+}
+
+void TestFuzzRegressions::texts_data()
+{
+    QTest::addColumn<QString>("file");
+    // 2,340 emoji joined by ZWJ are one cluster of 4,680 characters and 2,340 glyphs; finding the
+    // characters each glyph stands for went over the whole cluster for every glyph, seconds of
+    // work that grew with the square of its length (the speed is in report_bench's longCluster).
+    QTest::newRow("emoji joined by ZWJ") << QStringLiteral("zwj_emoji_cluster.txt");
+}
+
+// Each text is laid out and written as a report.
+void TestFuzzRegressions::texts()
+{
+    QFETCH(QString, file);
+    QVERIFY(testkit::layOutText(input(QStringLiteral("fuzz_text"), file)).startsWith("%PDF-"));
 }
 
 // Each input kept for a target has its row, with the outcome it is documented to have.

@@ -116,61 +116,21 @@ int EmbeddedFont::width(std::uint32_t glyph) const
     return found == m_widths.end() ? 0 : found->second;
 }
 
-QPDFObjectHandle EmbeddedFont::write(QPDF &pdf) const
+file::CompositeFont EmbeddedFont::object() const
 {
     const double scale = 1000.0 / m_font.unitsPerEm;
     auto scaled = [&](int value) {
-        return QPDFObjectHandle::newInteger(std::lround(value * scale));
+        return std::lround(value * scale);
     };
 
-    QPDFObjectHandle program = pdf.newStream(m_program);
-    program.getDict().replaceKey("/Length1", QPDFObjectHandle::newInteger(qlonglong(m_program.size())));
-
-    QPDFObjectHandle bbox = QPDFObjectHandle::newArray();
+    file::CompositeFont font;
+    font.name = m_name;
+    font.program = m_program;
     for (const int value : m_font.boundingBox)
-        bbox.appendItem(scaled(value));
-    QPDFObjectHandle descriptor = QPDFObjectHandle::newDictionary();
-    descriptor.replaceKey("/Type", QPDFObjectHandle::newName("/FontDescriptor"));
-    descriptor.replaceKey("/FontName", QPDFObjectHandle::newName("/" + m_name));
-    descriptor.replaceKey("/Flags", QPDFObjectHandle::newInteger(4)); // symbolic: glyphs outside Latin
-    descriptor.replaceKey("/FontBBox", bbox);
-    descriptor.replaceKey("/ItalicAngle", QPDFObjectHandle::newInteger(0));
-    descriptor.replaceKey("/Ascent", scaled(m_font.ascent));
-    descriptor.replaceKey("/Descent", scaled(m_font.descent));
-    descriptor.replaceKey("/CapHeight", scaled(m_font.ascent));
-    descriptor.replaceKey("/StemV", QPDFObjectHandle::newInteger(80));
-    descriptor.replaceKey("/FontFile2", program);
-
-    // Widths: CIDs are consecutive from 0, so one run "0 [w0 w1 ...]" lists them all.
-    QPDFObjectHandle widths = QPDFObjectHandle::newArray();
-    QPDFObjectHandle run;
-    int expected = -1;
-    for (const auto &[cid, width] : m_widths) {
-        if (int(cid) != expected) {
-            if (run.isInitialized())
-                widths.appendItem(run);
-            widths.appendItem(QPDFObjectHandle::newInteger(cid));
-            run = QPDFObjectHandle::newArray();
-        }
-        run.appendItem(QPDFObjectHandle::newInteger(width));
-        expected = cid + 1;
-    }
-    if (run.isInitialized())
-        widths.appendItem(run);
-
-    QPDFObjectHandle systemInfo = QPDFObjectHandle::newDictionary();
-    systemInfo.replaceKey("/Registry", QPDFObjectHandle::newString("Adobe"));
-    systemInfo.replaceKey("/Ordering", QPDFObjectHandle::newString("Identity"));
-    systemInfo.replaceKey("/Supplement", QPDFObjectHandle::newInteger(0));
-
-    QPDFObjectHandle cidFont = QPDFObjectHandle::newDictionary();
-    cidFont.replaceKey("/Type", QPDFObjectHandle::newName("/Font"));
-    cidFont.replaceKey("/Subtype", QPDFObjectHandle::newName("/CIDFontType2"));
-    cidFont.replaceKey("/BaseFont", QPDFObjectHandle::newName("/" + m_name));
-    cidFont.replaceKey("/CIDSystemInfo", systemInfo);
-    cidFont.replaceKey("/FontDescriptor", pdf.makeIndirectObject(descriptor));
-    cidFont.replaceKey("/CIDToGIDMap", QPDFObjectHandle::newName("/Identity"));
-    cidFont.replaceKey("/W", widths);
+        font.boundingBox.push_back(scaled(value));
+    font.ascent = scaled(m_font.ascent);
+    font.descent = scaled(m_font.descent);
+    font.widths = m_widths;
 
     // ToUnicode: one bfchar line per glyph that stands for characters, at most 100 per block.
     std::string cmap = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
@@ -186,17 +146,8 @@ QPDFObjectHandle EmbeddedFont::write(QPDF &pdf) const
         cmap += std::to_string(count) + " beginbfchar\n" + block + "endbfchar\n";
     }
     cmap += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
-
-    QPDFObjectHandle type0 = QPDFObjectHandle::newDictionary();
-    type0.replaceKey("/Type", QPDFObjectHandle::newName("/Font"));
-    type0.replaceKey("/Subtype", QPDFObjectHandle::newName("/Type0"));
-    type0.replaceKey("/BaseFont", QPDFObjectHandle::newName("/" + m_name));
-    type0.replaceKey("/Encoding", QPDFObjectHandle::newName("/Identity-H"));
-    QPDFObjectHandle descendants = QPDFObjectHandle::newArray();
-    descendants.appendItem(pdf.makeIndirectObject(cidFont));
-    type0.replaceKey("/DescendantFonts", descendants);
-    type0.replaceKey("/ToUnicode", pdf.newStream(cmap));
-    return pdf.makeIndirectObject(type0);
+    font.toUnicode = std::move(cmap);
+    return font;
 }
 
 } // namespace quillmark::pdf

@@ -7,9 +7,7 @@
 // number is its CID.
 
 #include "report/pdf/font_catalog.h"
-
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFObjectHandle.hh>
+#include "report/pdf/pdf_file.h"
 
 #include <QString>
 
@@ -32,8 +30,8 @@ public:
     // text says otherwise.
     int width(std::uint32_t glyph) const;
 
-    // Adds the font's objects to `pdf` and returns the Type0 font dictionary.
-    QPDFObjectHandle write(QPDF &pdf) const;
+    // The font's objects as the file writes them.
+    file::CompositeFont object() const;
 
 private:
     const FallbackFont &m_font;

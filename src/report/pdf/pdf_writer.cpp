@@ -2,12 +2,8 @@
 
 #include "report/pdf/embedded_font.h"
 #include "report/pdf/font_catalog.h"
+#include "report/pdf/pdf_file.h"
 #include "report/report_pdf.h"
-
-#include <qpdf/Buffer.hh>
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFObjectHandle.hh>
-#include <qpdf/QPDFWriter.hh>
 
 #include <algorithm>
 #include <charconv>
@@ -56,21 +52,22 @@ void noteGlyphs(const TextItem &text, FontUse &use)
         if (end - g == 1) {
             use.glyphText.try_emplace(glyphs[g].glyph, cluster);
         } else {
-            for (std::size_t i = g; i < end; ++i) {
-                QString meaning;
-                for (qsizetype c = 0; c < cluster.size(); ++c) {
-                    char32_t cp = cluster.at(c).unicode();
-                    qsizetype length = 1;
-                    if (cluster.at(c).isHighSurrogate() && c + 1 < cluster.size()) {
-                        cp = QChar::surrogateToUcs4(cluster.at(c), cluster.at(c + 1));
-                        length = 2;
-                    }
-                    if (use.font->glyphOf(cp) == glyphs[i].glyph) {
-                        meaning = cluster.mid(c, length);
-                        break;
-                    }
-                    c += length - 1;
+            // The first character of the cluster whose own glyph each glyph is, in one pass over
+            // the cluster: a cluster may be thousands of characters long (emoji joined by ZWJ).
+            std::map<std::uint32_t, QString> ownGlyphs;
+            for (qsizetype c = 0; c < cluster.size(); ++c) {
+                char32_t cp = cluster.at(c).unicode();
+                qsizetype length = 1;
+                if (cluster.at(c).isHighSurrogate() && c + 1 < cluster.size()) {
+                    cp = QChar::surrogateToUcs4(cluster.at(c), cluster.at(c + 1));
+                    length = 2;
                 }
+                ownGlyphs.try_emplace(use.font->glyphOf(cp), cluster.mid(c, length));
+                c += length - 1;
+            }
+            for (std::size_t i = g; i < end; ++i) {
+                const auto own = ownGlyphs.find(glyphs[i].glyph);
+                const QString meaning = own == ownGlyphs.end() ? QString() : own->second;
                 auto [at, added] = use.glyphText.try_emplace(glyphs[i].glyph, meaning);
                 if (!added && at->second.isEmpty())
                     at->second = meaning;
@@ -354,27 +351,6 @@ private:
     double m_lineWidth = 1;
 };
 
-QPDFObjectHandle standardFont(QPDF &pdf, const char *name)
-{
-    QPDFObjectHandle font = QPDFObjectHandle::newDictionary();
-    font.replaceKey("/Type", QPDFObjectHandle::newName("/Font"));
-    font.replaceKey("/Subtype", QPDFObjectHandle::newName("/Type1"));
-    font.replaceKey("/BaseFont", QPDFObjectHandle::newName(name));
-    font.replaceKey("/Encoding", QPDFObjectHandle::newName("/WinAnsiEncoding"));
-    return pdf.makeIndirectObject(font);
-}
-
-QPDFObjectHandle numbers(std::initializer_list<double> values)
-{
-    QPDFObjectHandle array = QPDFObjectHandle::newArray();
-    for (const double value : values) {
-        std::string text;
-        appendNumber(text, value);
-        array.appendItem(QPDFObjectHandle::parse(text));
-    }
-    return array;
-}
-
 QByteArray encode(const std::vector<Page> &pages, const PageGeometry &geometry)
 {
     if (!(geometry.width >= kSmallestPage && geometry.width <= kLargestPage &&
@@ -403,61 +379,38 @@ QByteArray encode(const std::vector<Page> &pages, const PageGeometry &geometry)
         }
     }
 
-    QPDF pdf;
-    pdf.emptyPDF();
+    std::vector<file::CompositeFont> fontObjects;
+    std::map<int, int> fontObject; // font file -> its place in fontObjects
     int next = 3;
-    for (auto &[file, use] : fonts) {
+    for (auto &[index, use] : fonts) {
         use.embedded = std::make_unique<EmbeddedFont>(*use.font, use.glyphText);
         use.resourceName = "/F" + std::to_string(next++);
+        fontObject[index] = int(fontObjects.size());
+        fontObjects.push_back(use.embedded->object());
     }
-    std::map<int, QPDFObjectHandle> fontObjects;
-    for (auto &[file, use] : fonts)
-        fontObjects[file] = use.embedded->write(pdf);
-    std::optional<QPDFObjectHandle> regular;
-    std::optional<QPDFObjectHandle> bold;
 
-    QPDFObjectHandle pageTree = pdf.getRoot().getKey("/Pages");
-    QPDFObjectHandle kids = QPDFObjectHandle::newArray();
-    const QPDFObjectHandle mediaBox = numbers({0, 0, geometry.width, geometry.height});
+    std::vector<file::Page> pageObjects;
     for (const Page &page : pages) {
         PagePainter painter(geometry.height, fonts);
         painter.paint(page.items);
-        QPDFObjectHandle fontResources = QPDFObjectHandle::newDictionary();
+        file::Page &object = pageObjects.emplace_back();
+        object.content = painter.content();
         for (const auto &[name, font] : painter.fontsUsed()) {
-            if (font == PagePainter::kRegular) {
-                if (!regular)
-                    regular = standardFont(pdf, "/Helvetica");
-                fontResources.replaceKey(name, *regular);
-            } else if (font == PagePainter::kBold) {
-                if (!bold)
-                    bold = standardFont(pdf, "/Helvetica-Bold");
-                fontResources.replaceKey(name, *bold);
-            } else {
-                fontResources.replaceKey(name, fontObjects.at(font));
-            }
+            if (font == PagePainter::kRegular)
+                object.fonts[name] = file::kHelvetica;
+            else if (font == PagePainter::kBold)
+                object.fonts[name] = file::kHelveticaBold;
+            else
+                object.fonts[name] = fontObject.at(font);
         }
-        QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
-        resources.replaceKey("/Font", fontResources);
-        QPDFObjectHandle pageObject = QPDFObjectHandle::newDictionary();
-        pageObject.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
-        pageObject.replaceKey("/Parent", pageTree);
-        pageObject.replaceKey("/MediaBox", mediaBox);
-        pageObject.replaceKey("/Resources", resources);
-        pageObject.replaceKey("/Contents", pdf.newStream(painter.content()));
-        kids.appendItem(pdf.makeIndirectObject(pageObject));
     }
-    pageTree.replaceKey("/Kids", kids);
-    pageTree.replaceKey("/Count", QPDFObjectHandle::newInteger(qlonglong(pages.size())));
 
-    QPDFWriter writer(pdf);
-    writer.setOutputMemory();
-    writer.setCompressStreams(true);
-    writer.setObjectStreamMode(qpdf_o_generate);
-    // The file identifier is made from the content, so the same report gives the same bytes.
-    writer.setDeterministicID(true);
-    writer.write();
-    const std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
-    return QByteArray(reinterpret_cast<const char *>(buffer->getBuffer()), qsizetype(buffer->getSize()));
+    std::string mediaBox = "0 0 ";
+    appendNumber(mediaBox, geometry.width);
+    mediaBox += ' ';
+    appendNumber(mediaBox, geometry.height);
+    const std::string bytes = file::write(fontObjects, pageObjects, mediaBox);
+    return QByteArray(bytes.data(), qsizetype(bytes.size()));
 }
 
 } // namespace

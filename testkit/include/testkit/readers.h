@@ -40,6 +40,15 @@ DocumentRead readProjectDocument(const QByteArray &bytes);
 // text is not a document or the PDF library refused).
 QByteArray buildReport(const QByteArray &bytes);
 
+// Text through the report: the bytes as UTF-8 (a malformed sequence reads as U+FFFD), split at each
+// 0x1F byte (the unit separator) into pieces, become the texts of a project document: the settings'
+// eight values, then for each of up to four weeks its title and summary and, for each of its seven
+// days, the date, hours, task, challenges and description, in that order. Text without a separator
+// is the report's title, the first week's title and the first day's task and description. The
+// document is read as report content, laid out and written. Returns the PDF (empty when the PDF
+// library refused).
+QByteArray layOutText(const QByteArray &bytes);
+
 // "streak.json" through the streak reader, the timeline check and a mark; the date-time text on
 // its own; "settings.json" through the settings reader. What is written after reading must read
 // back the same. Returns what the streak reader gave.

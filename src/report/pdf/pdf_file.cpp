@@ -1,0 +1,145 @@
+#include "report/pdf/pdf_file.h"
+
+#include <qpdf/Buffer.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include <memory>
+#include <optional>
+
+namespace quillmark::pdf::file {
+
+namespace {
+
+QPDFObjectHandle standardFont(QPDF &pdf, const char *name)
+{
+    QPDFObjectHandle font = QPDFObjectHandle::newDictionary();
+    font.replaceKey("/Type", QPDFObjectHandle::newName("/Font"));
+    font.replaceKey("/Subtype", QPDFObjectHandle::newName("/Type1"));
+    font.replaceKey("/BaseFont", QPDFObjectHandle::newName(name));
+    font.replaceKey("/Encoding", QPDFObjectHandle::newName("/WinAnsiEncoding"));
+    return pdf.makeIndirectObject(font);
+}
+
+// Adds the font's objects to `pdf` and returns the Type0 font dictionary.
+QPDFObjectHandle compositeFont(QPDF &pdf, const CompositeFont &font)
+{
+    QPDFObjectHandle program = pdf.newStream(font.program);
+    program.getDict().replaceKey("/Length1",
+                                 QPDFObjectHandle::newInteger(static_cast<long long>(font.program.size())));
+
+    QPDFObjectHandle bbox = QPDFObjectHandle::newArray();
+    for (const long value : font.boundingBox)
+        bbox.appendItem(QPDFObjectHandle::newInteger(value));
+    QPDFObjectHandle descriptor = QPDFObjectHandle::newDictionary();
+    descriptor.replaceKey("/Type", QPDFObjectHandle::newName("/FontDescriptor"));
+    descriptor.replaceKey("/FontName", QPDFObjectHandle::newName("/" + font.name));
+    descriptor.replaceKey("/Flags", QPDFObjectHandle::newInteger(4)); // symbolic: glyphs outside Latin
+    descriptor.replaceKey("/FontBBox", bbox);
+    descriptor.replaceKey("/ItalicAngle", QPDFObjectHandle::newInteger(0));
+    descriptor.replaceKey("/Ascent", QPDFObjectHandle::newInteger(font.ascent));
+    descriptor.replaceKey("/Descent", QPDFObjectHandle::newInteger(font.descent));
+    descriptor.replaceKey("/CapHeight", QPDFObjectHandle::newInteger(font.ascent));
+    descriptor.replaceKey("/StemV", QPDFObjectHandle::newInteger(80));
+    descriptor.replaceKey("/FontFile2", program);
+
+    // Widths as runs of consecutive CIDs: "first [w w ...]".
+    QPDFObjectHandle widths = QPDFObjectHandle::newArray();
+    QPDFObjectHandle run;
+    int expected = -1;
+    for (const auto &[cid, width] : font.widths) {
+        if (int(cid) != expected) {
+            if (run.isInitialized())
+                widths.appendItem(run);
+            widths.appendItem(QPDFObjectHandle::newInteger(cid));
+            run = QPDFObjectHandle::newArray();
+        }
+        run.appendItem(QPDFObjectHandle::newInteger(width));
+        expected = cid + 1;
+    }
+    if (run.isInitialized())
+        widths.appendItem(run);
+
+    QPDFObjectHandle systemInfo = QPDFObjectHandle::newDictionary();
+    systemInfo.replaceKey("/Registry", QPDFObjectHandle::newString("Adobe"));
+    systemInfo.replaceKey("/Ordering", QPDFObjectHandle::newString("Identity"));
+    systemInfo.replaceKey("/Supplement", QPDFObjectHandle::newInteger(0));
+
+    QPDFObjectHandle cidFont = QPDFObjectHandle::newDictionary();
+    cidFont.replaceKey("/Type", QPDFObjectHandle::newName("/Font"));
+    cidFont.replaceKey("/Subtype", QPDFObjectHandle::newName("/CIDFontType2"));
+    cidFont.replaceKey("/BaseFont", QPDFObjectHandle::newName("/" + font.name));
+    cidFont.replaceKey("/CIDSystemInfo", systemInfo);
+    cidFont.replaceKey("/FontDescriptor", pdf.makeIndirectObject(descriptor));
+    cidFont.replaceKey("/CIDToGIDMap", QPDFObjectHandle::newName("/Identity"));
+    cidFont.replaceKey("/W", widths);
+
+    QPDFObjectHandle type0 = QPDFObjectHandle::newDictionary();
+    type0.replaceKey("/Type", QPDFObjectHandle::newName("/Font"));
+    type0.replaceKey("/Subtype", QPDFObjectHandle::newName("/Type0"));
+    type0.replaceKey("/BaseFont", QPDFObjectHandle::newName("/" + font.name));
+    type0.replaceKey("/Encoding", QPDFObjectHandle::newName("/Identity-H"));
+    QPDFObjectHandle descendants = QPDFObjectHandle::newArray();
+    descendants.appendItem(pdf.makeIndirectObject(cidFont));
+    type0.replaceKey("/DescendantFonts", descendants);
+    type0.replaceKey("/ToUnicode", pdf.newStream(font.toUnicode));
+    return pdf.makeIndirectObject(type0);
+}
+
+} // namespace
+
+std::string write(const std::vector<CompositeFont> &fonts, const std::vector<Page> &pages,
+                  const std::string &mediaBox)
+{
+    QPDF pdf;
+    pdf.emptyPDF();
+    std::vector<QPDFObjectHandle> fontObjects;
+    for (const CompositeFont &font : fonts)
+        fontObjects.push_back(compositeFont(pdf, font));
+    std::optional<QPDFObjectHandle> regular;
+    std::optional<QPDFObjectHandle> bold;
+
+    QPDFObjectHandle pageTree = pdf.getRoot().getKey("/Pages");
+    QPDFObjectHandle kids = QPDFObjectHandle::newArray();
+    const QPDFObjectHandle box = QPDFObjectHandle::parse("[" + mediaBox + "]");
+    for (const Page &page : pages) {
+        QPDFObjectHandle fontResources = QPDFObjectHandle::newDictionary();
+        for (const auto &[name, font] : page.fonts) {
+            if (font == kHelvetica) {
+                if (!regular)
+                    regular = standardFont(pdf, "/Helvetica");
+                fontResources.replaceKey(name, *regular);
+            } else if (font == kHelveticaBold) {
+                if (!bold)
+                    bold = standardFont(pdf, "/Helvetica-Bold");
+                fontResources.replaceKey(name, *bold);
+            } else {
+                fontResources.replaceKey(name, fontObjects.at(std::size_t(font)));
+            }
+        }
+        QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
+        resources.replaceKey("/Font", fontResources);
+        QPDFObjectHandle pageObject = QPDFObjectHandle::newDictionary();
+        pageObject.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
+        pageObject.replaceKey("/Parent", pageTree);
+        pageObject.replaceKey("/MediaBox", box);
+        pageObject.replaceKey("/Resources", resources);
+        pageObject.replaceKey("/Contents", pdf.newStream(page.content));
+        kids.appendItem(pdf.makeIndirectObject(pageObject));
+    }
+    pageTree.replaceKey("/Kids", kids);
+    pageTree.replaceKey("/Count", QPDFObjectHandle::newInteger(static_cast<long long>(pages.size())));
+
+    QPDFWriter writer(pdf);
+    writer.setOutputMemory();
+    writer.setCompressStreams(true);
+    writer.setObjectStreamMode(qpdf_o_generate);
+    // The file identifier is made from the content, so the same report gives the same bytes.
+    writer.setDeterministicID(true);
+    writer.write();
+    const std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
+    return std::string(reinterpret_cast<const char *>(buffer->getBuffer()), buffer->getSize());
+}
+
+} // namespace quillmark::pdf::file

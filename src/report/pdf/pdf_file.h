@@ -1,0 +1,46 @@
+#pragma once
+
+// The PDF file's objects as plain values, and the function that hands them to qpdf, which holds
+// them in its object model and writes the file. pdf_file.cpp is the only file that includes qpdf's
+// headers, which clang with libstdc++ 12 cannot compile as C++20 (src/report/CMakeLists.txt
+// compiles it as C++17 there), so this header holds nothing but standard C++17.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace quillmark::pdf::file {
+
+// An embedded font as a composite font: Type0 with Identity-H over a CIDFontType2 with the
+// TrueType outlines as FontFile2, its widths and a ToUnicode map. Sizes are in thousandths of the
+// font size.
+struct CompositeFont
+{
+    std::string name;              // subset tag + PostScript name
+    std::string program;           // the TrueType font
+    std::vector<long> boundingBox; // xMin, yMin, xMax, yMax
+    long ascent = 0;
+    long descent = 0;
+    std::map<std::uint16_t, int> widths; // CID -> width
+    std::string toUnicode;               // the CMap
+};
+
+// The two standard fonts, not embedded, in WinAnsiEncoding.
+constexpr int kHelvetica = -1;
+constexpr int kHelveticaBold = -2;
+
+struct Page
+{
+    std::string content; // the content stream
+    // Resource name -> font: an index into the file's composite fonts, or a standard font.
+    std::map<std::string, int> fonts;
+};
+
+// The file's bytes: compressed streams and object streams, PDF 1.5, a file identifier made from the
+// content; every page has the media box `mediaBox` (PDF numbers "x0 y0 x1 y1"). Throws what qpdf
+// throws (std::exception) when writing fails.
+std::string write(const std::vector<CompositeFont> &fonts, const std::vector<Page> &pages,
+                  const std::string &mediaBox);
+
+} // namespace quillmark::pdf::file
