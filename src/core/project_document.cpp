@@ -4,6 +4,7 @@
 #include "core/json_file.h"
 #include "core/json_read.h"
 #include "core/project_settings.h"
+#include "core/stored_version.h"
 #include "core/workspace.h"
 
 #include <algorithm>
@@ -231,6 +232,24 @@ bool saveProjectSettings(const QString &displayName, const ProjectSettings &sett
     replaceSettings(*document, settingsRecord(settings));
     writeJsonFile(path, *document);
     return true;
+}
+
+std::optional<JsonValue> saveProjectSettingsChange(const QString &displayName,
+                                                   const nlohmann::ordered_json &seen,
+                                                   const ProjectSettings &settings)
+{
+    const QString path = projectFilePath(displayName, CreateMode::CreateMissing);
+    auto document = readJsonFileIfExists(path);
+    if (!document)
+        return std::nullopt;
+    const nlohmann::ordered_json *stored =
+        document->is_object() ? objectMember(*document, "settings", documentName) : nullptr;
+    nlohmann::ordered_json record = settingsRecord(settings);
+    if (stored && *stored != seen)
+        record = applyChangedKeys(seen, record, *stored);
+    replaceSettings(*document, record);
+    writeJsonFile(path, *document);
+    return JsonValue(std::move(record));
 }
 
 void setCopySettings(ProjectCopy &copy, const ProjectSettings &settings)

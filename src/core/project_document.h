@@ -130,6 +130,16 @@ std::optional<ProjectCopy> readProjectCopy(const QString &displayName, ProjectCo
 // a record (the dialog could not show it).
 bool saveProjectSettings(const QString &displayName, const ProjectSettings &settings);
 
+// The settings dialog's save when the dialog opened on the record `seen` (the page's copy): as
+// saveProjectSettings while the stored record is still `seen`. When another program changed it
+// meanwhile, only the values the user changed are set in the stored record (applyChangedKeys), so
+// the other program's changes stay; throws ChangedElsewhereError, writing nothing, when it changed
+// one of those values too. Returns the stored record as written, or nothing when there is no
+// document.
+std::optional<JsonValue> saveProjectSettingsChange(const QString &displayName,
+                                                   const nlohmann::ordered_json &seen,
+                                                   const ProjectSettings &settings);
+
 // Sets the copy's settings record to settingsRecord(settings), as the save above stores it.
 void setCopySettings(ProjectCopy &copy, const ProjectSettings &settings);
 

@@ -241,6 +241,7 @@ void SettingsPage::_loadApplicationSettings()
             }
             m_settings = outcome.value().settings;
             m_stored = m_settings;
+            m_version = outcome.value().version;
             showSettings();
             m_loaded = true;
             m_status->clear();
@@ -265,13 +266,35 @@ void SettingsPage::_saveApplicationSettings()
     if (!m_loaded || !validateForm())
         return;
     FileQueue::instance().post(
-        this, [settings = settings()] { return saveApplicationSettings(settings); },
-        [this, settings = settings()](Outcome<bool> saved) {
-            if (saved && saved.value()) {
-                m_stored = settings;
-                showNotice(this, tr("Configuration updated and saved successfully! 💾"), savedNoticeDuration,
-                           QColor(Qt::black));
+        this,
+        [seen = m_stored, settings = settings(), version = m_version] {
+            return saveApplicationSettingsChange(seen, settings, version);
+        },
+        [this](Outcome<ApplicationSettingsSave> saved) {
+            if (saved.changedElsewhere()) {
+                // Nothing was written: the settings as the other program left them are shown.
+                showNotice(this,
+                           tr("The settings were changed by another program: your changes were not saved "
+                              "(%1). The settings are shown as they are now.")
+                               .arg(saved.error()));
+                _loadApplicationSettings();
+                return;
             }
+            if (!saved || !saved.value().saved)
+                return;
+            m_stored = saved.value().settings;
+            m_version = saved.value().version;
+            if (saved.value().changedElsewhere) {
+                // The other program's changes of the settings the user left alone are kept and shown.
+                m_settings = m_stored;
+                showSettings();
+                showNotice(this,
+                           tr("The settings were changed by another program: your changes were added to "
+                              "them and saved."));
+                return;
+            }
+            showNotice(this, tr("Configuration updated and saved successfully! 💾"), savedNoticeDuration,
+                       QColor(Qt::black));
         });
 }
 

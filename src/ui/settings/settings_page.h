@@ -73,6 +73,8 @@ private:
     ApplicationSettings m_settings;
     // The settings as the file holds them: last read, or last saved from this page.
     ApplicationSettings m_stored;
+    // The file as last read or saved: a save checks that it is still this one.
+    FileVersion m_version;
     QList<std::pair<SettingsTextField *, QString ApplicationSettings::*>> m_fields;
     QList<std::pair<SettingsToggleRow *, bool ApplicationSettings::*>> m_toggles;
     SettingsChoiceRow *m_goal = nullptr;

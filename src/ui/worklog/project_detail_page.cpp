@@ -329,18 +329,36 @@ void ProjectDetailPage::showSettingsDialog()
 
 void ProjectDetailPage::saveSettings(const ProjectSettings &settings, std::function<void(bool)> done)
 {
+    // The record the dialog started from: only what the user changed in it is written over a record
+    // another program changed meanwhile.
+    const JsonValue seen = m_copy.settings;
     setCopySettings(m_copy, settings);
     const QString name = m_displayName;
     FileQueue::instance().post(
         this,
-        [name, settings] {
+        [name, seen, settings] {
             // Without a document there is nothing to store into: the values live in the page's copy.
-            if (!saveProjectSettings(name, settings))
-                return false;
-            diagnostic(QStringLiteral("saved setting"));
-            return true;
+            std::optional<JsonValue> written = saveProjectSettingsChange(name, *seen, settings);
+            if (written)
+                diagnostic(QStringLiteral("saved setting"));
+            return written;
         },
-        [this, done, settings](Outcome<bool> outcome) {
+        [this, done, settings, seen](Outcome<std::optional<JsonValue>> outcome) {
+            if (outcome.changedElsewhere()) {
+                m_copy.settings = seen;
+                showNotice(this,
+                           tr("The project settings were changed by another program: your changes were not "
+                              "saved (%1).")
+                               .arg(outcome.error()));
+                if (m_settingsDialog)
+                    m_settingsDialog->setBusy(false);
+                // The dialog closes and the page reads the document again, so the settings as they
+                // are now are what the next opening of the dialog shows.
+                if (m_settingsDialog)
+                    m_settingsDialog->dismiss();
+                loadProject();
+                return;
+            }
             if (!outcome) {
                 showNotice(this, tr("Could not save the settings: %1").arg(outcome.error()));
                 if (m_settingsDialog)
@@ -349,8 +367,11 @@ void ProjectDetailPage::saveSettings(const ProjectSettings &settings, std::funct
             }
             // A week added or deleted just before may have delivered its copy since, holding the
             // settings it read before this write: the page's copy must show what was saved.
-            setCopySettings(m_copy, settings);
-            done(outcome.value());
+            if (outcome.value())
+                m_copy.settings = *outcome.value();
+            else
+                setCopySettings(m_copy, settings);
+            done(bool(outcome.value()));
         });
 }
 

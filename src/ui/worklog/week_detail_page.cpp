@@ -94,8 +94,8 @@ void WeekDetailPage::loadWeekData()
     m_status->showLoading();
     updateActions();
     FileQueue::instance().post(
-        this, [name = m_displayName, number = m_weekNumber] { return readStoredWeek(name, number); },
-        [this](Outcome<std::optional<WeekData>> outcome) {
+        this, [name = m_displayName, number = m_weekNumber] { return readStoredWeekVersion(name, number); },
+        [this](Outcome<StoredWeek> outcome) {
             if (outcome.fileUnreadable()) {
                 // Not an empty week: the document is there. Nothing may be written over it from
                 // what this page does not know.
@@ -111,10 +111,16 @@ void WeekDetailPage::loadWeekData()
             }
             // A missing document, or one that is not a valid week, leaves the week on view as it
             // was, without a message; saving then refuses with the reason.
-            if (outcome && outcome.value()) {
-                m_week = *outcome.value();
-                m_keys.reset(quillmark::entryCount(m_week));
-                refresh();
+            if (outcome) {
+                m_version = outcome.value().version;
+                if (outcome.value().week) {
+                    // Entries read unchanged keep their keys, so an open dialog or a waiting change
+                    // still finds its entry.
+                    const WeekData &read = *outcome.value().week;
+                    m_keys.rematch(matchEntries(m_week, read));
+                    m_week = read;
+                    refresh();
+                }
             }
             m_read = ReadState::Read;
             m_status->clear();
@@ -125,16 +131,18 @@ void WeekDetailPage::loadWeekData()
         });
 }
 
-void WeekDetailPage::saveWeekData(const WeekData &week, std::function<void(const Outcome<void> &)> done)
+void WeekDetailPage::saveWeekData(const WeekData &week, const WeekChange &change,
+                                  std::function<void(const Outcome<WeekSave> &)> done)
 {
     m_saving = true;
     FileQueue::instance().post(
         this,
-        [name = m_displayName, number = m_weekNumber, week] {
-            saveStoredWeek(name, number, week);
+        [name = m_displayName, number = m_weekNumber, seen = m_version, week, change] {
+            WeekSave save = saveWeekChange(name, number, seen, week, change);
             diagnostic(QStringLiteral("Saved Week ") + QString::number(number));
+            return save;
         },
-        [this, done = std::move(done)](Outcome<void> outcome) {
+        [this, done = std::move(done)](Outcome<WeekSave> outcome) {
             m_saving = false;
             done(outcome);
             m_changes.run();
@@ -158,8 +166,9 @@ void WeekDetailPage::deleteEntryWithKey(Key key)
         }
         WeekData proposed = m_week;
         RecordKeys keys = m_keys;
+        const WeekChange change = removeEntryChange(m_week, *position);
         try {
-            removeDayEntry(proposed, *position);
+            change(proposed);
             keys.erase(*position);
         } catch (const std::exception &error) {
             reportSaveFailure(errorMessage(error));
@@ -169,7 +178,7 @@ void WeekDetailPage::deleteEntryWithKey(Key key)
         std::optional<Key> focus;
         if (keys.size() > 0)
             focus = keys.at(std::min(*position, keys.size() - 1));
-        applyChange(proposed, keys, nullptr, focus);
+        applyChange(proposed, change, keys, nullptr, focus);
     });
 }
 
@@ -263,19 +272,18 @@ void WeekDetailPage::saveEntry(const DayEntryInput &input, std::optional<Key> ed
         WeekData proposed = m_week;
         RecordKeys keys = m_keys;
         std::optional<Key> focus = editKey;
+        const WeekChange change =
+            position ? replaceEntryChange(m_week, *position, input) : addEntryChange(input);
         try {
-            if (position) {
-                replaceDayEntry(proposed, *position, input);
-            } else {
-                addDayEntry(proposed, input);
+            change(proposed);
+            if (!position)
                 keys.insert(keys.size());
-            }
         } catch (const std::exception &error) {
             setDialogSaving(nullptr);
             reportSaveFailure(errorMessage(error));
             return;
         }
-        applyChange(proposed, keys, dialog, focus);
+        applyChange(proposed, change, keys, dialog, focus);
     });
 }
 
@@ -291,9 +299,9 @@ void WeekDetailPage::saveDetails(const QString &title, const QString &summary)
             return;
         }
         WeekData proposed = m_week;
-        proposed.title = title;
-        proposed.summary = summary;
-        applyChange(proposed, m_keys, dialog, std::nullopt);
+        const WeekChange change = detailsChange(m_week.title, m_week.summary, title, summary);
+        change(proposed);
+        applyChange(proposed, change, m_keys, dialog, std::nullopt);
     });
 }
 
@@ -316,25 +324,47 @@ void WeekDetailPage::whenSettled(std::function<void()> change)
     m_changes.add(std::move(change));
 }
 
-void WeekDetailPage::applyChange(const WeekData &proposed, const RecordKeys &keys,
+void WeekDetailPage::applyChange(const WeekData &proposed, const WeekChange &change, const RecordKeys &keys,
                                  QPointer<ModalOverlay> dialog, std::optional<Key> focusKey)
 {
-    saveWeekData(proposed, [this, proposed, keys, dialog, focusKey](const Outcome<void> &outcome) {
-        if (dialog == m_dialogSaving)
-            setDialogSaving(nullptr);
-        if (!outcome) {
-            reportSaveFailure(outcome.error());
-            return;
-        }
-        m_week = proposed;
-        m_keys = keys;
-        refresh();
-        if (dialog)
-            dialog->accept();
-        closeDialogsOfGoneEntries();
-        focusCard(focusKey);
-        Q_EMIT weekSaved();
-    });
+    saveWeekData(
+        proposed, change, [this, proposed, keys, dialog, focusKey](const Outcome<WeekSave> &outcome) {
+            if (dialog == m_dialogSaving)
+                setDialogSaving(nullptr);
+            if (outcome.changedElsewhere()) {
+                // Nothing was written: show the new copy; the dialog stays open with what was typed
+                // while its entry is still there.
+                showNotice(this,
+                           tr("This week was changed by another program: your change was not saved (%1). "
+                              "The week is shown as it is now.")
+                               .arg(outcome.error()));
+                Q_EMIT saveFailed(outcome.error());
+                loadWeekData();
+                return;
+            }
+            if (!outcome) {
+                reportSaveFailure(outcome.error());
+                return;
+            }
+            const WeekSave &save = outcome.value();
+            m_version = save.version;
+            m_keys = keys;
+            if (save.changedElsewhere) {
+                // Written into the copy another program left: its changes stay, and are shown.
+                m_keys.rematch(matchEntries(proposed, save.week));
+                m_week = save.week;
+                showNotice(this,
+                           tr("This week was changed by another program: your change was added to it."));
+            } else {
+                m_week = proposed;
+            }
+            refresh();
+            if (dialog)
+                dialog->accept();
+            closeDialogsOfGoneEntries();
+            focusCard(focusKey);
+            Q_EMIT weekSaved();
+        });
 }
 
 void WeekDetailPage::reportSaveFailure(const QString &reason)

@@ -25,6 +25,8 @@
 #include "core/outcome.h"
 #include "core/project_document.h"
 #include "core/record_keys.h"
+#include "core/stored_version.h"
+#include "core/week_change.h"
 #include "ui/navigation/stacked_page.h"
 
 #include <QList>
@@ -84,11 +86,15 @@ public:
     // could not be read at all shows the failure and keeps every change unavailable.
     void loadWeekData();
 
-    // Writes `week` as this week's title, summary and entries into the document as stored now,
-    // logs "Saved Week N", then calls `done` on this page's thread (not when the page is gone).
+    // Writes `week` (the page's copy with `change` made) as this week's title, summary and entries
+    // into the document as stored now, logs "Saved Week N", then calls `done` on this page's thread
+    // (not when the page is gone). When another program changed the document since the page read or
+    // wrote it, `change` is applied to the week of the new copy instead, or refused (changedElsewhere)
+    // when the entry it changes is no longer there as the user saw it: an older copy is never written.
     // Fails, writing nothing, when the document is missing or unreadable, holds no such week, or
     // its stored week has values the page cannot read (it never overwrites what it did not show).
-    void saveWeekData(const WeekData &week, std::function<void(const Outcome<void> &)> done);
+    void saveWeekData(const WeekData &week, const WeekChange &change,
+                      std::function<void(const Outcome<WeekSave> &)> done);
 
     // Removes the entry at `index`, renumbers the rest 1..n, saves and redraws.
     void deleteEntry(int index);
@@ -133,8 +139,8 @@ private:
     // Saves `proposed` (with `keys` naming its entries); on success takes both as the state,
     // redraws, closes `dialog` and puts the keyboard focus on the card of `focusKey` (or the plus
     // button).
-    void applyChange(const WeekData &proposed, const RecordKeys &keys, QPointer<ModalOverlay> dialog,
-                     std::optional<Key> focusKey);
+    void applyChange(const WeekData &proposed, const WeekChange &change, const RecordKeys &keys,
+                     QPointer<ModalOverlay> dialog, std::optional<Key> focusKey);
     void reportSaveFailure(const QString &reason);
     // Closes a confirmation or edit dialog whose entry is gone, saying so.
     void closeDialogsOfGoneEntries();
@@ -148,6 +154,8 @@ private:
     const qint64 m_weekNumber;
     WeekData m_week;
     RecordKeys m_keys;
+    // The document as last read or written: a save checks that it is still this one.
+    FileVersion m_version;
     ReadState m_read = ReadState::Reading;
     bool m_saving = false;
     // Changes asked for while a read or save was on its way, in the order asked.
