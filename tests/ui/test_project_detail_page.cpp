@@ -5,6 +5,7 @@
 #include "page_test_support.h"
 #include "support/diagnostic_lines.h"
 #include "support/document_text.h"
+#include "support/slow_folder.h"
 #include "support/temporary_home.h"
 #include "support/test_main.h"
 #include "ui/app/main_window.h"
@@ -265,6 +266,63 @@ private Q_SLOTS:
         page->addWeek();
         drainFileQueue();
         QVERIFY(readBytes(m_home->projects() + "/Ghost.json").contains("\"companyName\": \"Acme\""));
+    }
+
+    // Another program writes the document between the page's read and a save (held at the save's
+    // own read): the settings dialog's change goes into the new copy and the other program's change
+    // stays; where it changed the same setting, nothing is written. A week added keeps it too.
+    void anotherProgramsWriteIsKept_data()
+    {
+        QTest::addColumn<QString>("action");    // settings, add week
+        QTest::addColumn<QByteArray>("theirs"); // what the other program replaces in the text
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("settings, other setting")
+            << "settings" << QByteArray("\"studentName\": \"Asha\"") << false;
+        QTest::newRow("settings, same setting")
+            << "settings" << QByteArray("\"companyName\": \"Theirs\"") << true;
+        QTest::newRow("add week, other setting")
+            << "add week" << QByteArray("\"studentName\": \"Asha\"") << false;
+    }
+    void anotherProgramsWriteIsKept()
+    {
+        QFETCH(QString, action);
+        QFETCH(QByteArray, theirs);
+        QFETCH(bool, refused);
+        const QString path = m_home->projects() + QStringLiteral("/Alpha.json");
+        QVERIFY(writeBytes(path, threeWeeks()));
+        ProjectDetailPage *page = open(QStringLiteral("Alpha"));
+
+        SlowFolder folder;
+        folder.hold(FileOperation::Read);
+        if (action == QLatin1String("settings")) {
+            clickByName(page, QStringLiteral("Project settings"));
+            page->settingsDialog()->field(QStringLiteral("companyName"))->setText(QStringLiteral("Acme"));
+            QTest::mouseClick(page->settingsDialog()->saveButton(), Qt::LeftButton);
+        } else {
+            page->addWeek();
+        }
+        QVERIFY(folder.waitUntilHeld());
+        // The other program also retitles week 1.
+        QByteArray text = threeWeeks().replace("\"title\": \"One\"", "\"title\": \"Uno\"");
+        const QByteArray key = theirs.left(theirs.indexOf(':') + 2);
+        text.replace(key + "\"\"", theirs);
+        QVERIFY(writeBytes(path, text));
+        folder.openAll();
+        QTRY_VERIFY(!page->settingsDialog());
+        settle();
+
+        if (refused) {
+            QCOMPARE(readBytes(path), text);
+            QVERIFY(noticeText(page).contains(QStringLiteral("changed by another program")));
+            return;
+        }
+        QByteArray expected = text;
+        if (action == QLatin1String("settings")) {
+            expected.replace("\"companyName\": \"\"", "\"companyName\": \"Acme\"");
+        } else {
+            expected.replace("\n    }\n  ],", "\n    },\n" + week(4, "", "[]", true) + "  ],");
+        }
+        QCOMPARE(readBytes(path), expected);
     }
 
 private:

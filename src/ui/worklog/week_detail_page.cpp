@@ -120,8 +120,14 @@ void WeekDetailPage::loadWeekData()
                     m_keys.rematch(matchEntries(m_week, read));
                     m_week = read;
                     refresh();
+                    // An edit refused because another program changed its entry stays open on
+                    // that entry as it is now: a second save is the user's informed choice.
+                    if (m_keepEditAt && m_editKey && !m_keys.positionOf(*m_editKey) &&
+                        *m_keepEditAt < m_keys.size())
+                        m_editKey = m_keys.at(*m_keepEditAt);
                 }
             }
+            m_keepEditAt.reset();
             m_read = ReadState::Read;
             m_status->clear();
             updateActions();
@@ -228,7 +234,7 @@ void WeekDetailPage::showEntryDialog(const JsonValue &entry, std::optional<int> 
     m_entryDialog = new DayEntryDialog(this, mode, initial);
     QPointer<ModalOverlay> dialog(m_entryDialog.data());
     connect(m_entryDialog, &DayEntryDialog::saveRequested, this,
-            [this, key, dialog](const DayEntryInput &input) { saveEntry(input, key, dialog); });
+            [this, dialog](const DayEntryInput &input) { saveEntry(input, m_editKey, dialog); });
     m_entryDialog->open();
 }
 
@@ -339,6 +345,7 @@ void WeekDetailPage::applyChange(const WeekData &proposed, const WeekChange &cha
                               "The week is shown as it is now.")
                                .arg(outcome.error()));
                 Q_EMIT saveFailed(outcome.error());
+                m_keepEditAt = m_editKey ? m_keys.positionOf(*m_editKey) : std::nullopt;
                 loadWeekData();
                 return;
             }

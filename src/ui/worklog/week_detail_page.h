@@ -166,6 +166,8 @@ private:
     // The dialog whose save is on its way (its texts then count as kept).
     QPointer<ModalOverlay> m_dialogSaving;
     std::optional<Key> m_editKey;    // the entry the open edit dialog is about
+    // The position of that entry while the week is read again after another program changed it.
+    std::optional<std::size_t> m_keepEditAt;
     std::optional<Key> m_confirmKey; // the entry the open confirmation is about
     LoadStatus *m_status;
 
