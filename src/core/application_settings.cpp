@@ -1,7 +1,6 @@
 #include "core/application_settings.h"
 
 #include "core/diagnostics.h"
-#include "core/display_path.h"
 #include "core/errors.h"
 #include "core/json_file.h"
 #include "core/json_read.h"
@@ -94,13 +93,7 @@ ApplicationSettingsLoad loadApplicationSettings()
             load.settings.customExportPath = defaultExportPathText();
             return load;
         }
-        nlohmann::ordered_json document;
-        try {
-            document = parseJsonText(*bytes);
-        } catch (const QuillmarkError &error) {
-            throw QuillmarkError(QStringLiteral("%1: %2").arg(displayPath(path), error.message()));
-        }
-        readApplicationSettings(document, load.settings);
+        readApplicationSettings(parseJsonFileBytes(path, *bytes), load.settings);
     } catch (const FileReadError &error) {
         load.error = errorMessage(error);
         load.unreadable = true;

@@ -1,5 +1,6 @@
 #include "core/project_document.h"
 
+#include "core/delete_undo.h"
 #include "core/errors.h"
 #include "core/json_file.h"
 #include "core/json_read.h"
@@ -194,12 +195,19 @@ WeeksChange removeSeenWeekChange(int position, std::vector<WeekRow> seen)
     };
 }
 
-ProjectCopy saveProjectChange(const QString &displayName, const ProjectCopy &copy, const WeeksChange &change)
+ProjectCopy saveProjectChange(const QString &displayName, const ProjectCopy &copy, const WeeksChange &change,
+                              DeleteUndo *undo)
 {
     const QString path = projectFilePath(displayName, CreateMode::CreateMissing);
-    const std::optional<nlohmann::ordered_json> stored = readJsonFileIfExists(path);
+    const std::optional<QByteArray> bytes = readFileIfExists(path);
+    std::optional<nlohmann::ordered_json> stored;
+    if (bytes)
+        stored = parseJsonFileBytes(path, *bytes);
     ProjectCopy merged = mergeProjectChange(stored ? &*stored : nullptr, copy, change);
-    writeJsonFile(path, projectPageDocument(displayName, merged));
+    const QByteArray text = documentText(projectPageDocument(displayName, merged));
+    writeFileAtomically(path, text);
+    if (undo)
+        *undo = DeleteUndo{path, bytes, FileVersion::of(text)};
     return merged;
 }
 

@@ -22,6 +22,8 @@
 
 namespace quillmark {
 
+struct DeleteUndo;
+
 // A new project: exactly {"projectName": name, "entries": []}, the name as given (the caller trims).
 nlohmann::ordered_json newProjectDocument(const QString &name);
 
@@ -115,7 +117,9 @@ ProjectCopy mergeProjectChange(const nlohmann::ordered_json *stored, ProjectCopy
 // writes projectPageDocument of the result, creating the document when there was none. Returns the
 // copy written. A document that exists but cannot be read or taken is never overwritten: the error
 // is thrown and nothing is written.
-ProjectCopy saveProjectChange(const QString &displayName, const ProjectCopy &copy, const WeeksChange &change);
+// When `undo` is given, it is filled with what undoing the change needs (core/delete_undo.h).
+ProjectCopy saveProjectChange(const QString &displayName, const ProjectCopy &copy, const WeeksChange &change,
+                              DeleteUndo *undo = nullptr);
 
 // The project page's read of its document (file work). Nothing when there is no document; otherwise
 // `start` with the stored members taken as loadProjectCopy takes them. When they cannot be taken but

@@ -1,6 +1,5 @@
 #include "core/week_change.h"
 
-#include "core/display_path.h"
 #include "core/json_file.h"
 #include "core/workspace.h"
 
@@ -26,15 +25,6 @@ QString changedText(const QString &seen, const QString &mine, const QString &sto
     if (mine == seen || stored == seen || stored == mine)
         return mine == seen ? stored : mine;
     throw ChangedElsewhereError(QStringLiteral("the %1 was changed by another program").arg(what));
-}
-
-nlohmann::ordered_json parsedDocument(const QString &path, const QByteArray &bytes)
-{
-    try {
-        return parseJsonText(bytes);
-    } catch (const QuillmarkError &error) {
-        throw QuillmarkError(QStringLiteral("%1: %2").arg(displayPath(path), error.message()));
-    }
 }
 
 } // namespace
@@ -121,7 +111,7 @@ StoredWeek readStoredWeekVersion(const QString &displayName, qint64 number)
     StoredWeek stored;
     stored.version = FileVersion::of(bytes);
     if (bytes)
-        stored.week = readWeekData(parsedDocument(path, *bytes), number);
+        stored.week = readWeekData(parseJsonFileBytes(path, *bytes), number);
     return stored;
 }
 
@@ -132,7 +122,7 @@ WeekSave saveWeekChange(const QString &displayName, qint64 number, const FileVer
     const FileBeforeWrite found = readBeforeWrite(path, seen);
     if (!found.bytes)
         throw FileMissingError(path);
-    nlohmann::ordered_json document = parsedDocument(path, *found.bytes);
+    nlohmann::ordered_json document = parseJsonFileBytes(path, *found.bytes);
     // The stored week must be one the page can read: what it never showed is not replaced.
     WeekData stored = readWeekData(document, number);
     WeekSave save;

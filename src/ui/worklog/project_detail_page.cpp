@@ -1,5 +1,6 @@
 #include "ui/worklog/project_detail_page.h"
 
+#include "core/delete_undo.h"
 #include "core/diagnostics.h"
 #include "core/file_queue.h"
 #include "core/project_settings.h"
@@ -270,7 +271,15 @@ void ProjectDetailPage::deleteWeekWithKey(Key key)
         RecordKeys keys = m_keys;
         keys.erase(*position);
         // The weeks as shown: the stored list must still be this one, or nothing is deleted.
-        saveProject(removeSeenWeekChange(int(*position), m_rows), keys);
+        const qint64 number = m_rows[*position].number;
+        saveProject(removeSeenWeekChange(int(*position), m_rows), keys, false,
+                    [this, number, position = *position](const DeleteUndo &undo) {
+                        QPointer<ProjectDetailPage> self(this);
+                        showUndoNotice(this, tr("Week %1 deleted").arg(number), [self, undo, position] {
+                            if (self)
+                                self->undoDeleteWeek(undo, position);
+                        });
+                    });
     });
 }
 
@@ -284,7 +293,8 @@ void ProjectDetailPage::whenSettled(std::function<void()> change)
     m_changes.add(std::move(change));
 }
 
-void ProjectDetailPage::saveProject(WeeksChange change, const RecordKeys &keys, bool addsWeek)
+void ProjectDetailPage::saveProject(WeeksChange change, const RecordKeys &keys, bool addsWeek,
+                                    std::function<void(const DeleteUndo &)> saved)
 {
     m_saving = true;
     const QString name = m_displayName;
@@ -292,18 +302,47 @@ void ProjectDetailPage::saveProject(WeeksChange change, const RecordKeys &keys, 
     FileQueue::instance().post(
         this,
         // A document that exists but cannot be read is never overwritten: the error stops there.
-        [name, start, change] { return saveProjectChange(name, start, change); },
-        [this, keys, addsWeek](Outcome<ProjectCopy> outcome) {
+        [name, start, change] {
+            DeleteUndo undo;
+            ProjectCopy copy = saveProjectChange(name, start, change, &undo);
+            return std::make_pair(std::move(copy), std::move(undo));
+        },
+        [this, keys, addsWeek, saved](Outcome<std::pair<ProjectCopy, DeleteUndo>> outcome) {
             m_saving = false;
             if (addsWeek)
                 m_addingWeek = false;
-            if (outcome)
-                setCopy(outcome.value(), &keys);
-            else
+            if (outcome) {
+                setCopy(outcome.value().first, &keys);
+                if (saved)
+                    saved(outcome.value().second);
+            } else {
                 showNotice(this, tr("Could not save the project: %1").arg(outcome.error()));
+            }
             Q_EMIT projectChanged();
             m_changes.run();
         });
+}
+
+void ProjectDetailPage::undoDeleteWeek(const DeleteUndo &undo, std::size_t position)
+{
+    whenSettled([this, undo, position] {
+        m_saving = true;
+        FileQueue::instance().post(
+            this, [undo, position] { return undoDelete(undo, restoreWeekByKey(position)); },
+            [this](Outcome<UndoKind> outcome) {
+                m_saving = false;
+                if (outcome.changedElsewhere())
+                    showNotice(this, tr("The week could not be restored: %1").arg(outcome.error()));
+                else if (!outcome)
+                    showNotice(this, tr("Could not restore the week: %1").arg(outcome.error()));
+                else if (outcome.value() == UndoKind::ByKey)
+                    showNotice(this, tr("Week restored into the project as another program left it."));
+                Q_EMIT projectChanged();
+                // The weeks as stored now, the week back in its place.
+                loadProject();
+                m_changes.run();
+            });
+    });
 }
 
 void ProjectDetailPage::showSettingsDialog()

@@ -25,6 +25,8 @@ class QVBoxLayout;
 
 namespace quillmark {
 
+struct DeleteUndo;
+
 class FloatingButton;
 class LoadStatus;
 
@@ -82,7 +84,11 @@ private:
     // is first brought up to date with the stored document, so nothing the week page or the
     // settings dialog stored meanwhile is lost. `keys` name the weeks after the change; `addsWeek`
     // says that it is the week being added.
-    void saveProject(WeeksChange change, const RecordKeys &keys, bool addsWeek = false);
+    // `saved` (when given) is called with what undoing the change needs once it was written.
+    void saveProject(WeeksChange change, const RecordKeys &keys, bool addsWeek = false,
+                     std::function<void(const DeleteUndo &)> saved = {});
+    // Puts back the week a delete removed from `position` (the notice's Undo).
+    void undoDeleteWeek(const DeleteUndo &undo, std::size_t position);
     // Runs `change` once the document has been read and no save is running.
     void whenSettled(std::function<void()> change);
     // Takes `copy` and redraws; `keys` name its weeks when this page's own change made it.

@@ -2,6 +2,7 @@
 
 #include "core/day_entry.h"
 #include "core/day_entry_texts.h"
+#include "core/delete_undo.h"
 #include "core/diagnostics.h"
 #include "core/errors.h"
 #include "core/file_queue.h"
@@ -184,7 +185,44 @@ void WeekDetailPage::deleteEntryWithKey(Key key)
         std::optional<Key> focus;
         if (keys.size() > 0)
             focus = keys.at(std::min(*position, keys.size() - 1));
-        applyChange(proposed, change, keys, nullptr, focus);
+        const QString day = entryTexts(m_week, *position).day;
+        applyChange(proposed, change, keys, nullptr, focus, [this, day, position](const WeekSave &save) {
+            const DeleteUndo undo{getProjectFile(), save.before, save.version};
+            QPointer<WeekDetailPage> self(this);
+            const QString text =
+                save.changedElsewhere
+                    ? tr("Day %1 deleted. The week was changed by another program meanwhile: "
+                         "its changes were kept.")
+                          .arg(day)
+                    : tr("Day %1 deleted").arg(day);
+            showUndoNotice(this, text, [self, undo, position] {
+                if (self)
+                    self->undoDelete(undo, *position);
+            });
+        });
+    });
+}
+
+void WeekDetailPage::undoDelete(const DeleteUndo &undo, std::size_t position)
+{
+    whenSettled([this, undo, position] {
+        m_saving = true;
+        FileQueue::instance().post(
+            this,
+            [undo, restore = restoreEntryByKey(m_weekNumber, position)] {
+                return quillmark::undoDelete(undo, restore);
+            },
+            [this](Outcome<UndoKind> outcome) {
+                m_saving = false;
+                if (outcome.changedElsewhere())
+                    showNotice(this, tr("The day entry could not be restored: %1").arg(outcome.error()));
+                else if (!outcome)
+                    showNotice(this, tr("Could not restore the day entry: %1").arg(outcome.error()));
+                else if (outcome.value() == UndoKind::ByKey)
+                    showNotice(this, tr("Day entry restored into the week as another program left it."));
+                // The week as it is stored now, the entry back in its place.
+                loadWeekData();
+            });
     });
 }
 
@@ -331,10 +369,11 @@ void WeekDetailPage::whenSettled(std::function<void()> change)
 }
 
 void WeekDetailPage::applyChange(const WeekData &proposed, const WeekChange &change, const RecordKeys &keys,
-                                 QPointer<ModalOverlay> dialog, std::optional<Key> focusKey)
+                                 QPointer<ModalOverlay> dialog, std::optional<Key> focusKey,
+                                 std::function<void(const WeekSave &)> saved)
 {
     saveWeekData(
-        proposed, change, [this, proposed, keys, dialog, focusKey](const Outcome<WeekSave> &outcome) {
+        proposed, change, [this, proposed, keys, dialog, focusKey, saved](const Outcome<WeekSave> &outcome) {
             if (dialog == m_dialogSaving)
                 setDialogSaving(nullptr);
             if (outcome.changedElsewhere()) {
@@ -368,6 +407,8 @@ void WeekDetailPage::applyChange(const WeekData &proposed, const WeekChange &cha
             refresh();
             if (dialog)
                 dialog->accept();
+            if (saved)
+                saved(save);
             closeDialogsOfGoneEntries();
             focusCard(focusKey);
             Q_EMIT weekSaved();

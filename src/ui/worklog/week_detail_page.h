@@ -45,6 +45,7 @@ class DayEntryCard;
 class DayEntryDialog;
 class FloatingButton;
 class LoadStatus;
+struct DeleteUndo;
 class ModalOverlay;
 class WeekDetailsDialog;
 struct DayEntryInput;
@@ -138,9 +139,12 @@ private:
     void whenSettled(std::function<void()> change);
     // Saves `proposed` (with `keys` naming its entries); on success takes both as the state,
     // redraws, closes `dialog` and puts the keyboard focus on the card of `focusKey` (or the plus
-    // button).
+    // button), then calls `saved` with what was written.
     void applyChange(const WeekData &proposed, const WeekChange &change, const RecordKeys &keys,
-                     QPointer<ModalOverlay> dialog, std::optional<Key> focusKey);
+                     QPointer<ModalOverlay> dialog, std::optional<Key> focusKey,
+                     std::function<void(const WeekSave &)> saved = {});
+    // Puts back the entry a delete removed from `position` (the notice's Undo).
+    void undoDelete(const DeleteUndo &undo, std::size_t position);
     void reportSaveFailure(const QString &reason);
     // Closes a confirmation or edit dialog whose entry is gone, saying so.
     void closeDialogsOfGoneEntries();
