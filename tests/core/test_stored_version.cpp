@@ -4,6 +4,7 @@
 // program's change and never write their older copy.
 
 #include "core/application_settings.h"
+#include "core/delete_undo.h"
 #include "core/errors.h"
 #include "core/json_file.h"
 #include "core/project_document.h"
@@ -69,6 +70,9 @@ private Q_SLOTS:
     void settingsSaveKeepsOtherChange_data();
     void settingsSaveKeepsOtherChange();
     void projectSettingsKeepOtherChange();
+    void undoDelete_data();
+    void undoDelete();
+    void undoProjectDelete();
 
 private:
     QString alphaPath() const { return m_home->projects() + QStringLiteral("/Alpha.json"); }
@@ -322,6 +326,136 @@ void TestStoredVersion::projectSettingsKeepOtherChange()
     QVERIFY_THROWS_EXCEPTION(ChangedElsewhereError,
                              saveProjectSettingsChange(QStringLiteral("Alpha"), seen, settings));
     QCOMPARE(readBytes(alphaPath()), theirs);
+}
+
+void TestStoredVersion::undoDelete_data()
+{
+    QTest::addColumn<QString>("kind");   // day, week
+    QTest::addColumn<QString>("other");  // none, retitled, full, gone
+    QTest::addColumn<QString>("result"); // exact, by key, refused
+
+    QTest::newRow("day, unchanged") << "day"
+                                    << "none"
+                                    << "exact";
+    QTest::newRow("day, retitled meanwhile") << "day"
+                                             << "retitled"
+                                             << "by key";
+    QTest::newRow("day, week full meanwhile") << "day"
+                                              << "full"
+                                              << "refused";
+    QTest::newRow("day, week gone meanwhile") << "day"
+                                              << "gone"
+                                              << "refused";
+    QTest::newRow("week, unchanged") << "week"
+                                     << "none"
+                                     << "exact";
+    QTest::newRow("week, retitled meanwhile") << "week"
+                                              << "retitled"
+                                              << "by key";
+    QTest::newRow("week, file gone meanwhile") << "week"
+                                               << "file gone"
+                                               << "refused";
+}
+
+void TestStoredVersion::undoDelete()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, other);
+    QFETCH(QString, result);
+
+    // Hand-written text (not this program's form) with unusual day numbers: only the exact undo
+    // gives these bytes back.
+    ensureDirectory(m_home->projects());
+    Json document = alphaDocument();
+    document["weeks"].push_back(newWeekRecord(2));
+    entryOf(document, 0)["day"] = 5;
+    const QByteArray original = QByteArray::fromStdString(document.dump(4));
+    QVERIFY(writeBytes(alphaPath(), original));
+
+    DeleteUndo undo;
+    RestoreByKey restore;
+    if (kind == QLatin1String("day")) {
+        const StoredWeek read = readStoredWeekVersion(QStringLiteral("Alpha"), 1);
+        WeekData proposed = *read.week;
+        const WeekChange change = removeEntryChange(*read.week, 1);
+        change(proposed);
+        const WeekSave save = saveWeekChange(QStringLiteral("Alpha"), 1, read.version, proposed, change);
+        undo = DeleteUndo{alphaPath(), save.before, save.version};
+        restore = restoreEntryByKey(1, 1);
+    } else {
+        ProjectCopy copy;
+        loadProjectCopy(readJsonFile(alphaPath()), copy);
+        saveProjectChange(QStringLiteral("Alpha"), copy, removeSeenWeekChange(0, weekRows(*copy.weeks)),
+                          &undo);
+        restore = restoreWeekByKey(0);
+    }
+    QVERIFY(readBytes(alphaPath()) != original);
+
+    Json now = readJsonFile(alphaPath());
+    if (other == QLatin1String("retitled")) {
+        now["weeks"][0]["title"] = "Theirs";
+    } else if (other == QLatin1String("full")) {
+        for (int day = 3; day <= maxDayEntries; ++day)
+            now["weeks"][0]["entries"].push_back(dayEntry(day, "X"));
+    } else if (other == QLatin1String("gone")) {
+        now["weeks"].erase(0);
+    }
+    if (other == QLatin1String("file gone"))
+        QVERIFY(QFile::remove(alphaPath()));
+    else if (other != QLatin1String("none"))
+        writeJsonFile(alphaPath(), now);
+    const QByteArray before = readBytes(alphaPath());
+
+    if (result == QLatin1String("refused")) {
+        QVERIFY_THROWS_EXCEPTION(ChangedElsewhereError, quillmark::undoDelete(undo, restore));
+        QCOMPARE(readBytes(alphaPath()), before);
+        return;
+    }
+    const UndoKind done = quillmark::undoDelete(undo, restore);
+    if (result == QLatin1String("exact")) {
+        QCOMPARE(done, UndoKind::Exact);
+        QCOMPARE(readBytes(alphaPath()), original);
+        return;
+    }
+    QCOMPARE(done, UndoKind::ByKey);
+    // Their change stays, and the deleted record is back in its place, the list renumbered.
+    Json expected = now;
+    if (kind == QLatin1String("day")) {
+        Json &entries = expected["weeks"][0]["entries"];
+        entries.insert(entries.begin() + 1, document["weeks"][0]["entries"][1]);
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            entries[i]["day"] = i + 1;
+    } else {
+        Json &weeks = expected["weeks"];
+        weeks.insert(weeks.begin(), document["weeks"][0]);
+        weeks[1]["week"] = 2;
+    }
+    QCOMPARE(readBytes(alphaPath()), documentText(expected));
+}
+
+void TestStoredVersion::undoProjectDelete()
+{
+    ensureDirectory(m_home->projects());
+    const QByteArray original = "{\n    \"projectName\": \"Alpha\"\n}\n";
+    QVERIFY(writeBytes(alphaPath(), original));
+    const DeleteUndo undo = deleteProjectDocumentWithUndo(QStringLiteral("Alpha"));
+    QVERIFY(!QFile::exists(alphaPath()));
+    QCOMPARE(quillmark::undoDelete(undo, refuseRestoreByKey()), UndoKind::Exact);
+    QCOMPARE(readBytes(alphaPath()), original);
+
+    // A new project of that name took its place meanwhile: refused, the new file stays.
+    const DeleteUndo again = deleteProjectDocumentWithUndo(QStringLiteral("Alpha"));
+    QVERIFY(createProjectDocument(QStringLiteral("Alpha")));
+    const QByteArray made = readBytes(alphaPath());
+    QVERIFY_THROWS_EXCEPTION(ChangedElsewhereError, quillmark::undoDelete(again, refuseRestoreByKey()));
+    QCOMPARE(readBytes(alphaPath()), made);
+
+    // Nothing was there to delete: nothing to undo.
+    QVERIFY(QFile::remove(alphaPath()));
+    const DeleteUndo none = deleteProjectDocumentWithUndo(QStringLiteral("Alpha"));
+    QVERIFY(!none.before);
+    QCOMPARE(quillmark::undoDelete(none, refuseRestoreByKey()), UndoKind::Exact);
+    QVERIFY(!QFile::exists(alphaPath()));
 }
 
 QTEST_GUILESS_MAIN(TestStoredVersion)
