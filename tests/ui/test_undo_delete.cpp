@@ -9,11 +9,14 @@
 #include "support/test_main.h"
 #include "ui/test_widgets_support.h"
 #include "ui/theme/app_theme.h"
+#include "ui/widgets/card_frame.h"
 #include "ui/widgets/confirm_dialog.h"
+#include "ui/widgets/modal_overlay.h"
 #include "ui/widgets/notice_bar.h"
 
 #include <QApplication>
 #include <QPushButton>
+#include <QScreen>
 #include <nlohmann/json.hpp>
 
 using namespace quillmark;
@@ -35,6 +38,8 @@ private Q_SLOTS:
 
     void undoGivesTheFileBack_data();
     void undoGivesTheFileBack();
+    void noCardStaysAfterADelete_data();
+    void noCardStaysAfterADelete();
 
 private:
     QString siteVisit() const { return m_home->projects() + QStringLiteral("/Site_Visit.json"); }
@@ -72,9 +77,19 @@ QWidget *TestUndoDelete::deleteThrough(const QString &kind)
         auto *week = openWeek(1);
         week->cards().at(1)->deleteButton()->click();
         page = week;
-    } else if (kind == QLatin1String("week")) {
-        auto *project = openProject();
-        project->confirmDeleteWeek(0);
+    } else if (kind.startsWith(QLatin1String("week"))) {
+        // Through the bin with the pointer, as a user deletes it; "week, last" empties the list.
+        auto *project = kind.endsWith(QLatin1String("last")) ? openProject(QStringLiteral("Data Pipeline"))
+                                                             : openProject();
+        QToolButton *bin = nullptr;
+        for (QToolButton *button : project->findChildren<QToolButton *>()) {
+            if (button->accessibleName() == QLatin1String("Delete week 1"))
+                bin = button;
+        }
+        if (!bin)
+            return nullptr;
+        QTest::mouseMove(bin);
+        QTest::mouseClick(bin, Qt::LeftButton);
         page = project;
     } else {
         m_window->homePage()->setSelectedIndex(HomePage::Projects);
@@ -86,7 +101,8 @@ QWidget *TestUndoDelete::deleteThrough(const QString &kind)
     ConfirmDialog *confirm = ConfirmDialog::current(page);
     if (!confirm)
         return nullptr;
-    confirm->deleteButton()->click();
+    QTest::mouseMove(confirm->deleteButton());
+    QTest::mouseClick(confirm->deleteButton(), Qt::LeftButton);
     settle();
     return page;
 }
@@ -95,7 +111,7 @@ int TestUndoDelete::shown(QWidget *page, const QString &kind)
 {
     if (kind == QLatin1String("day"))
         return int(qobject_cast<WeekDetailPage *>(page)->cards().size());
-    if (kind == QLatin1String("week"))
+    if (kind.startsWith(QLatin1String("week")))
         return int(qobject_cast<ProjectDetailPage *>(page)->rows().size());
     return int(qobject_cast<ProjectsPage *>(page)->projects().size());
 }
@@ -157,6 +173,70 @@ void TestUndoDelete::undoGivesTheFileBack()
     QCOMPARE(QByteArray::fromStdString(stored["projectName"].get<std::string>()),
              QByteArray("Site Visit (synced)"));
     QCOMPARE(documentText(stored["weeks"]), documentText(expected["weeks"]));
+}
+
+void TestUndoDelete::noCardStaysAfterADelete_data()
+{
+    QTest::addColumn<QString>("kind");
+    for (const char *kind : {"day", "week", "week, last", "project"})
+        QTest::newRow(kind) << kind;
+}
+
+// After each kind of delete, every card on view is a record the page holds, and what the window
+// shows (painted bit by bit as the page changed) is what a paint of the whole window shows: a
+// deleted card leaves nothing behind, not even its shadow.
+void TestUndoDelete::noCardStaysAfterADelete()
+{
+    QFETCH(QString, kind);
+    QWidget *page = deleteThrough(kind);
+    QVERIFY(page);
+
+    // Every card on view is a record the page holds; no dialog lingers.
+    QTest::qWait(100);
+    settle();
+    int cards = 0;
+    for (const CardFrame *card : m_window->findChildren<CardFrame *>()) {
+        if (card->isVisibleTo(m_window.get()) && card->style() != CardFrame::Style::Area)
+            ++cards;
+    }
+    QCOMPARE(cards, shown(page, kind));
+    QVERIFY(!ModalOverlay::topmost(page));
+    if (NoticeBar *notice = NoticeBar::current(page))
+        delete notice;
+    // The window's pixels as the offscreen platform keeps them, painted bit by bit as the page
+    // changed; another platform's screen grab also holds what other windows show.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        QSKIP("the window's own pixels are read from the offscreen platform only");
+    QTest::qWait(100);
+    QCoreApplication::processEvents();
+    QScreen *screen = m_window->screen();
+    const QImage onScreen =
+        screen->grabWindow(m_window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    // The whole window painted afresh.
+    m_window->update();
+    for (QWidget *child : m_window->findChildren<QWidget *>())
+        child->update();
+    QTest::qWait(50);
+    QCoreApplication::processEvents();
+    const QImage fresh =
+        screen->grabWindow(m_window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(onScreen.size(), fresh.size());
+    int differing = 0;
+    QRect where;
+    for (int y = 0; y < onScreen.height(); ++y) {
+        for (int x = 0; x < onScreen.width(); ++x) {
+            if (onScreen.pixel(x, y) != fresh.pixel(x, y)) {
+                ++differing;
+                where |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    QVERIFY2(differing == 0, qPrintable(QStringLiteral("%1 pixels differ in %2,%3 %4x%5")
+                                            .arg(differing)
+                                            .arg(where.x())
+                                            .arg(where.y())
+                                            .arg(where.width())
+                                            .arg(where.height())));
 }
 
 QUILLMARK_WIDGET_TEST_MAIN(TestUndoDelete)

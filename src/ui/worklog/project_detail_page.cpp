@@ -20,6 +20,7 @@
 #include "ui/worklog/week_detail_page.h"
 #include "ui/worklog/week_details_dialog.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
@@ -274,6 +275,16 @@ void ProjectDetailPage::deleteWeekWithKey(Key key)
         const qint64 number = m_rows[*position].number;
         saveProject(removeSeenWeekChange(int(*position), m_rows), keys, false,
                     [this, number, position = *position](const DeleteUndo &undo) {
+                        // The bin that had the keyboard focus is gone: the row now in its place (or
+                        // the one before it, or the plus button) takes it.
+                        if (!QApplication::focusWidget() && isVisible()) {
+                            const int count = m_rowLayout->count();
+                            QWidget *next =
+                                count > 0 ? m_rowLayout->itemAt(std::min(int(position), count - 1))->widget()
+                                          : m_addButton;
+                            if (next)
+                                next->setFocus(Qt::OtherFocusReason);
+                        }
                         QPointer<ProjectDetailPage> self(this);
                         showUndoNotice(this, tr("Week %1 deleted").arg(number), [self, undo, position] {
                             if (self)
