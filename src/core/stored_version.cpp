@@ -2,7 +2,7 @@
 
 #include "core/json_file.h"
 
-#include <QCryptographicHash>
+#include <QHash>
 #include <nlohmann/json.hpp>
 
 namespace quillmark {
@@ -15,7 +15,12 @@ FileVersion FileVersion::of(const std::optional<QByteArray> &bytes)
         return version;
     }
     version.m_state = State::Present;
-    version.m_hash = QCryptographicHash::hash(*bytes, QCryptographicHash::Sha256);
+    // The length and two hashes of the bytes under fixed seeds: 136 bits that tell two contents
+    // apart at the speed of a memory copy (a cryptographic hash would take as long as decoding the
+    // document). The versions are only compared within one run, and nobody forges a file to
+    // collide with one the page read.
+    version.m_size = bytes->size();
+    version.m_hash = {qHash(*bytes, size_t(0x5bd1e995)), qHash(*bytes, size_t(0x27d4eb2f))};
     return version;
 }
 

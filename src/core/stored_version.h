@@ -11,13 +11,14 @@
 
 #include <QByteArray>
 #include <QString>
+#include <array>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 
 namespace quillmark {
 
-// The contents of a file at one moment, as a hash of its bytes (two files compare equal exactly
-// when their bytes do, whatever their time stamps say). Default-made: not known (never read).
+// The contents of a file at one moment, as its length and a hash of its bytes (two files compare
+// equal when their bytes do, whatever their time stamps say). Default-made: not known (never read).
 class FileVersion
 {
 public:
@@ -32,7 +33,8 @@ public:
 private:
     enum class State { Unknown, Absent, Present };
     State m_state = State::Unknown;
-    QByteArray m_hash;
+    qsizetype m_size = 0;
+    std::array<size_t, 2> m_hash{};
 };
 
 // A change that cannot be applied to the copy another program wrote (the record it changes was
