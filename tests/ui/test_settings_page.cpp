@@ -473,6 +473,26 @@ private Q_SLOTS:
         QVERIFY(!m_page->hasUnsavedEdits());
     }
 
+    // Another program writes settings.json while the page shows it: with no unsaved edit the page
+    // shows the new values by itself; with one, it keeps what the user typed.
+    void showsAnotherProgramsWrite()
+    {
+        openPage();
+        ApplicationSettings theirs = m_page->settings();
+        theirs.email = QStringLiteral("them@example.com");
+        writeJsonFile(settingsFile(), applicationSettingsRecord(theirs));
+        QTRY_COMPARE(field(m_page, fieldLabels[1])->text(), QStringLiteral("them@example.com"));
+        QVERIFY(!m_page->hasUnsavedEdits());
+
+        retype(field(m_page, fieldLabels[0]), QStringLiteral("Ann"));
+        theirs.email = QStringLiteral("again@example.com");
+        writeJsonFile(settingsFile(), applicationSettingsRecord(theirs));
+        QTest::qWait(600);
+        settle();
+        QCOMPARE(field(m_page, fieldLabels[0])->text(), QStringLiteral("Ann"));
+        QCOMPARE(field(m_page, fieldLabels[1])->text(), QStringLiteral("them@example.com"));
+    }
+
 private:
     // A window holding one settings page, as the content area does; waits for the load.
     void openPage()

@@ -939,6 +939,34 @@ private Q_SLOTS:
                      3, QString::fromStdString(stored["weeks"][1]["title"].get<std::string>())));
     }
 
+    // Another program writes the document while the page shows it: with a dialog open the page
+    // keeps what the user is editing on; with no edit held it shows the new copy by itself.
+    void showsAnotherProgramsWrite()
+    {
+        Harness h(projectDocument(entries({1, 2})));
+        Json theirs = projectDocument(entries({1, 2, 3}));
+        DayEntryDialog *dialog = h.openAddDialog();
+        QVERIFY(dialog);
+        QVERIFY(writeBytes(h.path, documentText(theirs)));
+        QTest::qWait(600);
+        settle();
+        QCOMPARE(h.page->cards().size(), 2);
+        dialog->dismiss();
+        settle();
+
+        theirs["weeks"][1]["title"] = "Renamed";
+        QVERIFY(writeBytes(h.path, documentText(theirs)));
+        QTRY_COMPARE(h.page->cards().size(), 3);
+        QTRY_COMPARE(h.page->title(), QStringLiteral("Week 3 - Renamed"));
+        // Its own save does not read it back as another program's write: the copy stays current.
+        h.askDelete(2)->deleteButton()->click();
+        settle();
+        QTest::qWait(400);
+        settle();
+        QCOMPARE(h.page->cards().size(), 2);
+        QVERIFY(!h.notice().contains(QStringLiteral("another program")));
+    }
+
 private:
     testing::DiagnosticLines m_diagnostics;
 };

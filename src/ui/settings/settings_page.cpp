@@ -1,6 +1,8 @@
 #include "ui/settings/settings_page.h"
 
 #include "core/file_queue.h"
+#include "core/file_watch.h"
+#include "core/workspace.h"
 #include "ui/settings/maintenance_box.h"
 #include "ui/settings/settings_card.h"
 #include "ui/settings/settings_choice_row.h"
@@ -127,6 +129,23 @@ SettingsPage::SettingsPage(QWidget *parent) : QWidget(parent)
     _loadApplicationSettings();
 }
 
+void SettingsPage::refreshFromDisk()
+{
+    if (!m_loaded || hasUnsavedEdits())
+        return;
+    FileQueue::instance().post(
+        this, [] { return loadApplicationSettings(); },
+        [this](Outcome<ApplicationSettingsLoad> outcome) {
+            if (!outcome || outcome.value().unreadable || !outcome.value().error.isEmpty() ||
+                outcome.value().version == m_version || !m_loaded || hasUnsavedEdits())
+                return;
+            m_settings = outcome.value().settings;
+            m_stored = m_settings;
+            m_version = outcome.value().version;
+            showSettings();
+        });
+}
+
 ApplicationSettings SettingsPage::settings() const
 {
     ApplicationSettings settings = m_settings;
@@ -244,6 +263,15 @@ void SettingsPage::_loadApplicationSettings()
             m_version = outcome.value().version;
             showSettings();
             m_loaded = true;
+            // The read made the system folder: from now on the file can be watched.
+            if (!m_watch) {
+                try {
+                    m_watch = new FileWatch(settingsFilePath(CreateMode::DontCreate), this);
+                    connect(m_watch, &FileWatch::changed, this, &SettingsPage::refreshFromDisk);
+                } catch (const std::exception &) {
+                    // No documents folder: there is no file to watch.
+                }
+            }
             m_status->clear();
             m_form->setEnabled(true);
             m_save->setEnabled(true);

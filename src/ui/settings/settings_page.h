@@ -8,7 +8,9 @@
 // The settings can be changed and saved only once the file's read has arrived, so a late read never
 // replaces what the user typed, and a save never replaces the file with what the page did not read.
 // A file that is there but could not be read is said on the page with "Try Again"; nothing is saved
-// until a read succeeds.
+// until a read succeeds. Another program may change the file meanwhile: a save then sets only the
+// settings the user changed in the new file, or refuses when that program changed the same one; and
+// while the page holds no unsaved edit it shows the new file as soon as it changes.
 
 #include "core/application_settings.h"
 
@@ -22,6 +24,7 @@ class QVBoxLayout;
 namespace quillmark {
 
 enum class Glyph : char16_t;
+class FileWatch;
 class LoadStatus;
 class SettingsCard;
 class SettingsChoiceRow;
@@ -53,6 +56,9 @@ private:
     void _saveApplicationSettings();
     // Deletes the streak history in the background.
     void _purgeStreakMetrics();
+    // Reads the file again when another program changed it while the page holds no unsaved edit,
+    // and shows what it holds now.
+    void refreshFromDisk();
 
     SettingsCard *_buildSettingsCard(const QString &title, Glyph icon);
     SettingsToggleRow *_buildToggleSwitch(const QString &title, const QString &description,
@@ -84,6 +90,7 @@ private:
     QPushButton *m_save = nullptr;
     LoadStatus *m_status = nullptr;
     bool m_loaded = false;
+    FileWatch *m_watch = nullptr;
 };
 
 } // namespace quillmark

@@ -6,6 +6,7 @@
 #include "core/diagnostics.h"
 #include "core/errors.h"
 #include "core/file_queue.h"
+#include "core/file_watch.h"
 #include "core/workspace.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/buttons.h"
@@ -58,6 +59,12 @@ WeekDetailPage::WeekDetailPage(const QString &displayName, qint64 weekNumber, QW
     m_addButton->setObjectName(QStringLiteral("addEntryButton"));
 
     loadWeekData();
+    try {
+        auto *watch = new FileWatch(getProjectFile(), this);
+        connect(watch, &FileWatch::changed, this, &WeekDetailPage::refreshFromDisk);
+    } catch (const std::exception &) {
+        // No documents folder: there is no file to watch, and every read says so.
+    }
 }
 
 WeekDetailPage::~WeekDetailPage()
@@ -452,6 +459,30 @@ bool WeekDetailPage::anyDialogOpen() const
         return dialog && dialog->isOpen();
     };
     return open(m_entryDialog) || open(m_detailsDialog) || open(m_confirm);
+}
+
+void WeekDetailPage::refreshFromDisk()
+{
+    const auto idle = [this] {
+        return m_read == ReadState::Read && !m_saving && m_changes.isEmpty() && !anyDialogOpen();
+    };
+    if (!idle())
+        return;
+    FileQueue::instance().post(
+        this, [name = m_displayName, number = m_weekNumber] { return readStoredWeekVersion(name, number); },
+        [this, idle](Outcome<StoredWeek> outcome) {
+            // A failed read, or one that is not a week, leaves the page as it is: its next save
+            // checks again.
+            if (!outcome || !outcome.value().week || outcome.value().version == m_version || !idle())
+                return;
+            const WeekData &read = *outcome.value().week;
+            m_version = outcome.value().version;
+            m_keys.rematch(matchEntries(m_week, read));
+            m_week = read;
+            refresh();
+            if (isVisible())
+                focusCard(std::nullopt); // a card that had the focus was rebuilt
+        });
 }
 
 void WeekDetailPage::refresh()

@@ -19,6 +19,9 @@
 // - every card, confirmation and dialog names its entry by a key, not by its position: a change
 //   asked for while another one is being saved waits for it, then acts on that same entry, or is
 //   refused with a notice when the entry is gone. A dialog whose entry is gone closes with a notice.
+// - another program may change the document (a sync client, an editor): a save then applies its
+//   change to the new copy or refuses (see saveWeekData), and while the page holds no edit it shows
+//   the new copy as soon as the file changes.
 
 #include "core/change_queue.h"
 #include "core/json_value.h"
@@ -151,6 +154,9 @@ private:
     void updateActions();
     bool anyDialogOpen() const;
     void refresh();
+    // Reads the document again when another program changed it while the page holds no edit (no
+    // dialog open, no change waiting or being saved), and shows the week as it is now.
+    void refreshFromDisk();
     void rebuildCards();
     void focusCard(std::optional<Key> key);
 
