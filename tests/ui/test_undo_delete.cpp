@@ -38,6 +38,7 @@ private Q_SLOTS:
 
     void undoGivesTheFileBack_data();
     void undoGivesTheFileBack();
+    void undoNoticeGoesWithItsPage();
     void noCardStaysAfterADelete_data();
     void noCardStaysAfterADelete();
 
@@ -173,6 +174,16 @@ void TestUndoDelete::undoGivesTheFileBack()
     QCOMPARE(QByteArray::fromStdString(stored["projectName"].get<std::string>()),
              QByteArray("Site Visit (synced)"));
     QCOMPARE(documentText(stored["weeks"]), documentText(expected["weeks"]));
+}
+
+// Back from the week page, its Undo could restore nothing the user sees: the notice goes with it.
+void TestUndoDelete::undoNoticeGoesWithItsPage()
+{
+    QWidget *page = deleteThrough(QStringLiteral("day"));
+    QVERIFY(page && NoticeBar::current(page));
+    m_window->pageStack()->pop();
+    settle();
+    QVERIFY(!NoticeBar::current(m_window.get()));
 }
 
 void TestUndoDelete::noCardStaysAfterADelete_data()

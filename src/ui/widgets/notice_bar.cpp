@@ -166,10 +166,14 @@ NoticeBar *showNotice(QWidget *anyWidgetInWindow, const QString &text, int milli
     return notice;
 }
 
-NoticeBar *showUndoNotice(QWidget *anyWidgetInWindow, const QString &text, std::function<void()> undo)
+NoticeBar *showUndoNotice(QWidget *page, const QString &text, std::function<void()> undo)
 {
-    NoticeBar *notice = showNotice(anyWidgetInWindow, text, NoticeBar::actionDuration);
+    NoticeBar *notice = showNotice(page, text, NoticeBar::actionDuration);
     notice->setAction(NoticeBar::tr("Undo"), QKeySequence::Undo, std::move(undo));
+    QObject::connect(page, &QObject::destroyed, notice, [notice] {
+        notice->hide();
+        notice->deleteLater();
+    });
     return notice;
 }
 

@@ -68,7 +68,8 @@ private:
 NoticeBar *showNotice(QWidget *anyWidgetInWindow, const QString &text,
                       int milliseconds = NoticeBar::defaultDuration, std::optional<QColor> background = {});
 
-// Shows `text` with "Undo" (a button, and Ctrl+Z while the notice shows) that calls `undo`.
-NoticeBar *showUndoNotice(QWidget *anyWidgetInWindow, const QString &text, std::function<void()> undo);
+// Shows `text` with "Undo" (a button, and Ctrl+Z while the notice shows) that calls `undo`. The
+// notice goes with `page` (a page that is closed can undo nothing).
+NoticeBar *showUndoNotice(QWidget *page, const QString &text, std::function<void()> undo);
 
 } // namespace quillmark
