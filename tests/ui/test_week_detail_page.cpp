@@ -951,12 +951,12 @@ private Q_SLOTS:
         QTest::qWait(600);
         settle();
         QCOMPARE(h.page->cards().size(), 2);
+        // Closed without saving: now the page shows it.
         dialog->dismiss();
-        settle();
+        QTRY_COMPARE(h.page->cards().size(), 3);
 
         theirs["weeks"][1]["title"] = "Renamed";
         QVERIFY(writeBytes(h.path, documentText(theirs)));
-        QTRY_COMPARE(h.page->cards().size(), 3);
         QTRY_COMPARE(h.page->title(), QStringLiteral("Week 3 - Renamed"));
         // Its own save does not read it back as another program's write: the copy stays current.
         h.askDelete(2)->deleteButton()->click();

@@ -280,6 +280,8 @@ void WeekDetailPage::showEntryDialog(const JsonValue &entry, std::optional<int> 
     QPointer<ModalOverlay> dialog(m_entryDialog.data());
     connect(m_entryDialog, &DayEntryDialog::saveRequested, this,
             [this, dialog](const DayEntryInput &input) { saveEntry(input, m_editKey, dialog); });
+    // A change another program made while the dialog was open shows once it is closed.
+    connect(m_entryDialog, &ModalOverlay::dismissed, this, &WeekDetailPage::refreshFromDisk);
     m_entryDialog->open();
 }
 
@@ -289,6 +291,7 @@ void WeekDetailPage::editWeekTitle()
         return;
     m_detailsDialog = new WeekDetailsDialog(this, m_week.title, m_week.summary);
     connect(m_detailsDialog, &WeekDetailsDialog::saveRequested, this, &WeekDetailPage::saveDetails);
+    connect(m_detailsDialog, &ModalOverlay::dismissed, this, &WeekDetailPage::refreshFromDisk);
     m_detailsDialog->open();
 }
 
