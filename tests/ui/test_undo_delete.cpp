@@ -74,17 +74,23 @@ void TestUndoDelete::undoGivesTheFileBack_data()
 QWidget *TestUndoDelete::deleteThrough(const QString &kind)
 {
     QWidget *page = nullptr;
-    if (kind == QLatin1String("day")) {
+    if (kind.startsWith(QLatin1String("day"))) {
         auto *week = openWeek(1);
-        week->cards().at(1)->deleteButton()->click();
+        week->cards()
+            .at(kind.endsWith(QLatin1String("final card")) ? week->cards().size() - 1 : 1)
+            ->deleteButton()
+            ->click();
         page = week;
     } else if (kind.startsWith(QLatin1String("week"))) {
         // Through the bin with the pointer, as a user deletes it; "week, last" empties the list.
+        // "week, final row" the last of two, which no row moves up to replace.
         auto *project = kind.endsWith(QLatin1String("last")) ? openProject(QStringLiteral("Data Pipeline"))
                                                              : openProject();
+        const QString name = kind.endsWith(QLatin1String("final row")) ? QStringLiteral("Delete week 2")
+                                                                       : QStringLiteral("Delete week 1");
         QToolButton *bin = nullptr;
         for (QToolButton *button : project->findChildren<QToolButton *>()) {
-            if (button->accessibleName() == QLatin1String("Delete week 1"))
+            if (button->accessibleName() == name)
                 bin = button;
         }
         if (!bin)
@@ -110,7 +116,7 @@ QWidget *TestUndoDelete::deleteThrough(const QString &kind)
 
 int TestUndoDelete::shown(QWidget *page, const QString &kind)
 {
-    if (kind == QLatin1String("day"))
+    if (kind.startsWith(QLatin1String("day")))
         return int(qobject_cast<WeekDetailPage *>(page)->cards().size());
     if (kind.startsWith(QLatin1String("week")))
         return int(qobject_cast<ProjectDetailPage *>(page)->rows().size());
@@ -189,7 +195,7 @@ void TestUndoDelete::undoNoticeGoesWithItsPage()
 void TestUndoDelete::noCardStaysAfterADelete_data()
 {
     QTest::addColumn<QString>("kind");
-    for (const char *kind : {"day", "week", "week, last", "project"})
+    for (const char *kind : {"day", "day, final card", "week", "week, final row", "week, last", "project"})
         QTest::newRow(kind) << kind;
 }
 
