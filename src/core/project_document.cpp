@@ -211,20 +211,44 @@ ProjectCopy saveProjectChange(const QString &displayName, const ProjectCopy &cop
     return merged;
 }
 
+namespace {
+
+ProjectCopy takeProjectCopy(const nlohmann::ordered_json &document, ProjectCopy start)
+{
+    try {
+        loadProjectCopy(document, start);
+    } catch (const std::exception &) {
+        const auto settings = document.find("settings");
+        if (!document.is_object() || settings == document.end() || !settings->is_object())
+            throw;
+        *start.settings = *settings;
+    }
+    return start;
+}
+
+} // namespace
+
 std::optional<ProjectCopy> readProjectCopy(const QString &displayName, ProjectCopy start)
 {
     const auto document = readJsonFileIfExists(projectFilePath(displayName, CreateMode::CreateMissing));
     if (!document)
         return std::nullopt;
-    try {
-        loadProjectCopy(*document, start);
-    } catch (const std::exception &) {
-        const auto settings = document->find("settings");
-        if (settings == document->end() || !settings->is_object())
-            throw;
-        *start.settings = *settings;
+    return takeProjectCopy(*document, std::move(start));
+}
+
+ProjectRead readProjectCopyVersion(const QString &displayName, ProjectCopy start, const FileVersion &seen)
+{
+    const QString path = projectFilePath(displayName, CreateMode::CreateMissing);
+    const FileBeforeWrite found = readBeforeWrite(path, seen);
+    ProjectRead read;
+    read.version = found.version;
+    if (seen.isKnown() && !found.changedElsewhere) {
+        read.unchanged = true;
+        return read;
     }
-    return start;
+    if (found.bytes)
+        read.copy = takeProjectCopy(parseJsonFileBytes(path, *found.bytes), std::move(start));
+    return read;
 }
 
 bool saveProjectSettings(const QString &displayName, const ProjectSettings &settings)

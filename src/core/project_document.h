@@ -12,6 +12,7 @@
 #include "core/day_entry_texts.h"
 #include "core/json_value.h"
 #include "core/project_settings.h"
+#include "core/stored_version.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -127,6 +128,17 @@ ProjectCopy saveProjectChange(const QString &displayName, const ProjectCopy &cop
 // dialog, which writes only "settings", must start from the stored record (with empty fields its
 // save would wipe it). Throws otherwise.
 std::optional<ProjectCopy> readProjectCopy(const QString &displayName, ProjectCopy start);
+
+// The project page's read with the file's version (file work), for reading again when the file
+// may have changed: when it is still `seen`, nothing is decoded and `unchanged` is set. Otherwise as
+// readProjectCopy (nothing in `copy` when there is no document).
+struct ProjectRead
+{
+    std::optional<ProjectCopy> copy;
+    FileVersion version;
+    bool unchanged = false;
+};
+ProjectRead readProjectCopyVersion(const QString &displayName, ProjectCopy start, const FileVersion &seen);
 
 // The settings dialog's save (file work): replaces "settings" in the stored document of
 // `displayName` with settingsRecord(settings). False, writing nothing, when there is no document.

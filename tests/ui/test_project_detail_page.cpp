@@ -325,6 +325,35 @@ private Q_SLOTS:
         QCOMPARE(readBytes(path), expected);
     }
 
+    // Another program writes the document while the page shows it: with the settings dialog open
+    // nothing changes under it; once closed (or with no dialog) the page shows the new weeks.
+    void showsAnotherProgramsWrite()
+    {
+        const QString path = m_home->projects() + QStringLiteral("/Alpha.json");
+        QVERIFY(writeBytes(path, threeWeeks()));
+        ProjectDetailPage *page = open(QStringLiteral("Alpha"));
+        QCOMPARE(page->rows().size(), std::size_t(3));
+        clickByName(page, QStringLiteral("Project settings"));
+        QByteArray text = threeWeeks();
+        text.replace(week(3, "Three",
+                          "[\n        {\n          \"day\": 1\n        },\n        {\n          \"day\": 2\n"
+                          "        }\n      ]",
+                          true),
+                     week(3, "Three", "[]", true));
+        QVERIFY(text != threeWeeks());
+        QVERIFY(writeBytes(path, text));
+        QTest::qWait(600);
+        settle();
+        QCOMPARE(page->rows().back().entryCount, 2);
+        page->settingsDialog()->dismiss();
+        settle();
+
+        text.replace("\"title\": \"One\"", "\"title\": \"Uno\"");
+        QVERIFY(writeBytes(path, text));
+        QTRY_COMPARE(page->rows().back().entryCount, 0);
+        QCOMPARE(page->rows().size(), std::size_t(3));
+    }
+
 private:
     ProjectDetailPage *open(const QString &name)
     {

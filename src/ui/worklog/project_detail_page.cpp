@@ -3,7 +3,9 @@
 #include "core/delete_undo.h"
 #include "core/diagnostics.h"
 #include "core/file_queue.h"
+#include "core/file_watch.h"
 #include "core/project_settings.h"
+#include "core/workspace.h"
 #include "ui/navigation/page_stack.h"
 #include "ui/preview/pdf_preview_page.h"
 #include "ui/theme/app_theme.h"
@@ -116,6 +118,12 @@ ProjectDetailPage::ProjectDetailPage(const QString &displayName, QWidget *parent
 
     rebuildRows();
     loadProject();
+    try {
+        auto *watch = new FileWatch(projectFilePath(m_displayName, CreateMode::DontCreate), this);
+        connect(watch, &FileWatch::changed, this, &ProjectDetailPage::refreshFromDisk);
+    } catch (const std::exception &) {
+        // No documents folder: there is no file to watch, and every read says so.
+    }
 }
 
 void ProjectDetailPage::loadProject()
@@ -126,8 +134,8 @@ void ProjectDetailPage::loadProject()
     const QString name = m_displayName;
     ProjectCopy start = m_copy;
     FileQueue::instance().post(
-        this, [name, start] { return readProjectCopy(name, start); },
-        [this](Outcome<std::optional<ProjectCopy>> outcome) {
+        this, [name, start] { return readProjectCopyVersion(name, start, FileVersion()); },
+        [this](Outcome<ProjectRead> outcome) {
             if (outcome.fileUnreadable()) {
                 // The document is there: its weeks and settings are unknown, not empty.
                 m_read = ReadState::Failed;
@@ -139,8 +147,11 @@ void ProjectDetailPage::loadProject()
             } else {
                 // An absent document, or one whose weeks cannot be taken, leaves the empty weeks and
                 // default settings; saving then creates the document or refuses with the reason.
-                if (outcome && outcome.value())
-                    setCopy(*outcome.value());
+                if (outcome) {
+                    m_version = outcome.value().version;
+                    if (outcome.value().copy)
+                        setCopy(*outcome.value().copy);
+                }
                 m_read = ReadState::Read;
                 m_hasRead = true;
                 m_status->clear();
@@ -323,6 +334,7 @@ void ProjectDetailPage::saveProject(WeeksChange change, const RecordKeys &keys, 
             if (addsWeek)
                 m_addingWeek = false;
             if (outcome) {
+                m_version = outcome.value().second.after;
                 setCopy(outcome.value().first, &keys);
                 if (saved)
                     saved(outcome.value().second);
@@ -331,6 +343,35 @@ void ProjectDetailPage::saveProject(WeeksChange change, const RecordKeys &keys, 
             }
             Q_EMIT projectChanged();
             m_changes.run();
+        });
+}
+
+void ProjectDetailPage::refreshFromDisk()
+{
+    const auto idle = [this] {
+        const auto open = [](QWidget *dialog) {
+            auto *overlay = qobject_cast<ModalOverlay *>(dialog);
+            return overlay && overlay->isOpen();
+        };
+        // A page covered by the week page reads the document again when it is on top once more.
+        return isVisible() && m_read == ReadState::Read && !m_saving && m_changes.isEmpty() &&
+               !open(m_settingsDialog) && !open(m_confirm);
+    };
+    if (!idle())
+        return;
+    FileQueue::instance().post(
+        this,
+        [name = m_displayName, start = m_copy, seen = m_version] {
+            return readProjectCopyVersion(name, start, seen);
+        },
+        [this, idle](Outcome<ProjectRead> outcome) {
+            // A failed read leaves the page as it is: its next save merges with the file again.
+            if (!outcome || outcome.value().unchanged || !idle())
+                return;
+            m_version = outcome.value().version;
+            if (outcome.value().copy)
+                setCopy(*outcome.value().copy);
+            Q_EMIT projectChanged();
         });
 }
 
@@ -415,6 +456,7 @@ void ProjectDetailPage::saveSettings(const ProjectSettings &settings, std::funct
                     m_settingsDialog->setBusy(false);
                 return;
             }
+            m_version = FileVersion(); // written elsewhere in the document: read it again in full
             // A week added or deleted just before may have delivered its copy since, holding the
             // settings it read before this write: the page's copy must show what was saved.
             if (outcome.value())
