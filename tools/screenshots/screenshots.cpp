@@ -298,6 +298,8 @@ int main(int argc, char *argv[])
              // A copy of the sample project, so that no other picture loses its week.
              const QString projects = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
                                       QStringLiteral("/Quillmark/projects/");
+             QFile::remove(projects +
+                           QStringLiteral("Undo_Sample.json")); // left by the pass at another scale
              QFile::copy(projects + QStringLiteral("Site_Visit.json"),
                          projects + QStringLiteral("Undo_Sample.json"));
              auto *page = new ProjectDetailPage(QStringLiteral("Undo Sample"));
