@@ -308,14 +308,26 @@ private Q_SLOTS:
         text.replace(key + "\"\"", theirs);
         QVERIFY(writeBytes(path, text));
         folder.openAll();
-        QTRY_VERIFY(!page->settingsDialog());
-        settle();
-
         if (refused) {
+            // Nothing written; the dialog stays open with what was typed, and a field left alone
+            // shows the other program's value.
+            QTRY_VERIFY(noticeText(page).contains(QStringLiteral("changed by another program")));
+            settle();
             QCOMPARE(readBytes(path), text);
-            QVERIFY(noticeText(page).contains(QStringLiteral("changed by another program")));
+            QVERIFY(page->settingsDialog() && page->settingsDialog()->isOpen());
+            QCOMPARE(page->settingsDialog()->field(QStringLiteral("companyName"))->text(),
+                     QStringLiteral("Acme"));
+            // Saved again, knowingly over the new settings: the user's value goes in, nothing else.
+            QTest::mouseClick(page->settingsDialog()->saveButton(), Qt::LeftButton);
+            QTRY_VERIFY(!page->settingsDialog());
+            settle();
+            QByteArray expected = text;
+            expected.replace("\"companyName\": \"Theirs\"", "\"companyName\": \"Acme\"");
+            QCOMPARE(readBytes(path), expected);
             return;
         }
+        QTRY_VERIFY(!page->settingsDialog());
+        settle();
         QByteArray expected = text;
         if (action == QLatin1String("settings")) {
             expected.replace("\"companyName\": \"\"", "\"companyName\": \"Acme\"");

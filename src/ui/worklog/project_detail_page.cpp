@@ -15,6 +15,7 @@
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/floating_button.h"
 #include "ui/widgets/load_status.h"
+#include "ui/widgets/modern_field.h"
 #include "ui/widgets/notice_bar.h"
 #include "ui/widgets/page_layout.h"
 #include "ui/worklog/day_entry_dialog.h"
@@ -439,14 +440,27 @@ void ProjectDetailPage::saveSettings(const ProjectSettings &settings, std::funct
                 m_copy.settings = seen;
                 showNotice(this,
                            tr("The project settings were changed by another program: your changes were not "
-                              "saved (%1).")
+                              "saved (%1). The fields you did not change show the new values.")
                                .arg(outcome.error()));
-                if (m_settingsDialog)
-                    m_settingsDialog->setBusy(false);
-                // The dialog closes and the page reads the document again, so the settings as they
-                // are now are what the next opening of the dialog shows.
-                if (m_settingsDialog)
-                    m_settingsDialog->dismiss();
+                // The page reads the document again. The dialog stays open with what the user typed;
+                // the fields the user left as they were show the new values, so that a second save
+                // is the user's choice over the new settings, never the old copy.
+                const ProjectSettings before = projectSettingsTexts(*seen);
+                auto connection = std::make_shared<QMetaObject::Connection>();
+                *connection =
+                    connect(this, &ProjectDetailPage::projectChanged, this, [this, before, connection] {
+                        disconnect(*connection);
+                        if (!m_settingsDialog)
+                            return;
+                        const ProjectSettings now = projectSettingsTexts(*m_copy.settings);
+                        for (const ProjectSettingsField &field : projectSettingsFields()) {
+                            const QString key = QString::fromLatin1(field.key);
+                            ModernField *edit = m_settingsDialog->field(key);
+                            if (edit && edit->text() == before.value(key))
+                                edit->setText(now.value(key));
+                        }
+                        m_settingsDialog->setBusy(false);
+                    });
                 loadProject();
                 return;
             }
