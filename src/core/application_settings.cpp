@@ -152,6 +152,20 @@ ApplicationSettingsSave saveApplicationSettingsChange(const ApplicationSettings 
     return save;
 }
 
+ApplicationSettings keepChangedSettings(const ApplicationSettings &seen, const ApplicationSettings &mine,
+                                        ApplicationSettings onto)
+{
+    const nlohmann::ordered_json before = applicationSettingsRecord(seen);
+    nlohmann::ordered_json result = applicationSettingsRecord(onto);
+    const nlohmann::ordered_json changed = applicationSettingsRecord(mine);
+    for (const auto &[key, value] : changed.items()) {
+        if (before.at(key) != value)
+            result[key] = value;
+    }
+    readApplicationSettings(result, onto);
+    return onto;
+}
+
 bool purgeStreakHistory()
 {
     try {

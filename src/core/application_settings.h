@@ -99,6 +99,11 @@ ApplicationSettingsSave saveApplicationSettingsChange(const ApplicationSettings 
                                                       const ApplicationSettings &mine,
                                                       const FileVersion &seenVersion);
 
+// `onto` with every setting the user changed (where mine differs from seen) set to mine's value: what
+// the settings page shows after a refused save, the new file with the user's edits still on it.
+ApplicationSettings keepChangedSettings(const ApplicationSettings &seen, const ApplicationSettings &mine,
+                                        ApplicationSettings onto);
+
 // Deletes the streak history ("streak.json" in the system folder) if there is one; creates no
 // folder. Returns whether a file was deleted. Never throws: when the documents folder cannot be
 // determined or the file cannot be deleted, it writes the diagnostic line

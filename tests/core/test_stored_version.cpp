@@ -287,6 +287,10 @@ void TestStoredVersion::settingsSaveKeepsOtherChange()
         QVERIFY_THROWS_EXCEPTION(ChangedElsewhereError,
                                  saveApplicationSettingsChange(load.settings, mine, load.version));
         QCOMPARE(readBytes(path), theirText);
+        // What the page then shows: their settings with the user's edit on them.
+        ApplicationSettings shown = theirs;
+        shown.username = QStringLiteral("Ann");
+        QVERIFY(keepChangedSettings(load.settings, mine, theirs) == shown);
         return;
     }
     const ApplicationSettingsSave save = saveApplicationSettingsChange(load.settings, mine, load.version);

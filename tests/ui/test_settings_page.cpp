@@ -463,13 +463,18 @@ private Q_SLOTS:
 
         QVERIFY(NoticeBar::current(m_page)->text().contains(QStringLiteral("changed by another program")));
         ApplicationSettings expected = theirs;
-        if (refused)
-            QCOMPARE(readBytes(settingsFile()), theirText);
-        else
-            expected.username = QStringLiteral("Ann");
-        QCOMPARE(readBytes(settingsFile()), documentText(applicationSettingsRecord(expected)));
+        expected.username = QStringLiteral("Ann");
+        // The fields show the user's edit over the other program's values.
         QCOMPARE(field(m_page, fieldLabels[0])->text(), expected.username);
         QCOMPARE(field(m_page, fieldLabels[1])->text(), expected.email);
+        if (refused) {
+            // Nothing was written; the edit is still there to be saved, now over the new file.
+            QCOMPARE(readBytes(settingsFile()), theirText);
+            QVERIFY(m_page->hasUnsavedEdits());
+            QTest::mouseClick(saveButton(), Qt::LeftButton);
+            settle();
+        }
+        QCOMPARE(readBytes(settingsFile()), documentText(applicationSettingsRecord(expected)));
         QVERIFY(!m_page->hasUnsavedEdits());
     }
 

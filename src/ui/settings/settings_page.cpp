@@ -261,6 +261,10 @@ void SettingsPage::_loadApplicationSettings()
             m_settings = outcome.value().settings;
             m_stored = m_settings;
             m_version = outcome.value().version;
+            if (m_keepEdits) {
+                m_settings = keepChangedSettings(m_keepEdits->first, m_keepEdits->second, m_settings);
+                m_keepEdits.reset();
+            }
             showSettings();
             m_loaded = true;
             // The read made the system folder: from now on the file can be watched.
@@ -300,11 +304,13 @@ void SettingsPage::_saveApplicationSettings()
         },
         [this](Outcome<ApplicationSettingsSave> saved) {
             if (saved.changedElsewhere()) {
-                // Nothing was written: the settings as the other program left them are shown.
+                // Nothing was written. The page reads the file again and shows it with the user's
+                // edits still on it: a second save is the user's choice over the new settings.
                 showNotice(this,
                            tr("The settings were changed by another program: your changes were not saved "
-                              "(%1). The settings are shown as they are now.")
+                              "(%1). The settings you did not change show the new values.")
                                .arg(saved.error()));
+                m_keepEdits.emplace(m_stored, settings());
                 _loadApplicationSettings();
                 return;
             }

@@ -16,6 +16,7 @@
 
 #include <QList>
 #include <QWidget>
+#include <optional>
 #include <utility>
 
 class QPushButton;
@@ -91,6 +92,9 @@ private:
     LoadStatus *m_status = nullptr;
     bool m_loaded = false;
     FileWatch *m_watch = nullptr;
+    // After a save refused because another program changed the file: the settings the page had read
+    // and the user's, so that the read that follows keeps the user's edits on the new values.
+    std::optional<std::pair<ApplicationSettings, ApplicationSettings>> m_keepEdits;
 };
 
 } // namespace quillmark
