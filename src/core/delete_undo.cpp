@@ -4,6 +4,7 @@
 #include "core/display_path.h"
 #include "core/json_file.h"
 #include "core/project_document.h"
+#include "core/week_change.h"
 #include "core/workspace.h"
 
 #include <QFileInfo>
@@ -85,12 +86,16 @@ RestoreByKey restoreWeekByKey(std::size_t position)
     };
 }
 
-RestoreByKey restoreEntryByKey(qint64 weekNumber, std::size_t position)
+RestoreByKey restoreEntryByKey(qint64 weekNumber, const WeekData &seen, std::size_t seenPosition)
 {
-    return [weekNumber, position](nlohmann::ordered_json &now, const nlohmann::ordered_json &before) {
+    const nlohmann::ordered_json entry = seen.entries->at(seenPosition);
+    return [weekNumber, entry, seenPosition](nlohmann::ordered_json &now,
+                                             const nlohmann::ordered_json &before) {
         const WeekData old = readWeekData(before, weekNumber);
-        if (position >= entryCount(old))
+        const std::optional<std::size_t> found = findSeenEntry(old, entry, seenPosition);
+        if (!found)
             throw ChangedElsewhereError(QStringLiteral("the deleted day entry is not known"));
+        const std::size_t position = *found;
         if (!findWeek(now, weekNumber))
             throw ChangedElsewhereError(
                 QStringLiteral("week %1 was deleted by another program").arg(weekNumber));

@@ -7,6 +7,7 @@
 // week's number, its place in the list) where that copy still has room for it, or the undo is
 // refused (ChangedElsewhereError) and nothing is written.
 
+#include "core/project_document.h"
 #include "core/stored_version.h"
 
 #include <QByteArray>
@@ -45,9 +46,10 @@ RestoreByKey refuseRestoreByKey();
 // shorter list) and the weeks renumbered 1..n; refused when either document has no week list.
 RestoreByKey restoreWeekByKey(std::size_t position);
 
-// The day entry at `position` of week `weekNumber` before put back at that position of the week's
-// entries now (or at the end) and the entries renumbered; refused when there is no such week now or
-// it is full.
-RestoreByKey restoreEntryByKey(qint64 weekNumber, std::size_t position);
+// The day entry the user deleted (the one at `position` of `seen`, the week as the page showed it),
+// found in week `weekNumber` before the delete as the delete found it, put back at its place of the
+// week's entries now (or at the end) and the entries renumbered; refused when there is no such week
+// now or it is full.
+RestoreByKey restoreEntryByKey(qint64 weekNumber, const WeekData &seen, std::size_t position);
 
 } // namespace quillmark

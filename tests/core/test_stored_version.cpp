@@ -73,6 +73,7 @@ private Q_SLOTS:
     void undoDelete_data();
     void undoDelete();
     void undoProjectDelete();
+    void undoFindsTheDeletedEntryWhereTheDeleteFoundIt();
 
 private:
     QString alphaPath() const { return m_home->projects() + QStringLiteral("/Alpha.json"); }
@@ -385,7 +386,7 @@ void TestStoredVersion::undoDelete()
         change(proposed);
         const WeekSave save = saveWeekChange(QStringLiteral("Alpha"), 1, read.version, proposed, change);
         undo = DeleteUndo{alphaPath(), save.before, save.version};
-        restore = restoreEntryByKey(1, 1);
+        restore = restoreEntryByKey(1, *read.week, 1);
     } else {
         ProjectCopy copy;
         loadProjectCopy(readJsonFile(alphaPath()), copy);
@@ -460,6 +461,36 @@ void TestStoredVersion::undoProjectDelete()
     QVERIFY(!none.before);
     QCOMPARE(quillmark::undoDelete(none, refuseRestoreByKey()), UndoKind::Exact);
     QVERIFY(!QFile::exists(alphaPath()));
+}
+
+// The user deletes B while another program had deleted A (so B was first in the file the delete
+// changed), and the file changes again before the undo: B comes back, never C.
+void TestStoredVersion::undoFindsTheDeletedEntryWhereTheDeleteFoundIt()
+{
+    ensureDirectory(m_home->projects());
+    writeJsonFile(alphaPath(), alphaDocument());
+    const StoredWeek read = readStoredWeekVersion(QStringLiteral("Alpha"), 1);
+    Json theirs = alphaDocument();
+    theirs["weeks"][0]["entries"].erase(0);
+    writeJsonFile(alphaPath(), theirs);
+
+    const WeekChange change = removeEntryChange(*read.week, 1);
+    WeekData proposed = *read.week;
+    change(proposed);
+    const WeekSave save = saveWeekChange(QStringLiteral("Alpha"), 1, read.version, proposed, change);
+    QVERIFY(save.changedElsewhere);
+    Json now = readJsonFile(alphaPath());
+    now["weeks"][0]["title"] = "Later";
+    writeJsonFile(alphaPath(), now);
+
+    QCOMPARE(quillmark::undoDelete(DeleteUndo{alphaPath(), save.before, save.version},
+                                   restoreEntryByKey(1, *read.week, 1)),
+             UndoKind::ByKey);
+    const WeekData stored = readWeekData(readJsonFile(alphaPath()), 1);
+    QCOMPARE(entryCount(stored), std::size_t(2));
+    QCOMPARE(entryTexts(stored, 0).title, QStringLiteral("B"));
+    QCOMPARE(entryTexts(stored, 1).title, QStringLiteral("C"));
+    QCOMPARE(stored.title, QStringLiteral("Later"));
 }
 
 QTEST_GUILESS_MAIN(TestStoredVersion)

@@ -193,7 +193,8 @@ void WeekDetailPage::deleteEntryWithKey(Key key)
         if (keys.size() > 0)
             focus = keys.at(std::min(*position, keys.size() - 1));
         const QString day = entryTexts(m_week, *position).day;
-        applyChange(proposed, change, keys, nullptr, focus, [this, day, position](const WeekSave &save) {
+        const RestoreByKey restore = restoreEntryByKey(m_weekNumber, m_week, *position);
+        applyChange(proposed, change, keys, nullptr, focus, [this, day, restore](const WeekSave &save) {
             const DeleteUndo undo{getProjectFile(), save.before, save.version};
             QPointer<WeekDetailPage> self(this);
             const QString text =
@@ -202,23 +203,20 @@ void WeekDetailPage::deleteEntryWithKey(Key key)
                          "its changes were kept.")
                           .arg(day)
                     : tr("Day %1 deleted").arg(day);
-            showUndoNotice(this, text, [self, undo, position] {
+            showUndoNotice(this, text, [self, undo, restore] {
                 if (self)
-                    self->undoDelete(undo, *position);
+                    self->undoDelete(undo, restore);
             });
         });
     });
 }
 
-void WeekDetailPage::undoDelete(const DeleteUndo &undo, std::size_t position)
+void WeekDetailPage::undoDelete(const DeleteUndo &undo, const RestoreByKey &restore)
 {
-    whenSettled([this, undo, position] {
+    whenSettled([this, undo, restore] {
         m_saving = true;
         FileQueue::instance().post(
-            this,
-            [undo, restore = restoreEntryByKey(m_weekNumber, position)] {
-                return quillmark::undoDelete(undo, restore);
-            },
+            this, [undo, restore] { return quillmark::undoDelete(undo, restore); },
             [this](Outcome<UndoKind> outcome) {
                 m_saving = false;
                 if (outcome.changedElsewhere())

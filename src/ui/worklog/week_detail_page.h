@@ -24,6 +24,7 @@
 //   the new copy as soon as the file changes.
 
 #include "core/change_queue.h"
+#include "core/delete_undo.h"
 #include "core/json_value.h"
 #include "core/outcome.h"
 #include "core/project_document.h"
@@ -48,7 +49,6 @@ class DayEntryCard;
 class DayEntryDialog;
 class FloatingButton;
 class LoadStatus;
-struct DeleteUndo;
 class ModalOverlay;
 class WeekDetailsDialog;
 struct DayEntryInput;
@@ -146,8 +146,8 @@ private:
     void applyChange(const WeekData &proposed, const WeekChange &change, const RecordKeys &keys,
                      QPointer<ModalOverlay> dialog, std::optional<Key> focusKey,
                      std::function<void(const WeekSave &)> saved = {});
-    // Puts back the entry a delete removed from `position` (the notice's Undo).
-    void undoDelete(const DeleteUndo &undo, std::size_t position);
+    // Puts back the entry a delete removed (the notice's Undo).
+    void undoDelete(const DeleteUndo &undo, const RestoreByKey &restore);
     void reportSaveFailure(const QString &reason);
     // Closes a confirmation or edit dialog whose entry is gone, saying so.
     void closeDialogsOfGoneEntries();
