@@ -87,12 +87,13 @@ ApplicationSettingsLoad loadApplicationSettings()
     ApplicationSettingsLoad load;
     try {
         const QString path = settingsFilePath(CreateMode::CreateMissing);
-        const std::optional<nlohmann::ordered_json> document = readJsonFileIfExists(path);
-        if (!document) {
+        const std::optional<QByteArray> bytes = readFileIfExists(path);
+        load.version = FileVersion::of(bytes);
+        if (!bytes) {
             load.settings.customExportPath = defaultExportPathText();
             return load;
         }
-        readApplicationSettings(*document, load.settings);
+        readApplicationSettings(parseJsonFileBytes(path, *bytes), load.settings);
     } catch (const FileReadError &error) {
         load.error = errorMessage(error);
         load.unreadable = true;
@@ -113,6 +114,56 @@ bool saveApplicationSettings(const ApplicationSettings &settings)
         diagnostic(QStringLiteral("Error writing engine settings: ") + errorMessage(error));
         return false;
     }
+}
+
+ApplicationSettingsSave saveApplicationSettingsChange(const ApplicationSettings &seen,
+                                                      const ApplicationSettings &mine,
+                                                      const FileVersion &seenVersion)
+{
+    ApplicationSettingsSave save;
+    save.settings = mine;
+    try {
+        const QString path = settingsFilePath(CreateMode::CreateMissing);
+        const FileBeforeWrite found = readBeforeWrite(path, seenVersion);
+        save.changedElsewhere = found.changedElsewhere;
+        if (found.changedElsewhere && found.bytes) {
+            ApplicationSettings stored;
+            try {
+                readApplicationSettings(parseJsonText(*found.bytes), stored);
+            } catch (const ChangedElsewhereError &) {
+                throw;
+            } catch (const std::exception &error) {
+                throw ChangedElsewhereError(errorMessage(error));
+            }
+            const nlohmann::ordered_json merged =
+                applyChangedKeys(applicationSettingsRecord(seen), applicationSettingsRecord(mine),
+                                 applicationSettingsRecord(stored));
+            readApplicationSettings(merged, save.settings);
+        }
+        const QByteArray text = documentText(applicationSettingsRecord(save.settings));
+        writeFileAtomically(path, text);
+        save.version = FileVersion::of(text);
+        save.saved = true;
+    } catch (const ChangedElsewhereError &) {
+        throw;
+    } catch (const std::exception &error) {
+        diagnostic(QStringLiteral("Error writing engine settings: ") + errorMessage(error));
+    }
+    return save;
+}
+
+ApplicationSettings keepChangedSettings(const ApplicationSettings &seen, const ApplicationSettings &mine,
+                                        ApplicationSettings onto)
+{
+    const nlohmann::ordered_json before = applicationSettingsRecord(seen);
+    nlohmann::ordered_json result = applicationSettingsRecord(onto);
+    const nlohmann::ordered_json changed = applicationSettingsRecord(mine);
+    for (const auto &[key, value] : changed.items()) {
+        if (before.at(key) != value)
+            result[key] = value;
+    }
+    readApplicationSettings(result, onto);
+    return onto;
 }
 
 bool purgeStreakHistory()

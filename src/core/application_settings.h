@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <nlohmann/json_fwd.hpp>
 
+#include "core/stored_version.h"
+
 namespace quillmark {
 
 // The members are in the order in which the keys are read and written. The defaults are those of
@@ -59,6 +61,8 @@ struct ApplicationSettingsLoad
     // The file is there but could not be read (FileReadError): the settings shown are not what it
     // holds, and saving them would replace it with defaults.
     bool unreadable = false;
+    // The file as read (absent when there was none), for the check before the next save.
+    FileVersion version;
 };
 
 // Loads the settings as the settings page does when it is created (file work: run it on the file
@@ -74,6 +78,31 @@ ApplicationSettingsLoad loadApplicationSettings();
 // Never throws: when the path cannot be formed or the write fails, it writes the diagnostic line
 // "Error writing engine settings: " and the error, leaves the file as it was and returns false.
 bool saveApplicationSettings(const ApplicationSettings &settings);
+
+// What the settings page's save wrote.
+struct ApplicationSettingsSave
+{
+    bool saved = false;            // false when the write failed (said in a diagnostic line)
+    ApplicationSettings settings;  // the settings as written
+    FileVersion version;           // the file as written
+    bool changedElsewhere = false; // the file was not `seenVersion` any more
+};
+
+// The settings page's save (file work). Writes `mine` when the file is still `seenVersion` (what the
+// page last read or wrote, whose settings were `seen`). When another program changed it meanwhile,
+// the settings the user changed (those where mine differs from seen) are set in the settings as
+// stored now, the others keep the stored values, and that is written. Throws ChangedElsewhereError,
+// writing nothing, when the other program changed one of the user's settings too, or the new file
+// cannot be read as settings. Any other failure writes the diagnostic line
+// "Error writing engine settings: " and the error and gives `saved` false.
+ApplicationSettingsSave saveApplicationSettingsChange(const ApplicationSettings &seen,
+                                                      const ApplicationSettings &mine,
+                                                      const FileVersion &seenVersion);
+
+// `onto` with every setting the user changed (where mine differs from seen) set to mine's value: what
+// the settings page shows after a refused save, the new file with the user's edits still on it.
+ApplicationSettings keepChangedSettings(const ApplicationSettings &seen, const ApplicationSettings &mine,
+                                        ApplicationSettings onto);
 
 // Deletes the streak history ("streak.json" in the system folder) if there is one; creates no
 // folder. Returns whether a file was deleted. Never throws: when the documents folder cannot be

@@ -15,6 +15,7 @@
 
 #include "core/errors.h"
 #include "core/outcome.h"
+#include "core/stored_version.h"
 
 #include <QObject>
 #include <functional>
@@ -65,6 +66,8 @@ private:
             } else {
                 return Outcome<T>::success(job());
             }
+        } catch (const ChangedElsewhereError &error) {
+            return Outcome<T>::failure(errorMessage(error), FailureKind::ChangedElsewhere);
         } catch (const FileReadError &error) {
             return Outcome<T>::failure(errorMessage(error), FailureKind::FileUnreadable);
         } catch (const std::exception &error) {

@@ -92,16 +92,21 @@ std::optional<QByteArray> readFileIfExists(const QString &path)
     return bytes;
 }
 
+nlohmann::ordered_json parseJsonFileBytes(const QString &path, const QByteArray &bytes)
+{
+    try {
+        return parseJsonText(bytes);
+    } catch (const QuillmarkError &error) {
+        throw QuillmarkError(QStringLiteral("%1: %2").arg(displayPath(path), error.message()));
+    }
+}
+
 std::optional<nlohmann::ordered_json> readJsonFileIfExists(const QString &path)
 {
     const std::optional<QByteArray> bytes = readFileIfExists(path);
     if (!bytes)
         return std::nullopt;
-    try {
-        return parseJsonText(*bytes);
-    } catch (const QuillmarkError &error) {
-        throw QuillmarkError(QStringLiteral("%1: %2").arg(displayPath(path), error.message()));
-    }
+    return parseJsonFileBytes(path, *bytes);
 }
 
 nlohmann::ordered_json readJsonFile(const QString &path)

@@ -24,6 +24,10 @@ nlohmann::ordered_json readJsonFile(const QString &path);
 // there but cannot be read.
 std::optional<QByteArray> readFileIfExists(const QString &path);
 
+// Decodes the bytes read from the file at `path`, as readJsonFile does: a QuillmarkError names the
+// file.
+nlohmann::ordered_json parseJsonFileBytes(const QString &path, const QByteArray &bytes);
+
 // Like readJsonFile, but an absent file gives nothing instead of an error.
 std::optional<nlohmann::ordered_json> readJsonFileIfExists(const QString &path);
 

@@ -10,7 +10,9 @@
 
 namespace quillmark {
 
-enum class FailureKind { Error, FileUnreadable };
+// ChangedElsewhere: a change that could not be applied to the copy another program wrote meanwhile
+// (ChangedElsewhereError); the reader shows the new copy.
+enum class FailureKind { Error, FileUnreadable, ChangedElsewhere };
 
 template <class T> class Outcome
 {
@@ -32,6 +34,8 @@ public:
     bool ok() const { return m_value.has_value(); }
     // Whether it failed because a file could not be read (see above).
     bool fileUnreadable() const { return !ok() && m_kind == FailureKind::FileUnreadable; }
+    // Whether it failed because another program changed the file (see above).
+    bool changedElsewhere() const { return !ok() && m_kind == FailureKind::ChangedElsewhere; }
     explicit operator bool() const { return ok(); }
 
     // The value; only when ok().
@@ -61,6 +65,7 @@ public:
 
     bool ok() const { return m_ok; }
     bool fileUnreadable() const { return !m_ok && m_kind == FailureKind::FileUnreadable; }
+    bool changedElsewhere() const { return !m_ok && m_kind == FailureKind::ChangedElsewhere; }
     explicit operator bool() const { return ok(); }
     const QString &error() const { return m_error; }
 

@@ -1,9 +1,11 @@
 #include "core/project_document.h"
 
+#include "core/delete_undo.h"
 #include "core/errors.h"
 #include "core/json_file.h"
 #include "core/json_read.h"
 #include "core/project_settings.h"
+#include "core/stored_version.h"
 #include "core/workspace.h"
 
 #include <algorithm>
@@ -193,29 +195,60 @@ WeeksChange removeSeenWeekChange(int position, std::vector<WeekRow> seen)
     };
 }
 
-ProjectCopy saveProjectChange(const QString &displayName, const ProjectCopy &copy, const WeeksChange &change)
+ProjectCopy saveProjectChange(const QString &displayName, const ProjectCopy &copy, const WeeksChange &change,
+                              DeleteUndo *undo)
 {
     const QString path = projectFilePath(displayName, CreateMode::CreateMissing);
-    const std::optional<nlohmann::ordered_json> stored = readJsonFileIfExists(path);
+    const std::optional<QByteArray> bytes = readFileIfExists(path);
+    std::optional<nlohmann::ordered_json> stored;
+    if (bytes)
+        stored = parseJsonFileBytes(path, *bytes);
     ProjectCopy merged = mergeProjectChange(stored ? &*stored : nullptr, copy, change);
-    writeJsonFile(path, projectPageDocument(displayName, merged));
+    const QByteArray text = documentText(projectPageDocument(displayName, merged));
+    writeFileAtomically(path, text);
+    if (undo)
+        *undo = DeleteUndo{path, bytes, FileVersion::of(text)};
     return merged;
 }
+
+namespace {
+
+ProjectCopy takeProjectCopy(const nlohmann::ordered_json &document, ProjectCopy start)
+{
+    try {
+        loadProjectCopy(document, start);
+    } catch (const std::exception &) {
+        const auto settings = document.find("settings");
+        if (!document.is_object() || settings == document.end() || !settings->is_object())
+            throw;
+        *start.settings = *settings;
+    }
+    return start;
+}
+
+} // namespace
 
 std::optional<ProjectCopy> readProjectCopy(const QString &displayName, ProjectCopy start)
 {
     const auto document = readJsonFileIfExists(projectFilePath(displayName, CreateMode::CreateMissing));
     if (!document)
         return std::nullopt;
-    try {
-        loadProjectCopy(*document, start);
-    } catch (const std::exception &) {
-        const auto settings = document->find("settings");
-        if (settings == document->end() || !settings->is_object())
-            throw;
-        *start.settings = *settings;
+    return takeProjectCopy(*document, std::move(start));
+}
+
+ProjectRead readProjectCopyVersion(const QString &displayName, ProjectCopy start, const FileVersion &seen)
+{
+    const QString path = projectFilePath(displayName, CreateMode::CreateMissing);
+    const FileBeforeWrite found = readBeforeWrite(path, seen);
+    ProjectRead read;
+    read.version = found.version;
+    if (seen.isKnown() && !found.changedElsewhere) {
+        read.unchanged = true;
+        return read;
     }
-    return start;
+    if (found.bytes)
+        read.copy = takeProjectCopy(parseJsonFileBytes(path, *found.bytes), std::move(start));
+    return read;
 }
 
 bool saveProjectSettings(const QString &displayName, const ProjectSettings &settings)
@@ -231,6 +264,24 @@ bool saveProjectSettings(const QString &displayName, const ProjectSettings &sett
     replaceSettings(*document, settingsRecord(settings));
     writeJsonFile(path, *document);
     return true;
+}
+
+std::optional<JsonValue> saveProjectSettingsChange(const QString &displayName,
+                                                   const nlohmann::ordered_json &seen,
+                                                   const ProjectSettings &settings)
+{
+    const QString path = projectFilePath(displayName, CreateMode::CreateMissing);
+    auto document = readJsonFileIfExists(path);
+    if (!document)
+        return std::nullopt;
+    const nlohmann::ordered_json *stored =
+        document->is_object() ? objectMember(*document, "settings", documentName) : nullptr;
+    nlohmann::ordered_json record = settingsRecord(settings);
+    if (stored && *stored != seen)
+        record = applyChangedKeys(seen, record, *stored);
+    replaceSettings(*document, record);
+    writeJsonFile(path, *document);
+    return JsonValue(std::move(record));
 }
 
 void setCopySettings(ProjectCopy &copy, const ProjectSettings &settings)

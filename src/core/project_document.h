@@ -12,6 +12,7 @@
 #include "core/day_entry_texts.h"
 #include "core/json_value.h"
 #include "core/project_settings.h"
+#include "core/stored_version.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -21,6 +22,8 @@
 #include <vector>
 
 namespace quillmark {
+
+struct DeleteUndo;
 
 // A new project: exactly {"projectName": name, "entries": []}, the name as given (the caller trims).
 nlohmann::ordered_json newProjectDocument(const QString &name);
@@ -115,7 +118,9 @@ ProjectCopy mergeProjectChange(const nlohmann::ordered_json *stored, ProjectCopy
 // writes projectPageDocument of the result, creating the document when there was none. Returns the
 // copy written. A document that exists but cannot be read or taken is never overwritten: the error
 // is thrown and nothing is written.
-ProjectCopy saveProjectChange(const QString &displayName, const ProjectCopy &copy, const WeeksChange &change);
+// When `undo` is given, it is filled with what undoing the change needs (core/delete_undo.h).
+ProjectCopy saveProjectChange(const QString &displayName, const ProjectCopy &copy, const WeeksChange &change,
+                              DeleteUndo *undo = nullptr);
 
 // The project page's read of its document (file work). Nothing when there is no document; otherwise
 // `start` with the stored members taken as loadProjectCopy takes them. When they cannot be taken but
@@ -124,11 +129,32 @@ ProjectCopy saveProjectChange(const QString &displayName, const ProjectCopy &cop
 // save would wipe it). Throws otherwise.
 std::optional<ProjectCopy> readProjectCopy(const QString &displayName, ProjectCopy start);
 
+// The project page's read with the file's version (file work), for reading again when the file
+// may have changed: when it is still `seen`, nothing is decoded and `unchanged` is set. Otherwise as
+// readProjectCopy (nothing in `copy` when there is no document).
+struct ProjectRead
+{
+    std::optional<ProjectCopy> copy;
+    FileVersion version;
+    bool unchanged = false;
+};
+ProjectRead readProjectCopyVersion(const QString &displayName, ProjectCopy start, const FileVersion &seen);
+
 // The settings dialog's save (file work): replaces "settings" in the stored document of
 // `displayName` with settingsRecord(settings). False, writing nothing, when there is no document.
 // Throws, writing nothing, when the document is not an object or its "settings" is present but not
 // a record (the dialog could not show it).
 bool saveProjectSettings(const QString &displayName, const ProjectSettings &settings);
+
+// The settings dialog's save when the dialog opened on the record `seen` (the page's copy): as
+// saveProjectSettings while the stored record is still `seen`. When another program changed it
+// meanwhile, only the values the user changed are set in the stored record (applyChangedKeys), so
+// the other program's changes stay; throws ChangedElsewhereError, writing nothing, when it changed
+// one of those values too. Returns the stored record as written, or nothing when there is no
+// document.
+std::optional<JsonValue> saveProjectSettingsChange(const QString &displayName,
+                                                   const nlohmann::ordered_json &seen,
+                                                   const ProjectSettings &settings);
 
 // Sets the copy's settings record to settingsRecord(settings), as the save above stores it.
 void setCopySettings(ProjectCopy &copy, const ProjectSettings &settings);

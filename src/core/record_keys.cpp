@@ -28,6 +28,15 @@ void RecordKeys::erase(std::size_t position)
     m_keys.erase(m_keys.begin() + std::ptrdiff_t(position));
 }
 
+void RecordKeys::rematch(const std::vector<std::optional<std::size_t>> &oldPositions)
+{
+    std::vector<Key> keys;
+    keys.reserve(oldPositions.size());
+    for (const std::optional<std::size_t> &old : oldPositions)
+        keys.push_back(old && *old < m_keys.size() ? m_keys[*old] : m_next++);
+    m_keys = std::move(keys);
+}
+
 std::optional<std::size_t> RecordKeys::positionOf(Key key) const
 {
     const auto found = std::find(m_keys.begin(), m_keys.end(), key);

@@ -27,6 +27,10 @@ public:
     Key insert(std::size_t position);
     // Forgets the key of the record at `position`.
     void erase(std::size_t position);
+    // Keys for a list read again whose records could be matched with the old ones: the record at
+    // each new position keeps the key of the old position given (each old position at most once),
+    // or gets a new key where none is given.
+    void rematch(const std::vector<std::optional<std::size_t>> &oldPositions);
 
     std::size_t size() const { return m_keys.size(); }
     Key at(std::size_t position) const { return m_keys.at(position); }

@@ -5,6 +5,7 @@
 #include "page_test_support.h"
 #include "support/diagnostic_lines.h"
 #include "support/document_text.h"
+#include "support/slow_folder.h"
 #include "support/temporary_home.h"
 #include "support/test_main.h"
 #include "ui/app/main_window.h"
@@ -273,6 +274,104 @@ private Q_SLOTS:
         page->addWeek();
         drainFileQueue();
         QVERIFY(readBytes(m_home->projects() + "/Ghost.json").contains("\"companyName\": \"Acme\""));
+    }
+
+    // Another program writes the document between the page's read and a save (held at the save's
+    // own read): the settings dialog's change goes into the new copy and the other program's change
+    // stays; where it changed the same setting, nothing is written. A week added keeps it too.
+    void anotherProgramsWriteIsKept_data()
+    {
+        QTest::addColumn<QString>("action");    // settings, add week
+        QTest::addColumn<QByteArray>("theirs"); // what the other program replaces in the text
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("settings, other setting")
+            << "settings" << QByteArray("\"studentName\": \"Asha\"") << false;
+        QTest::newRow("settings, same setting")
+            << "settings" << QByteArray("\"companyName\": \"Theirs\"") << true;
+        QTest::newRow("add week, other setting")
+            << "add week" << QByteArray("\"studentName\": \"Asha\"") << false;
+    }
+    void anotherProgramsWriteIsKept()
+    {
+        QFETCH(QString, action);
+        QFETCH(QByteArray, theirs);
+        QFETCH(bool, refused);
+        const QString path = m_home->projects() + QStringLiteral("/Alpha.json");
+        QVERIFY(writeBytes(path, threeWeeks()));
+        ProjectDetailPage *page = open(QStringLiteral("Alpha"));
+
+        SlowFolder folder;
+        folder.hold(FileOperation::Read);
+        if (action == QLatin1String("settings")) {
+            clickByName(page, QStringLiteral("Project settings"));
+            page->settingsDialog()->field(QStringLiteral("companyName"))->setText(QStringLiteral("Acme"));
+            QTest::mouseClick(page->settingsDialog()->saveButton(), Qt::LeftButton);
+        } else {
+            page->addWeek();
+        }
+        QVERIFY(folder.waitUntilHeld());
+        // The other program also retitles week 1.
+        QByteArray text = threeWeeks().replace("\"title\": \"One\"", "\"title\": \"Uno\"");
+        const QByteArray key = theirs.left(theirs.indexOf(':') + 2);
+        text.replace(key + "\"\"", theirs);
+        QVERIFY(writeBytes(path, text));
+        folder.openAll();
+        if (refused) {
+            // Nothing written; the dialog stays open with what was typed, and a field left alone
+            // shows the other program's value.
+            QTRY_VERIFY(noticeText(page).contains(QStringLiteral("changed by another program")));
+            settle();
+            QCOMPARE(readBytes(path), text);
+            QVERIFY(page->settingsDialog() && page->settingsDialog()->isOpen());
+            QCOMPARE(page->settingsDialog()->field(QStringLiteral("companyName"))->text(),
+                     QStringLiteral("Acme"));
+            // Saved again, knowingly over the new settings: the user's value goes in, nothing else.
+            QTest::mouseClick(page->settingsDialog()->saveButton(), Qt::LeftButton);
+            QTRY_VERIFY(!page->settingsDialog());
+            settle();
+            QByteArray expected = text;
+            expected.replace("\"companyName\": \"Theirs\"", "\"companyName\": \"Acme\"");
+            QCOMPARE(readBytes(path), expected);
+            return;
+        }
+        QTRY_VERIFY(!page->settingsDialog());
+        settle();
+        QByteArray expected = text;
+        if (action == QLatin1String("settings")) {
+            expected.replace("\"companyName\": \"\"", "\"companyName\": \"Acme\"");
+        } else {
+            expected.replace("\n    }\n  ],", "\n    },\n" + week(4, "", "[]", true) + "  ],");
+        }
+        QCOMPARE(readBytes(path), expected);
+    }
+
+    // Another program writes the document while the page shows it: with the settings dialog open
+    // nothing changes under it; once closed (or with no dialog) the page shows the new weeks.
+    void showsAnotherProgramsWrite()
+    {
+        const QString path = m_home->projects() + QStringLiteral("/Alpha.json");
+        QVERIFY(writeBytes(path, threeWeeks()));
+        ProjectDetailPage *page = open(QStringLiteral("Alpha"));
+        QCOMPARE(page->rows().size(), std::size_t(3));
+        clickByName(page, QStringLiteral("Project settings"));
+        QByteArray text = threeWeeks();
+        text.replace(week(3, "Three",
+                          "[\n        {\n          \"day\": 1\n        },\n        {\n          \"day\": 2\n"
+                          "        }\n      ]",
+                          true),
+                     week(3, "Three", "[]", true));
+        QVERIFY(text != threeWeeks());
+        QVERIFY(writeBytes(path, text));
+        QTest::qWait(600);
+        settle();
+        QCOMPARE(page->rows().back().entryCount, 2);
+        page->settingsDialog()->dismiss();
+        settle();
+
+        text.replace("\"title\": \"One\"", "\"title\": \"Uno\"");
+        QVERIFY(writeBytes(path, text));
+        QTRY_COMPARE(page->rows().back().entryCount, 0);
+        QCOMPARE(page->rows().size(), std::size_t(3));
     }
 
 private:

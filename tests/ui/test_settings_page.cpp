@@ -6,6 +6,7 @@
 #include "core/json_file.h"
 #include "support/diagnostic_lines.h"
 #include "support/files.h"
+#include "support/slow_folder.h"
 #include "support/temporary_home.h"
 #include "support/test_main.h"
 #include "ui/app/home_page.h"
@@ -424,6 +425,77 @@ private Q_SLOTS:
         settle();
         QVERIFY(QFile::exists(settingsFile())); // the save itself still completes
         QVERIFY(!NoticeBar::current(window));
+    }
+
+    // Another program writes settings.json between the page's read and its save (held at the save's
+    // own read): the setting the user changed goes into the new file and the other program's
+    // change stays; where it changed the same setting, nothing is written. The page shows the file.
+    void anotherProgramsWriteIsKept_data()
+    {
+        QTest::addColumn<QString>("theirName"); // the user name the other program writes
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("other setting changed") << "Developer" << false;
+        QTest::newRow("same setting changed") << "Theirs" << true;
+    }
+    void anotherProgramsWriteIsKept()
+    {
+        QFETCH(QString, theirName);
+        QFETCH(bool, refused);
+        ApplicationSettings theirs;
+        theirs.customExportPath = QStringLiteral("Exports");
+        QDir().mkpath(m_home->system());
+        writeJsonFile(settingsFile(), applicationSettingsRecord(theirs));
+        openPage();
+        retype(field(m_page, fieldLabels[0]), QStringLiteral("Ann"));
+
+        testing::SlowFolder folder;
+        folder.hold(FileOperation::Read);
+        QTest::mouseClick(saveButton(), Qt::LeftButton);
+        QVERIFY(folder.waitUntilHeld());
+        theirs.email = QStringLiteral("them@example.com");
+        theirs.username = theirName;
+        writeJsonFile(settingsFile(), applicationSettingsRecord(theirs));
+        const QByteArray theirText = readBytes(settingsFile());
+        folder.openAll();
+        QTRY_VERIFY(NoticeBar::current(m_page));
+        settle();
+        QTRY_VERIFY(m_page->isLoaded());
+
+        QVERIFY(NoticeBar::current(m_page)->text().contains(QStringLiteral("changed by another program")));
+        ApplicationSettings expected = theirs;
+        expected.username = QStringLiteral("Ann");
+        // The fields show the user's edit over the other program's values.
+        QCOMPARE(field(m_page, fieldLabels[0])->text(), expected.username);
+        QCOMPARE(field(m_page, fieldLabels[1])->text(), expected.email);
+        if (refused) {
+            // Nothing was written; the edit is still there to be saved, now over the new file.
+            QCOMPARE(readBytes(settingsFile()), theirText);
+            QVERIFY(m_page->hasUnsavedEdits());
+            QTest::mouseClick(saveButton(), Qt::LeftButton);
+            settle();
+        }
+        QCOMPARE(readBytes(settingsFile()), documentText(applicationSettingsRecord(expected)));
+        QVERIFY(!m_page->hasUnsavedEdits());
+    }
+
+    // Another program writes settings.json while the page shows it: with no unsaved edit the page
+    // shows the new values by itself; with one, it keeps what the user typed.
+    void showsAnotherProgramsWrite()
+    {
+        openPage();
+        ApplicationSettings theirs = m_page->settings();
+        theirs.email = QStringLiteral("them@example.com");
+        writeJsonFile(settingsFile(), applicationSettingsRecord(theirs));
+        QTRY_COMPARE(field(m_page, fieldLabels[1])->text(), QStringLiteral("them@example.com"));
+        QVERIFY(!m_page->hasUnsavedEdits());
+
+        retype(field(m_page, fieldLabels[0]), QStringLiteral("Ann"));
+        theirs.email = QStringLiteral("again@example.com");
+        writeJsonFile(settingsFile(), applicationSettingsRecord(theirs));
+        QTest::qWait(600);
+        settle();
+        QCOMPARE(field(m_page, fieldLabels[0])->text(), QStringLiteral("Ann"));
+        QCOMPARE(field(m_page, fieldLabels[1])->text(), QStringLiteral("them@example.com"));
     }
 
 private:

@@ -9,6 +9,7 @@
 #include "support/diagnostic_lines.h"
 #include "support/files.h"
 #include "support/held_file.h"
+#include "support/slow_folder.h"
 #include "support/temporary_home.h"
 #include "support/test_main.h"
 #include "ui/test_widgets_support.h"
@@ -828,6 +829,142 @@ private Q_SLOTS:
         QVERIFY(ConfirmDialog::current(h.page));
         QCOMPARE(ConfirmDialog::current(h.page)->message(),
                  QStringLiteral("Are you sure you want to delete Day 2?"));
+    }
+
+    // Another program writes the document between the page's read and its save (held at the save's
+    // own read): the user's change goes into the new copy where its entry is still as the user saw
+    // it, and the other program's change stays; where that entry was changed too, nothing is
+    // written and the page shows the new copy.
+    void anotherProgramsWriteIsKept_data()
+    {
+        QTest::addColumn<QString>("action"); // edit B, delete B, add, title
+        QTest::addColumn<QString>("other");  // what the other program changes
+        QTest::addColumn<bool>("refused");
+
+        QTest::newRow("edit B, C changed") << "edit"
+                                           << "C" << false;
+        QTest::newRow("edit B, A deleted") << "edit"
+                                           << "delete A" << false;
+        QTest::newRow("edit B, B changed") << "edit"
+                                           << "B" << true;
+        QTest::newRow("delete B, C changed") << "delete"
+                                             << "C" << false;
+        QTest::newRow("delete B, B changed") << "delete"
+                                             << "B" << true;
+        QTest::newRow("add, C changed") << "add"
+                                        << "C" << false;
+        QTest::newRow("title, C changed") << "title"
+                                          << "C" << false;
+        QTest::newRow("title, title changed") << "title"
+                                              << "title" << true;
+    }
+    void anotherProgramsWriteIsKept()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, other);
+        QFETCH(bool, refused);
+
+        const Json document = projectDocument(entries({1, 2, 3}));
+        Harness h(document);
+        Json theirs = document;
+        Json &list = theirs["weeks"][1]["entries"];
+        if (other == QLatin1String("C"))
+            list[2]["title"] = "C by them";
+        else if (other == QLatin1String("B"))
+            list[1]["title"] = "B by them";
+        else if (other == QLatin1String("delete A"))
+            list.erase(0);
+        else
+            theirs["weeks"][1]["title"] = "Their title";
+
+        testing::SlowFolder folder;
+        folder.hold(FileOperation::Read);
+        DayEntryInput typed{
+            QStringLiteral("05-01-2025"), QStringLiteral("6"), QStringLiteral("Mine"), {}, {}};
+        if (action == QLatin1String("edit")) {
+            DayEntryDialog *dialog = h.openEditDialog(1);
+            fill(dialog, typed);
+            dialog->saveButton()->click();
+        } else if (action == QLatin1String("delete")) {
+            h.askDelete(1)->deleteButton()->click();
+        } else if (action == QLatin1String("add")) {
+            DayEntryDialog *dialog = h.openAddDialog();
+            fill(dialog, typed);
+            dialog->saveButton()->click();
+        } else {
+            h.page->editWeekTitle();
+            WeekDetailsDialog *dialog = h.page->detailsDialog();
+            dialog->titleField()->clear();
+            QTest::keyClicks(dialog->titleField(), QStringLiteral("Mine"));
+            dialog->saveButton()->click();
+        }
+        QVERIFY(folder.waitUntilHeld());
+        QVERIFY(writeBytes(h.path, documentText(theirs)));
+        folder.openAll();
+        QTRY_VERIFY(!h.page->isSaving() && h.page->isLoaded());
+        settle();
+
+        QVERIFY2(h.notice().contains(QStringLiteral("changed by another program")), qPrintable(h.notice()));
+        if (refused) {
+            QCOMPARE(h.stored(), documentText(theirs));
+        } else {
+            Json expected = theirs;
+            Json &week = expected["weeks"][1];
+            Json &kept = week["entries"];
+            const std::size_t b = other == QLatin1String("delete A") ? 0 : 1;
+            if (action == QLatin1String("edit")) {
+                Json record = entry(kept[b]["day"], "05-01-2025", 6, "Mine");
+                record["challenges"] = "";
+                record["description"] = "";
+                kept[b] = record;
+            } else if (action == QLatin1String("delete")) {
+                kept.erase(b);
+                for (std::size_t i = 0; i < kept.size(); ++i)
+                    kept[i]["day"] = i + 1;
+            } else if (action == QLatin1String("add")) {
+                Json record = entry(kept.size() + 1, "05-01-2025", 6, "Mine");
+                record["challenges"] = "";
+                record["description"] = "";
+                kept.push_back(record);
+            } else {
+                week["title"] = "Mine";
+            }
+            QCOMPARE(h.stored(), documentText(expected));
+        }
+        // The page shows what is stored now.
+        const Json stored = parsed(h.stored());
+        QCOMPARE(h.page->cards().size(), qsizetype(stored["weeks"][1]["entries"].size()));
+        QCOMPARE(h.page->title(),
+                 WeekDetailPage::titleText(
+                     3, QString::fromStdString(stored["weeks"][1]["title"].get<std::string>())));
+    }
+
+    // Another program writes the document while the page shows it: with a dialog open the page
+    // keeps what the user is editing on; with no edit held it shows the new copy by itself.
+    void showsAnotherProgramsWrite()
+    {
+        Harness h(projectDocument(entries({1, 2})));
+        Json theirs = projectDocument(entries({1, 2, 3}));
+        DayEntryDialog *dialog = h.openAddDialog();
+        QVERIFY(dialog);
+        QVERIFY(writeBytes(h.path, documentText(theirs)));
+        QTest::qWait(600);
+        settle();
+        QCOMPARE(h.page->cards().size(), 2);
+        // Closed without saving: now the page shows it.
+        dialog->dismiss();
+        QTRY_COMPARE(h.page->cards().size(), 3);
+
+        theirs["weeks"][1]["title"] = "Renamed";
+        QVERIFY(writeBytes(h.path, documentText(theirs)));
+        QTRY_COMPARE(h.page->title(), QStringLiteral("Week 3 - Renamed"));
+        // Its own save does not read it back as another program's write: the copy stays current.
+        h.askDelete(2)->deleteButton()->click();
+        settle();
+        QTest::qWait(400);
+        settle();
+        QCOMPARE(h.page->cards().size(), 2);
+        QVERIFY(!h.notice().contains(QStringLiteral("another program")));
     }
 
 private:

@@ -300,6 +300,27 @@ int main(int argc, char *argv[])
              openPreview(w, QStringLiteral("Scripts Sample"))->generatePdf();
              settle(1500);
          }},
+        {QStringLiteral("26-week-deleted-undo"),
+         [](MainWindow &w) {
+             // A copy of the sample project, so that no other picture loses its week.
+             const QString projects = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
+                                      QStringLiteral("/Quillmark/projects/");
+             QFile::remove(projects +
+                           QStringLiteral("Undo_Sample.json")); // left by the pass at another scale
+             QFile::copy(projects + QStringLiteral("Site_Visit.json"),
+                         projects + QStringLiteral("Undo_Sample.json"));
+             auto *page = new ProjectDetailPage(QStringLiteral("Undo Sample"));
+             w.pageStack()->push(page);
+             settle();
+             page->deleteWeek(0);
+         }},
+        {QStringLiteral("27-day-deleted-undo"),
+         [](MainWindow &w) {
+             auto *page = new WeekDetailPage(QStringLiteral("Undo Sample"), 1);
+             w.pageStack()->push(page);
+             settle();
+             page->deleteEntry(0);
+         }},
     };
 
     int failures = 0;

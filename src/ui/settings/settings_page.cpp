@@ -1,6 +1,8 @@
 #include "ui/settings/settings_page.h"
 
 #include "core/file_queue.h"
+#include "core/file_watch.h"
+#include "core/workspace.h"
 #include "ui/settings/maintenance_box.h"
 #include "ui/settings/settings_card.h"
 #include "ui/settings/settings_choice_row.h"
@@ -130,6 +132,23 @@ SettingsPage::SettingsPage(QWidget *parent) : QWidget(parent)
     _loadApplicationSettings();
 }
 
+void SettingsPage::refreshFromDisk()
+{
+    if (!m_loaded || hasUnsavedEdits())
+        return;
+    FileQueue::instance().post(
+        this, [] { return loadApplicationSettings(); },
+        [this](Outcome<ApplicationSettingsLoad> outcome) {
+            if (!outcome || outcome.value().unreadable || !outcome.value().error.isEmpty() ||
+                outcome.value().version == m_version || !m_loaded || hasUnsavedEdits())
+                return;
+            m_settings = outcome.value().settings;
+            m_stored = m_settings;
+            m_version = outcome.value().version;
+            showSettings();
+        });
+}
+
 ApplicationSettings SettingsPage::settings() const
 {
     ApplicationSettings settings = m_settings;
@@ -244,8 +263,22 @@ void SettingsPage::_loadApplicationSettings()
             }
             m_settings = outcome.value().settings;
             m_stored = m_settings;
+            m_version = outcome.value().version;
+            if (m_keepEdits) {
+                m_settings = keepChangedSettings(m_keepEdits->first, m_keepEdits->second, m_settings);
+                m_keepEdits.reset();
+            }
             showSettings();
             m_loaded = true;
+            // The read made the system folder: from now on the file can be watched.
+            if (!m_watch) {
+                try {
+                    m_watch = new FileWatch(settingsFilePath(CreateMode::DontCreate), this);
+                    connect(m_watch, &FileWatch::changed, this, &SettingsPage::refreshFromDisk);
+                } catch (const std::exception &) {
+                    // No documents folder: there is no file to watch.
+                }
+            }
             m_status->clear();
             m_form->setEnabled(true);
             m_save->setEnabled(true);
@@ -268,13 +301,37 @@ void SettingsPage::_saveApplicationSettings()
     if (!m_loaded || !validateForm())
         return;
     FileQueue::instance().post(
-        this, [settings = settings()] { return saveApplicationSettings(settings); },
-        [this, settings = settings()](Outcome<bool> saved) {
-            if (saved && saved.value()) {
-                m_stored = settings;
-                showNotice(this, tr("Configuration updated and saved successfully! 💾"), savedNoticeDuration,
-                           QColor(Qt::black));
+        this,
+        [seen = m_stored, settings = settings(), version = m_version] {
+            return saveApplicationSettingsChange(seen, settings, version);
+        },
+        [this](Outcome<ApplicationSettingsSave> saved) {
+            if (saved.changedElsewhere()) {
+                // Nothing was written. The page reads the file again and shows it with the user's
+                // edits still on it: a second save is the user's choice over the new settings.
+                showNotice(this,
+                           tr("The settings were changed by another program: your changes were not saved "
+                              "(%1). The settings you did not change show the new values.")
+                               .arg(saved.error()));
+                m_keepEdits.emplace(m_stored, settings());
+                _loadApplicationSettings();
+                return;
             }
+            if (!saved || !saved.value().saved)
+                return;
+            m_stored = saved.value().settings;
+            m_version = saved.value().version;
+            if (saved.value().changedElsewhere) {
+                // The other program's changes of the settings the user left alone are kept and shown.
+                m_settings = m_stored;
+                showSettings();
+                showNotice(this,
+                           tr("The settings were changed by another program: your changes were added to "
+                              "them and saved."));
+                return;
+            }
+            showNotice(this, tr("Configuration updated and saved successfully! 💾"), savedNoticeDuration,
+                       QColor(Qt::black));
         });
 }
 

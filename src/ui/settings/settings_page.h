@@ -8,12 +8,15 @@
 // The settings can be changed and saved only once the file's read has arrived, so a late read never
 // replaces what the user typed, and a save never replaces the file with what the page did not read.
 // A file that is there but could not be read is said on the page with "Try Again"; nothing is saved
-// until a read succeeds.
+// until a read succeeds. Another program may change the file meanwhile: a save then sets only the
+// settings the user changed in the new file, or refuses when that program changed the same one; and
+// while the page holds no unsaved edit it shows the new file as soon as it changes.
 
 #include "core/application_settings.h"
 
 #include <QList>
 #include <QWidget>
+#include <optional>
 #include <utility>
 
 class QPushButton;
@@ -22,6 +25,7 @@ class QVBoxLayout;
 namespace quillmark {
 
 enum class Glyph : char16_t;
+class FileWatch;
 class LoadStatus;
 class SettingsCard;
 class SettingsChoiceRow;
@@ -53,6 +57,9 @@ private:
     void _saveApplicationSettings();
     // Deletes the streak history in the background.
     void _purgeStreakMetrics();
+    // Reads the file again when another program changed it while the page holds no unsaved edit,
+    // and shows what it holds now.
+    void refreshFromDisk();
 
     SettingsCard *_buildSettingsCard(const QString &title, Glyph icon);
     SettingsToggleRow *_buildToggleSwitch(const QString &title, const QString &description,
@@ -73,6 +80,8 @@ private:
     ApplicationSettings m_settings;
     // The settings as the file holds them: last read, or last saved from this page.
     ApplicationSettings m_stored;
+    // The file as last read or saved: a save checks that it is still this one.
+    FileVersion m_version;
     QList<std::pair<SettingsTextField *, QString ApplicationSettings::*>> m_fields;
     QList<std::pair<SettingsToggleRow *, bool ApplicationSettings::*>> m_toggles;
     SettingsChoiceRow *m_goal = nullptr;
@@ -82,6 +91,10 @@ private:
     QPushButton *m_save = nullptr;
     LoadStatus *m_status = nullptr;
     bool m_loaded = false;
+    FileWatch *m_watch = nullptr;
+    // After a save refused because another program changed the file: the settings the page had read
+    // and the user's, so that the read that follows keeps the user's edits on the new values.
+    std::optional<std::pair<ApplicationSettings, ApplicationSettings>> m_keepEdits;
 };
 
 } // namespace quillmark

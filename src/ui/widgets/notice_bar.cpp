@@ -7,8 +7,12 @@
 #include <QAccessible>
 #include <QEvent>
 #include <QPainter>
+#include <QPushButton>
+#include <QShortcut>
 #include <QTextOption>
 #include <cmath>
+#include <memory>
+#include <utility>
 
 namespace quillmark {
 
@@ -16,6 +20,7 @@ namespace {
 constexpr int paddingX = 24;
 constexpr int paddingY = 14;
 constexpr int minimumBarHeight = 48;
+constexpr int actionGap = 16;
 } // namespace
 
 NoticeBar::NoticeBar(QWidget *window, const QString &text, int milliseconds, const QColor &background)
@@ -63,10 +68,50 @@ void NoticeBar::keepAbove(QWidget *window)
         notice->raise();
 }
 
+void NoticeBar::setAction(const QString &label, const QKeySequence &shortcut, std::function<void()> action)
+{
+    // The bar now takes clicks: its button must receive them.
+    setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    m_action = new QPushButton(label, this);
+    m_action->setObjectName(QStringLiteral("noticeAction"));
+    m_action->setAccessibleName(label);
+    m_action->setToolTip(QStringLiteral("%1 (%2)").arg(label, shortcut.toString(QKeySequence::NativeText)));
+    m_action->setCursor(Qt::PointingHandCursor);
+    m_action->setFont(AppTheme::font(AppTheme::bodySize, QFont::Bold));
+    m_action->setStyleSheet(
+        QStringLiteral("QPushButton { color: %1; background: transparent; border: 1px solid %1;"
+                       " border-radius: 6px; padding: 4px 14px; }"
+                       "QPushButton:hover, QPushButton:focus { background: rgba(255,255,255,40); }")
+            .arg(colors::noticeText.name()));
+    auto once = std::make_shared<std::function<void()>>(std::move(action));
+    const auto run = [this, once] {
+        if (!*once)
+            return;
+        const std::function<void()> todo = std::exchange(*once, {});
+        m_timer.stop();
+        hide();
+        deleteLater();
+        todo();
+    };
+    connect(m_action, &QPushButton::clicked, this, run);
+    // The shortcut belongs to the notice: it is gone with it.
+    auto *key = new QShortcut(shortcut, this);
+    key->setContext(Qt::WindowShortcut);
+    connect(key, &QShortcut::activated, this, run);
+    m_action->show();
+    place();
+}
+
+int NoticeBar::textWidth() const
+{
+    const int action = m_action ? m_action->sizeHint().width() + actionGap : 0;
+    return std::max(1, m_window->width() - 2 * paddingX - action);
+}
+
 QSize NoticeBar::sizeHint() const
 {
     auto *document = const_cast<QTextDocument *>(&m_document);
-    document->setTextWidth(std::max(1, m_window->width() - 2 * paddingX));
+    document->setTextWidth(textWidth());
     const int height = int(std::ceil(document->size().height())) + 2 * paddingY;
     return {m_window->width(), std::max(minimumBarHeight, height)};
 }
@@ -75,13 +120,18 @@ void NoticeBar::place()
 {
     const QSize size = sizeHint();
     setGeometry(0, m_window->height() - size.height(), size.width(), size.height());
+    if (m_action) {
+        const QSize button = m_action->sizeHint();
+        m_action->setGeometry(size.width() - paddingX - button.width(), (size.height() - button.height()) / 2,
+                              button.width(), button.height());
+    }
 }
 
 void NoticeBar::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), m_background);
-    m_document.setTextWidth(width() - 2 * paddingX);
+    m_document.setTextWidth(textWidth());
     const qreal textHeight = m_document.size().height();
     painter.translate(paddingX, (height() - textHeight) / 2);
     QAbstractTextDocumentLayout::PaintContext context;
@@ -113,6 +163,17 @@ NoticeBar *showNotice(QWidget *anyWidgetInWindow, const QString &text, int milli
     notice->m_timer.start(std::max(0, milliseconds));
     QAccessibleEvent alert(notice, QAccessible::Alert);
     QAccessible::updateAccessibility(&alert);
+    return notice;
+}
+
+NoticeBar *showUndoNotice(QWidget *page, const QString &text, std::function<void()> undo)
+{
+    NoticeBar *notice = showNotice(page, text, NoticeBar::actionDuration);
+    notice->setAction(NoticeBar::tr("Undo"), QKeySequence::Undo, std::move(undo));
+    QObject::connect(page, &QObject::destroyed, notice, [notice] {
+        notice->hide();
+        notice->deleteLater();
+    });
     return notice;
 }
 

@@ -1,12 +1,18 @@
 #pragma once
 
-// Notices: a short message in a bar at the bottom of the window that goes away by itself.
+// Notices: a short message in a bar at the bottom of the window that goes away by itself. A notice
+// may offer one action (the "Undo" after a delete): a button at its right end and a shortcut that
+// work while it shows.
 
 #include <QColor>
+#include <QKeySequence>
 #include <QTextDocument>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <optional>
+
+class QPushButton;
 
 namespace quillmark {
 
@@ -16,6 +22,8 @@ class NoticeBar : public QWidget
 
 public:
     static constexpr int defaultDuration = 4000;
+    // Long enough to read the notice and reach its action.
+    static constexpr int actionDuration = 10000;
 
     QString text() const { return m_text; }
     int duration() const { return m_duration; }
@@ -26,6 +34,12 @@ public:
     // Keeps the window's notice above everything else in it (dialogs opened after it included).
     static void keepAbove(QWidget *window);
 
+    // Gives the notice a button labelled `label` and the window-wide `shortcut`: either runs
+    // `action` once and closes the notice.
+    void setAction(const QString &label, const QKeySequence &shortcut, std::function<void()> action);
+    // The action's button, or null.
+    QPushButton *actionButton() const { return m_action; }
+
     QSize sizeHint() const override;
 
 protected:
@@ -35,6 +49,7 @@ protected:
 private:
     NoticeBar(QWidget *window, const QString &text, int milliseconds, const QColor &background);
     void place();
+    int textWidth() const;
 
     QWidget *m_window;
     QString m_text;
@@ -42,6 +57,7 @@ private:
     QColor m_background;
     QTextDocument m_document;
     QTimer m_timer;
+    QPushButton *m_action = nullptr;
 
     friend NoticeBar *showNotice(QWidget *, const QString &, int, std::optional<QColor>);
 };
@@ -51,5 +67,9 @@ private:
 // Assistive tools are told of it as an alert.
 NoticeBar *showNotice(QWidget *anyWidgetInWindow, const QString &text,
                       int milliseconds = NoticeBar::defaultDuration, std::optional<QColor> background = {});
+
+// Shows `text` with "Undo" (a button, and Ctrl+Z while the notice shows) that calls `undo`. The
+// notice goes with `page` (a page that is closed can undo nothing).
+NoticeBar *showUndoNotice(QWidget *page, const QString &text, std::function<void()> undo);
 
 } // namespace quillmark

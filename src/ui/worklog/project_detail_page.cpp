@@ -1,8 +1,11 @@
 #include "ui/worklog/project_detail_page.h"
 
+#include "core/delete_undo.h"
 #include "core/diagnostics.h"
 #include "core/file_queue.h"
+#include "core/file_watch.h"
 #include "core/project_settings.h"
+#include "core/workspace.h"
 #include "ui/navigation/page_stack.h"
 #include "ui/preview/pdf_preview_page.h"
 #include "ui/theme/app_theme.h"
@@ -12,6 +15,7 @@
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/floating_button.h"
 #include "ui/widgets/load_status.h"
+#include "ui/widgets/modern_field.h"
 #include "ui/widgets/notice_bar.h"
 #include "ui/widgets/page_layout.h"
 #include "ui/worklog/day_entry_dialog.h"
@@ -19,6 +23,7 @@
 #include "ui/worklog/week_detail_page.h"
 #include "ui/worklog/week_details_dialog.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
@@ -114,6 +119,12 @@ ProjectDetailPage::ProjectDetailPage(const QString &displayName, QWidget *parent
 
     rebuildRows();
     loadProject();
+    try {
+        auto *watch = new FileWatch(projectFilePath(m_displayName, CreateMode::DontCreate), this);
+        connect(watch, &FileWatch::changed, this, &ProjectDetailPage::refreshFromDisk);
+    } catch (const std::exception &) {
+        // No documents folder: there is no file to watch, and every read says so.
+    }
 }
 
 void ProjectDetailPage::loadProject()
@@ -124,8 +135,8 @@ void ProjectDetailPage::loadProject()
     const QString name = m_displayName;
     ProjectCopy start = m_copy;
     FileQueue::instance().post(
-        this, [name, start] { return readProjectCopy(name, start); },
-        [this](Outcome<std::optional<ProjectCopy>> outcome) {
+        this, [name, start] { return readProjectCopyVersion(name, start, FileVersion()); },
+        [this](Outcome<ProjectRead> outcome) {
             if (outcome.fileUnreadable()) {
                 // The document is there: its weeks and settings are unknown, not empty.
                 m_read = ReadState::Failed;
@@ -137,8 +148,11 @@ void ProjectDetailPage::loadProject()
             } else {
                 // An absent document, or one whose weeks cannot be taken, leaves the empty weeks and
                 // default settings; saving then creates the document or refuses with the reason.
-                if (outcome && outcome.value())
-                    setCopy(*outcome.value());
+                if (outcome) {
+                    m_version = outcome.value().version;
+                    if (outcome.value().copy)
+                        setCopy(*outcome.value().copy);
+                }
                 m_read = ReadState::Read;
                 m_hasRead = true;
                 m_status->clear();
@@ -270,7 +284,25 @@ void ProjectDetailPage::deleteWeekWithKey(Key key)
         RecordKeys keys = m_keys;
         keys.erase(*position);
         // The weeks as shown: the stored list must still be this one, or nothing is deleted.
-        saveProject(removeSeenWeekChange(int(*position), m_rows), keys);
+        const qint64 number = m_rows[*position].number;
+        saveProject(removeSeenWeekChange(int(*position), m_rows), keys, false,
+                    [this, number, position = *position](const DeleteUndo &undo) {
+                        // The bin that had the keyboard focus is gone: the row now in its place (or
+                        // the one before it, or the plus button) takes it.
+                        if (!QApplication::focusWidget() && isVisible()) {
+                            const int count = m_rowLayout->count();
+                            QWidget *next =
+                                count > 0 ? m_rowLayout->itemAt(std::min(int(position), count - 1))->widget()
+                                          : m_addButton;
+                            if (next)
+                                next->setFocus(Qt::OtherFocusReason);
+                        }
+                        QPointer<ProjectDetailPage> self(this);
+                        showUndoNotice(this, tr("Week %1 deleted").arg(number), [self, undo, position] {
+                            if (self)
+                                self->undoDeleteWeek(undo, position);
+                        });
+                    });
     });
 }
 
@@ -284,7 +316,8 @@ void ProjectDetailPage::whenSettled(std::function<void()> change)
     m_changes.add(std::move(change));
 }
 
-void ProjectDetailPage::saveProject(WeeksChange change, const RecordKeys &keys, bool addsWeek)
+void ProjectDetailPage::saveProject(WeeksChange change, const RecordKeys &keys, bool addsWeek,
+                                    std::function<void(const DeleteUndo &)> saved)
 {
     m_saving = true;
     const QString name = m_displayName;
@@ -292,18 +325,77 @@ void ProjectDetailPage::saveProject(WeeksChange change, const RecordKeys &keys, 
     FileQueue::instance().post(
         this,
         // A document that exists but cannot be read is never overwritten: the error stops there.
-        [name, start, change] { return saveProjectChange(name, start, change); },
-        [this, keys, addsWeek](Outcome<ProjectCopy> outcome) {
+        [name, start, change] {
+            DeleteUndo undo;
+            ProjectCopy copy = saveProjectChange(name, start, change, &undo);
+            return std::make_pair(std::move(copy), std::move(undo));
+        },
+        [this, keys, addsWeek, saved](Outcome<std::pair<ProjectCopy, DeleteUndo>> outcome) {
             m_saving = false;
             if (addsWeek)
                 m_addingWeek = false;
-            if (outcome)
-                setCopy(outcome.value(), &keys);
-            else
+            if (outcome) {
+                m_version = outcome.value().second.after;
+                setCopy(outcome.value().first, &keys);
+                if (saved)
+                    saved(outcome.value().second);
+            } else {
                 showNotice(this, tr("Could not save the project: %1").arg(outcome.error()));
+            }
             Q_EMIT projectChanged();
             m_changes.run();
         });
+}
+
+void ProjectDetailPage::refreshFromDisk()
+{
+    const auto idle = [this] {
+        const auto open = [](QWidget *dialog) {
+            auto *overlay = qobject_cast<ModalOverlay *>(dialog);
+            return overlay && overlay->isOpen();
+        };
+        // A page covered by the week page reads the document again when it is on top once more.
+        return isVisible() && m_read == ReadState::Read && !m_saving && m_changes.isEmpty() &&
+               !open(m_settingsDialog) && !open(m_confirm);
+    };
+    if (!idle())
+        return;
+    FileQueue::instance().post(
+        this,
+        [name = m_displayName, start = m_copy, seen = m_version] {
+            return readProjectCopyVersion(name, start, seen);
+        },
+        [this, idle](Outcome<ProjectRead> outcome) {
+            // A failed read leaves the page as it is: its next save merges with the file again.
+            if (!outcome || outcome.value().unchanged || !idle())
+                return;
+            m_version = outcome.value().version;
+            if (outcome.value().copy)
+                setCopy(*outcome.value().copy);
+            Q_EMIT projectChanged();
+        });
+}
+
+void ProjectDetailPage::undoDeleteWeek(const DeleteUndo &undo, std::size_t position)
+{
+    whenSettled([this, undo, position] {
+        m_saving = true;
+        FileQueue::instance().post(
+            this, [undo, position] { return undoDelete(undo, restoreWeekByKey(position)); },
+            [this](Outcome<UndoKind> outcome) {
+                m_saving = false;
+                if (outcome.changedElsewhere())
+                    showNotice(this, tr("The week could not be restored: %1").arg(outcome.error()));
+                else if (!outcome)
+                    showNotice(this, tr("Could not restore the week: %1").arg(outcome.error()));
+                else if (outcome.value() == UndoKind::ByKey)
+                    showNotice(this, tr("Week restored into the project as another program left it."));
+                Q_EMIT projectChanged();
+                // The weeks as stored now, the week back in its place.
+                loadProject();
+                m_changes.run();
+            });
+    });
 }
 
 void ProjectDetailPage::showSettingsDialog()
@@ -329,28 +421,63 @@ void ProjectDetailPage::showSettingsDialog()
 
 void ProjectDetailPage::saveSettings(const ProjectSettings &settings, std::function<void(bool)> done)
 {
+    // The record the dialog started from: only what the user changed in it is written over a record
+    // another program changed meanwhile.
+    const JsonValue seen = m_copy.settings;
     setCopySettings(m_copy, settings);
     const QString name = m_displayName;
     FileQueue::instance().post(
         this,
-        [name, settings] {
+        [name, seen, settings] {
             // Without a document there is nothing to store into: the values live in the page's copy.
-            if (!saveProjectSettings(name, settings))
-                return false;
-            diagnostic(QStringLiteral("saved setting"));
-            return true;
+            std::optional<JsonValue> written = saveProjectSettingsChange(name, *seen, settings);
+            if (written)
+                diagnostic(QStringLiteral("saved setting"));
+            return written;
         },
-        [this, done, settings](Outcome<bool> outcome) {
+        [this, done, settings, seen](Outcome<std::optional<JsonValue>> outcome) {
+            if (outcome.changedElsewhere()) {
+                m_copy.settings = seen;
+                showNotice(this,
+                           tr("The project settings were changed by another program: your changes were not "
+                              "saved (%1). The fields you did not change show the new values.")
+                               .arg(outcome.error()));
+                // The page reads the document again. The dialog stays open with what the user typed;
+                // the fields the user left as they were show the new values, so that a second save
+                // is the user's choice over the new settings, never the old copy.
+                const ProjectSettings before = projectSettingsTexts(*seen);
+                auto connection = std::make_shared<QMetaObject::Connection>();
+                *connection =
+                    connect(this, &ProjectDetailPage::projectChanged, this, [this, before, connection] {
+                        disconnect(*connection);
+                        if (!m_settingsDialog)
+                            return;
+                        const ProjectSettings now = projectSettingsTexts(*m_copy.settings);
+                        for (const ProjectSettingsField &field : projectSettingsFields()) {
+                            const QString key = QString::fromLatin1(field.key);
+                            ModernField *edit = m_settingsDialog->field(key);
+                            if (edit && edit->text() == before.value(key))
+                                edit->setText(now.value(key));
+                        }
+                        m_settingsDialog->setBusy(false);
+                    });
+                loadProject();
+                return;
+            }
             if (!outcome) {
                 showNotice(this, tr("Could not save the settings: %1").arg(outcome.error()));
                 if (m_settingsDialog)
                     m_settingsDialog->setBusy(false);
                 return;
             }
+            m_version = FileVersion(); // written elsewhere in the document: read it again in full
             // A week added or deleted just before may have delivered its copy since, holding the
             // settings it read before this write: the page's copy must show what was saved.
-            setCopySettings(m_copy, settings);
-            done(outcome.value());
+            if (outcome.value())
+                m_copy.settings = *outcome.value();
+            else
+                setCopySettings(m_copy, settings);
+            done(bool(outcome.value()));
         });
 }
 

@@ -25,6 +25,8 @@ class QVBoxLayout;
 
 namespace quillmark {
 
+struct DeleteUndo;
+
 class FloatingButton;
 class LoadStatus;
 
@@ -82,7 +84,14 @@ private:
     // is first brought up to date with the stored document, so nothing the week page or the
     // settings dialog stored meanwhile is lost. `keys` name the weeks after the change; `addsWeek`
     // says that it is the week being added.
-    void saveProject(WeeksChange change, const RecordKeys &keys, bool addsWeek = false);
+    // `saved` (when given) is called with what undoing the change needs once it was written.
+    void saveProject(WeeksChange change, const RecordKeys &keys, bool addsWeek = false,
+                     std::function<void(const DeleteUndo &)> saved = {});
+    // Puts back the week a delete removed from `position` (the notice's Undo).
+    void undoDeleteWeek(const DeleteUndo &undo, std::size_t position);
+    // Reads the document again when it changed while the page holds no edit (no dialog open, no
+    // change waiting or being saved), and shows the weeks as they are now.
+    void refreshFromDisk();
     // Runs `change` once the document has been read and no save is running.
     void whenSettled(std::function<void()> change);
     // Takes `copy` and redraws; `keys` name its weeks when this page's own change made it.
@@ -107,6 +116,8 @@ private:
     ReadState m_read = ReadState::Reading;
     bool m_hasRead = false; // a read has arrived since the page opened
     bool m_saving = false;
+    // The document as last read or written by this page (not known after a settings save).
+    FileVersion m_version;
     bool m_addingWeek = false;
     // Changes asked for while a read or save was on its way, in the order asked.
     ChangeQueue m_changes{[this] {

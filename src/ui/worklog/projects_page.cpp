@@ -1,5 +1,6 @@
 #include "ui/worklog/projects_page.h"
 
+#include "core/delete_undo.h"
 #include "core/diagnostics.h"
 #include "core/display_path.h"
 #include "core/file_queue.h"
@@ -204,10 +205,29 @@ void ProjectsPage::confirmDeleteProject(const QString &displayName)
 void ProjectsPage::deleteProject(const QString &displayName)
 {
     FileQueue::instance().post(
-        this, [displayName] { deleteProjectDocument(displayName); },
-        [this](Outcome<void> outcome) {
-            if (!outcome)
+        this, [displayName] { return deleteProjectDocumentWithUndo(displayName); },
+        [this, displayName](Outcome<DeleteUndo> outcome) {
+            if (!outcome) {
                 showNotice(this, tr("Could not delete the project: %1").arg(outcome.error()));
+            } else if (outcome.value().before) {
+                QPointer<ProjectsPage> self(this);
+                showUndoNotice(this, tr("Project \"%1\" deleted").arg(displayName),
+                               [self, undo = outcome.value()] {
+                                   if (self)
+                                       self->undoDeleteProject(undo);
+                               });
+            }
+            loadProjects();
+        });
+}
+
+void ProjectsPage::undoDeleteProject(const DeleteUndo &undo)
+{
+    FileQueue::instance().post(
+        this, [undo] { return undoDelete(undo, refuseRestoreByKey()); },
+        [this](Outcome<UndoKind> outcome) {
+            if (!outcome)
+                showNotice(this, tr("The project could not be restored: %1").arg(outcome.error()));
             loadProjects();
         });
 }

@@ -14,6 +14,8 @@ class QVBoxLayout;
 
 namespace quillmark {
 
+struct DeleteUndo;
+
 class FloatingButton;
 
 class ProjectsPage : public QWidget
@@ -31,8 +33,11 @@ public:
     void addProject();
     // Asks whether to delete the project, then deletes its document and reloads.
     void confirmDeleteProject(const QString &displayName);
-    // Deletes the project's document (a file already gone is no error) and reloads.
+    // Deletes the project's document (a file already gone is no error) and reloads; the notice that
+    // says so offers Undo.
     void deleteProject(const QString &displayName);
+    // Puts a deleted document back byte for byte, unless a file took its place meanwhile.
+    void undoDeleteProject(const DeleteUndo &undo);
     // Opens the project page for `displayName` over the window.
     void openProject(const QString &displayName);
 

@@ -2,9 +2,11 @@
 
 #include "core/day_entry.h"
 #include "core/day_entry_texts.h"
+#include "core/delete_undo.h"
 #include "core/diagnostics.h"
 #include "core/errors.h"
 #include "core/file_queue.h"
+#include "core/file_watch.h"
 #include "core/workspace.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/buttons.h"
@@ -57,6 +59,12 @@ WeekDetailPage::WeekDetailPage(const QString &displayName, qint64 weekNumber, QW
     m_addButton->setObjectName(QStringLiteral("addEntryButton"));
 
     loadWeekData();
+    try {
+        auto *watch = new FileWatch(getProjectFile(), this);
+        connect(watch, &FileWatch::changed, this, &WeekDetailPage::refreshFromDisk);
+    } catch (const std::exception &) {
+        // No documents folder: there is no file to watch, and every read says so.
+    }
 }
 
 WeekDetailPage::~WeekDetailPage()
@@ -94,8 +102,8 @@ void WeekDetailPage::loadWeekData()
     m_status->showLoading();
     updateActions();
     FileQueue::instance().post(
-        this, [name = m_displayName, number = m_weekNumber] { return readStoredWeek(name, number); },
-        [this](Outcome<std::optional<WeekData>> outcome) {
+        this, [name = m_displayName, number = m_weekNumber] { return readStoredWeekVersion(name, number); },
+        [this](Outcome<StoredWeek> outcome) {
             if (outcome.fileUnreadable()) {
                 // Not an empty week: the document is there. Nothing may be written over it from
                 // what this page does not know.
@@ -111,11 +119,23 @@ void WeekDetailPage::loadWeekData()
             }
             // A missing document, or one that is not a valid week, leaves the week on view as it
             // was, without a message; saving then refuses with the reason.
-            if (outcome && outcome.value()) {
-                m_week = *outcome.value();
-                m_keys.reset(quillmark::entryCount(m_week));
-                refresh();
+            if (outcome) {
+                m_version = outcome.value().version;
+                if (outcome.value().week) {
+                    // Entries read unchanged keep their keys, so an open dialog or a waiting change
+                    // still finds its entry.
+                    const WeekData &read = *outcome.value().week;
+                    m_keys.rematch(matchEntries(m_week, read));
+                    m_week = read;
+                    refresh();
+                    // An edit refused because another program changed its entry stays open on
+                    // that entry as it is now: a second save is the user's informed choice.
+                    if (m_keepEditAt && m_editKey && !m_keys.positionOf(*m_editKey) &&
+                        *m_keepEditAt < m_keys.size())
+                        m_editKey = m_keys.at(*m_keepEditAt);
+                }
             }
+            m_keepEditAt.reset();
             m_read = ReadState::Read;
             m_status->clear();
             updateActions();
@@ -125,16 +145,18 @@ void WeekDetailPage::loadWeekData()
         });
 }
 
-void WeekDetailPage::saveWeekData(const WeekData &week, std::function<void(const Outcome<void> &)> done)
+void WeekDetailPage::saveWeekData(const WeekData &week, const WeekChange &change,
+                                  std::function<void(const Outcome<WeekSave> &)> done)
 {
     m_saving = true;
     FileQueue::instance().post(
         this,
-        [name = m_displayName, number = m_weekNumber, week] {
-            saveStoredWeek(name, number, week);
+        [name = m_displayName, number = m_weekNumber, seen = m_version, week, change] {
+            WeekSave save = saveWeekChange(name, number, seen, week, change);
             diagnostic(QStringLiteral("Saved Week ") + QString::number(number));
+            return save;
         },
-        [this, done = std::move(done)](Outcome<void> outcome) {
+        [this, done = std::move(done)](Outcome<WeekSave> outcome) {
             m_saving = false;
             done(outcome);
             m_changes.run();
@@ -158,8 +180,9 @@ void WeekDetailPage::deleteEntryWithKey(Key key)
         }
         WeekData proposed = m_week;
         RecordKeys keys = m_keys;
+        const WeekChange change = removeEntryChange(m_week, *position);
         try {
-            removeDayEntry(proposed, *position);
+            change(proposed);
             keys.erase(*position);
         } catch (const std::exception &error) {
             reportSaveFailure(errorMessage(error));
@@ -169,7 +192,42 @@ void WeekDetailPage::deleteEntryWithKey(Key key)
         std::optional<Key> focus;
         if (keys.size() > 0)
             focus = keys.at(std::min(*position, keys.size() - 1));
-        applyChange(proposed, keys, nullptr, focus);
+        const QString day = entryTexts(m_week, *position).day;
+        const RestoreByKey restore = restoreEntryByKey(m_weekNumber, m_week, *position);
+        applyChange(proposed, change, keys, nullptr, focus, [this, day, restore](const WeekSave &save) {
+            const DeleteUndo undo{getProjectFile(), save.before, save.version};
+            QPointer<WeekDetailPage> self(this);
+            const QString text =
+                save.changedElsewhere
+                    ? tr("Day %1 deleted. The week was changed by another program meanwhile: "
+                         "its changes were kept.")
+                          .arg(day)
+                    : tr("Day %1 deleted").arg(day);
+            showUndoNotice(this, text, [self, undo, restore] {
+                if (self)
+                    self->undoDelete(undo, restore);
+            });
+        });
+    });
+}
+
+void WeekDetailPage::undoDelete(const DeleteUndo &undo, const RestoreByKey &restore)
+{
+    whenSettled([this, undo, restore] {
+        m_saving = true;
+        FileQueue::instance().post(
+            this, [undo, restore] { return quillmark::undoDelete(undo, restore); },
+            [this](Outcome<UndoKind> outcome) {
+                m_saving = false;
+                if (outcome.changedElsewhere())
+                    showNotice(this, tr("The day entry could not be restored: %1").arg(outcome.error()));
+                else if (!outcome)
+                    showNotice(this, tr("Could not restore the day entry: %1").arg(outcome.error()));
+                else if (outcome.value() == UndoKind::ByKey)
+                    showNotice(this, tr("Day entry restored into the week as another program left it."));
+                // The week as it is stored now, the entry back in its place.
+                loadWeekData();
+            });
     });
 }
 
@@ -219,7 +277,9 @@ void WeekDetailPage::showEntryDialog(const JsonValue &entry, std::optional<int> 
     m_entryDialog = new DayEntryDialog(this, mode, initial);
     QPointer<ModalOverlay> dialog(m_entryDialog.data());
     connect(m_entryDialog, &DayEntryDialog::saveRequested, this,
-            [this, key, dialog](const DayEntryInput &input) { saveEntry(input, key, dialog); });
+            [this, dialog](const DayEntryInput &input) { saveEntry(input, m_editKey, dialog); });
+    // A change another program made while the dialog was open shows once it is closed.
+    connect(m_entryDialog, &ModalOverlay::dismissed, this, &WeekDetailPage::refreshFromDisk);
     m_entryDialog->open();
 }
 
@@ -229,6 +289,7 @@ void WeekDetailPage::editWeekTitle()
         return;
     m_detailsDialog = new WeekDetailsDialog(this, m_week.title, m_week.summary);
     connect(m_detailsDialog, &WeekDetailsDialog::saveRequested, this, &WeekDetailPage::saveDetails);
+    connect(m_detailsDialog, &ModalOverlay::dismissed, this, &WeekDetailPage::refreshFromDisk);
     m_detailsDialog->open();
 }
 
@@ -263,19 +324,18 @@ void WeekDetailPage::saveEntry(const DayEntryInput &input, std::optional<Key> ed
         WeekData proposed = m_week;
         RecordKeys keys = m_keys;
         std::optional<Key> focus = editKey;
+        const WeekChange change =
+            position ? replaceEntryChange(m_week, *position, input) : addEntryChange(input);
         try {
-            if (position) {
-                replaceDayEntry(proposed, *position, input);
-            } else {
-                addDayEntry(proposed, input);
+            change(proposed);
+            if (!position)
                 keys.insert(keys.size());
-            }
         } catch (const std::exception &error) {
             setDialogSaving(nullptr);
             reportSaveFailure(errorMessage(error));
             return;
         }
-        applyChange(proposed, keys, dialog, focus);
+        applyChange(proposed, change, keys, dialog, focus);
     });
 }
 
@@ -291,9 +351,9 @@ void WeekDetailPage::saveDetails(const QString &title, const QString &summary)
             return;
         }
         WeekData proposed = m_week;
-        proposed.title = title;
-        proposed.summary = summary;
-        applyChange(proposed, m_keys, dialog, std::nullopt);
+        const WeekChange change = detailsChange(m_week.title, m_week.summary, title, summary);
+        change(proposed);
+        applyChange(proposed, change, m_keys, dialog, std::nullopt);
     });
 }
 
@@ -316,25 +376,51 @@ void WeekDetailPage::whenSettled(std::function<void()> change)
     m_changes.add(std::move(change));
 }
 
-void WeekDetailPage::applyChange(const WeekData &proposed, const RecordKeys &keys,
-                                 QPointer<ModalOverlay> dialog, std::optional<Key> focusKey)
+void WeekDetailPage::applyChange(const WeekData &proposed, const WeekChange &change, const RecordKeys &keys,
+                                 QPointer<ModalOverlay> dialog, std::optional<Key> focusKey,
+                                 std::function<void(const WeekSave &)> saved)
 {
-    saveWeekData(proposed, [this, proposed, keys, dialog, focusKey](const Outcome<void> &outcome) {
-        if (dialog == m_dialogSaving)
-            setDialogSaving(nullptr);
-        if (!outcome) {
-            reportSaveFailure(outcome.error());
-            return;
-        }
-        m_week = proposed;
-        m_keys = keys;
-        refresh();
-        if (dialog)
-            dialog->accept();
-        closeDialogsOfGoneEntries();
-        focusCard(focusKey);
-        Q_EMIT weekSaved();
-    });
+    saveWeekData(
+        proposed, change, [this, proposed, keys, dialog, focusKey, saved](const Outcome<WeekSave> &outcome) {
+            if (dialog == m_dialogSaving)
+                setDialogSaving(nullptr);
+            if (outcome.changedElsewhere()) {
+                // Nothing was written: show the new copy; the dialog stays open with what was typed
+                // while its entry is still there.
+                showNotice(this,
+                           tr("This week was changed by another program: your change was not saved (%1). "
+                              "The week is shown as it is now.")
+                               .arg(outcome.error()));
+                Q_EMIT saveFailed(outcome.error());
+                m_keepEditAt = m_editKey ? m_keys.positionOf(*m_editKey) : std::nullopt;
+                loadWeekData();
+                return;
+            }
+            if (!outcome) {
+                reportSaveFailure(outcome.error());
+                return;
+            }
+            const WeekSave &save = outcome.value();
+            m_version = save.version;
+            m_keys = keys;
+            if (save.changedElsewhere) {
+                // Written into the copy another program left: its changes stay, and are shown.
+                m_keys.rematch(matchEntries(proposed, save.week));
+                m_week = save.week;
+                showNotice(this,
+                           tr("This week was changed by another program: your change was added to it."));
+            } else {
+                m_week = proposed;
+            }
+            refresh();
+            if (dialog)
+                dialog->accept();
+            if (saved)
+                saved(save);
+            closeDialogsOfGoneEntries();
+            focusCard(focusKey);
+            Q_EMIT weekSaved();
+        });
 }
 
 void WeekDetailPage::reportSaveFailure(const QString &reason)
@@ -374,6 +460,30 @@ bool WeekDetailPage::anyDialogOpen() const
         return dialog && dialog->isOpen();
     };
     return open(m_entryDialog) || open(m_detailsDialog) || open(m_confirm);
+}
+
+void WeekDetailPage::refreshFromDisk()
+{
+    const auto idle = [this] {
+        return m_read == ReadState::Read && !m_saving && m_changes.isEmpty() && !anyDialogOpen();
+    };
+    if (!idle())
+        return;
+    FileQueue::instance().post(
+        this, [name = m_displayName, number = m_weekNumber] { return readStoredWeekVersion(name, number); },
+        [this, idle](Outcome<StoredWeek> outcome) {
+            // A failed read, or one that is not a week, leaves the page as it is: its next save
+            // checks again.
+            if (!outcome || !outcome.value().week || outcome.value().version == m_version || !idle())
+                return;
+            const WeekData &read = *outcome.value().week;
+            m_version = outcome.value().version;
+            m_keys.rematch(matchEntries(m_week, read));
+            m_week = read;
+            refresh();
+            if (isVisible())
+                focusCard(std::nullopt); // a card that had the focus was rebuilt
+        });
 }
 
 void WeekDetailPage::refresh()

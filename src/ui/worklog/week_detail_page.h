@@ -19,12 +19,18 @@
 // - every card, confirmation and dialog names its entry by a key, not by its position: a change
 //   asked for while another one is being saved waits for it, then acts on that same entry, or is
 //   refused with a notice when the entry is gone. A dialog whose entry is gone closes with a notice.
+// - another program may change the document (a sync client, an editor): a save then applies its
+//   change to the new copy or refuses (see saveWeekData), and while the page holds no edit it shows
+//   the new copy as soon as the file changes.
 
 #include "core/change_queue.h"
+#include "core/delete_undo.h"
 #include "core/json_value.h"
 #include "core/outcome.h"
 #include "core/project_document.h"
 #include "core/record_keys.h"
+#include "core/stored_version.h"
+#include "core/week_change.h"
 #include "ui/navigation/stacked_page.h"
 
 #include <QList>
@@ -84,11 +90,15 @@ public:
     // could not be read at all shows the failure and keeps every change unavailable.
     void loadWeekData();
 
-    // Writes `week` as this week's title, summary and entries into the document as stored now,
-    // logs "Saved Week N", then calls `done` on this page's thread (not when the page is gone).
+    // Writes `week` (the page's copy with `change` made) as this week's title, summary and entries
+    // into the document as stored now, logs "Saved Week N", then calls `done` on this page's thread
+    // (not when the page is gone). When another program changed the document since the page read or
+    // wrote it, `change` is applied to the week of the new copy instead, or refused (changedElsewhere)
+    // when the entry it changes is no longer there as the user saw it: an older copy is never written.
     // Fails, writing nothing, when the document is missing or unreadable, holds no such week, or
     // its stored week has values the page cannot read (it never overwrites what it did not show).
-    void saveWeekData(const WeekData &week, std::function<void(const Outcome<void> &)> done);
+    void saveWeekData(const WeekData &week, const WeekChange &change,
+                      std::function<void(const Outcome<WeekSave> &)> done);
 
     // Removes the entry at `index`, renumbers the rest 1..n, saves and redraws.
     void deleteEntry(int index);
@@ -132,15 +142,21 @@ private:
     void whenSettled(std::function<void()> change);
     // Saves `proposed` (with `keys` naming its entries); on success takes both as the state,
     // redraws, closes `dialog` and puts the keyboard focus on the card of `focusKey` (or the plus
-    // button).
-    void applyChange(const WeekData &proposed, const RecordKeys &keys, QPointer<ModalOverlay> dialog,
-                     std::optional<Key> focusKey);
+    // button), then calls `saved` with what was written.
+    void applyChange(const WeekData &proposed, const WeekChange &change, const RecordKeys &keys,
+                     QPointer<ModalOverlay> dialog, std::optional<Key> focusKey,
+                     std::function<void(const WeekSave &)> saved = {});
+    // Puts back the entry a delete removed (the notice's Undo).
+    void undoDelete(const DeleteUndo &undo, const RestoreByKey &restore);
     void reportSaveFailure(const QString &reason);
     // Closes a confirmation or edit dialog whose entry is gone, saying so.
     void closeDialogsOfGoneEntries();
     void updateActions();
     bool anyDialogOpen() const;
     void refresh();
+    // Reads the document again when another program changed it while the page holds no edit (no
+    // dialog open, no change waiting or being saved), and shows the week as it is now.
+    void refreshFromDisk();
     void rebuildCards();
     void focusCard(std::optional<Key> key);
 
@@ -148,6 +164,8 @@ private:
     const qint64 m_weekNumber;
     WeekData m_week;
     RecordKeys m_keys;
+    // The document as last read or written: a save checks that it is still this one.
+    FileVersion m_version;
     ReadState m_read = ReadState::Reading;
     bool m_saving = false;
     // Changes asked for while a read or save was on its way, in the order asked.
@@ -158,6 +176,8 @@ private:
     // The dialog whose save is on its way (its texts then count as kept).
     QPointer<ModalOverlay> m_dialogSaving;
     std::optional<Key> m_editKey;    // the entry the open edit dialog is about
+    // The position of that entry while the week is read again after another program changed it.
+    std::optional<std::size_t> m_keepEditAt;
     std::optional<Key> m_confirmKey; // the entry the open confirmation is about
     LoadStatus *m_status;
 
