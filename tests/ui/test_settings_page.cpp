@@ -377,6 +377,9 @@ private Q_SLOTS:
 
     void purgeWithoutWorkspaceCreatesNothing()
     {
+#ifdef Q_OS_WIN
+        QSKIP("Windows keeps the folder the page watches from being removed while the page shows it");
+#endif
         openPage();
         // The page's load made the system folder; without any workspace the purge makes none.
         QVERIFY(QDir(m_home->workspace()).removeRecursively());
