@@ -233,7 +233,9 @@ void TestReportLayout::placeholdersKeepTheRestOfTheText()
     QCOMPARE(texts[0].bytes, std::string("Rs "));
     QCOMPARE(texts[1].bytes, std::string(" 500 "));
     QCOMPARE(texts[2].bytes, std::string(" ok"));
-    QCOMPARE(boxes.size(), std::size_t(2)); // the emoji is one code point: one box
+    QCOMPARE(boxes.size(), std::size_t(2));            // the emoji is one code point: one box
+    QCOMPARE(boxes[0].text, QStringLiteral("\u20B9")); // each box carries what it stands for
+    QCOMPARE(boxes[1].text, QStringLiteral("\U0001F600"));
     for (const PlaceholderItem &box : boxes) {
         QCOMPARE(box.width, 5.0);   // half the font size
         QCOMPARE(box.height, 10.0); // the font size

@@ -182,6 +182,7 @@ private Q_SLOTS:
     void scriptsReadBackLetterForLetter_data();
     void scriptsReadBackLetterForLetter();
     void mixedScriptsInOneReport();
+    void everyFallbackFontIsThere();
     void shapedGlyphs();
     void longChineseParagraphWrapsInsideTheMargins();
     void placeholderForCharactersNoFontHolds();
@@ -493,36 +494,77 @@ void TestReportPdf::scriptsReadBackLetterForLetter_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("fonts");
 
-    const QStringList dejaVu{"DejaVuSans", "DejaVuSans-Bold"};
+    // Each script's own face in both weights; a face without a bold cut is embedded once.
+    auto noto = [](const char *script) {
+        return QStringList{QStringLiteral("NotoSans%1-Regular").arg(QLatin1String(script)),
+                           QStringLiteral("NotoSans%1-Bold").arg(QLatin1String(script))};
+    };
+    const QStringList liberation{"LiberationSans", "LiberationSans-Bold"};
     QTest::newRow("Polish") << QStringLiteral(
                                    "\u0141ukasz \u017B\u00F3\u0142\u0107 of Zak\u0142ad \u0141\u00F3d\u017A")
-                            << dejaVu;
+                            << liberation;
     QTest::newRow("Czech and Turkish")
         << QStringLiteral("P\u0159\u00EDli\u0161 \u017Elu\u0165ou\u010Dk\u00FD k\u016F\u0148, \u0130stanbul "
                           "\u015Eeker \u011Fi")
-        << dejaVu;
+        << liberation;
     QTest::newRow("Vietnamese") << QStringLiteral("Ti\u1EBFng Vi\u1EC7t c\u00F3 d\u1EA5u \u0111\u1EB9p")
-                                << dejaVu;
+                                << liberation;
     QTest::newRow("Greek")
         << QStringLiteral(
                "\u0395\u03BB\u03BB\u03B7\u03BD\u03B9\u03BA\u03AC \u03BA\u03B5\u03AF\u03BC\u03B5\u03BD\u03BF")
-        << dejaVu;
+        << liberation;
     QTest::newRow("Cyrillic")
         << QStringLiteral("\u0420\u0443\u0441\u0441\u043A\u0438\u0439 \u0442\u0435\u043A\u0441\u0442, "
                           "\u0423\u043A\u0440\u0430\u0457\u043D\u0430")
-        << dejaVu;
-    QTest::newRow("Hebrew") << QStringLiteral("\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD") << dejaVu;
+        << liberation;
+    QTest::newRow("Hebrew") << QStringLiteral("\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD")
+                            << noto("Hebrew");
     QTest::newRow("Arabic")
         << QStringLiteral("\u0645\u0631\u062D\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645")
-        << dejaVu;
+        << noto("Arabic");
     QTest::newRow("Arabic with digits and English")
-        << QStringLiteral("\u062A\u0642\u0631\u064A\u0631 2024 report") << dejaVu;
-    QTest::newRow("rupee and symbols")
-        << QStringLiteral("Fee \u20B9500 \u2713 \u2192 \u00D7 \u221E") << dejaVu;
+        << QStringLiteral("\u062A\u0642\u0631\u064A\u0631 2024 report") << noto("Arabic");
+    // Liberation Sans lacks the rupee sign and the check mark.
+    QTest::newRow("rupee and symbols") << QStringLiteral("Fee \u20B9500 \u2713 \u2192 \u00D7 \u221E")
+                                       << (QStringList{"DejaVuSans", "DejaVuSans-Bold"} + liberation);
     QTest::newRow("Hindi") << QStringLiteral(
                                   "\u0939\u093F\u0928\u094D\u0926\u0940 "
                                   "\u0915\u094D\u0937\u0924\u094D\u0930\u093F\u092F \u0936\u094D\u0930\u0940")
-                           << QStringList{"Lohit-Devanagari"};
+                           << noto("Devanagari");
+    QTest::newRow("Bengali") << QStringLiteral("\u09AC\u09BE\u0982\u09B2\u09BE \u0995\u09B2\u09C7\u099C")
+                             << noto("Bengali");
+    QTest::newRow("Gurmukhi") << QStringLiteral(
+                                     "\u0A2A\u0A70\u0A1C\u0A3E\u0A2C\u0A40 \u0A2F\u0A42\u0A28\u0A40")
+                              << noto("Gurmukhi");
+    QTest::newRow("Gujarati")
+        << QStringLiteral("\u0A97\u0AC1\u0A9C\u0AB0\u0ABE\u0AA4\u0AC0 \u0A95\u0ACB\u0AB2\u0AC7\u0A9C")
+        << noto("Gujarati");
+    QTest::newRow("Odia") << QStringLiteral("\u0B13\u0B21\u0B3C\u0B3F\u0B06 \u0B15\u0B32\u0B47\u0B1C")
+                          << noto("Oriya");
+    QTest::newRow("Tamil") << QStringLiteral(
+                                  "\u0BA4\u0BAE\u0BBF\u0BB4\u0BCD \u0B95\u0BB2\u0BCD\u0BB2\u0BC2\u0BB0\u0BBF")
+                           << noto("Tamil");
+    QTest::newRow("Telugu")
+        << QStringLiteral("\u0C24\u0C46\u0C32\u0C41\u0C17\u0C41 \u0C15\u0C33\u0C3E\u0C36\u0C3E\u0C32")
+        << noto("Telugu");
+    QTest::newRow("Kannada") << QStringLiteral(
+                                    "\u0C95\u0CA8\u0CCD\u0CA8\u0CA1 \u0CAE\u0CC8\u0CB8\u0CC2\u0CB0\u0CC1")
+                             << noto("Kannada");
+    QTest::newRow("Malayalam")
+        << QStringLiteral("\u0D2E\u0D32\u0D2F\u0D3E\u0D33\u0D02 \u0D15\u0D4B\u0D33\u0D47\u0D1C\u0D4D")
+        << noto("Malayalam");
+    QTest::newRow("Sinhala") << QStringLiteral("\u0DC3\u0DD2\u0D82\u0DC4\u0DBD \u0D9A\u0DDC\u0DC5\u0DB9")
+                             << noto("Sinhala");
+    QTest::newRow("Thai") << QStringLiteral("\u0E20\u0E32\u0E29\u0E32\u0E44\u0E17\u0E22 "
+                                            "\u0E40\u0E01\u0E35\u0E48\u0E22\u0E27\u0E01\u0E31\u0E1A")
+                          << noto("Thai");
+    QTest::newRow("Lao") << QStringLiteral("\u0E9E\u0EB2\u0EAA\u0EB2\u0EA5\u0EB2\u0EA7 \u0EC1\u0EA5\u0EB0")
+                         << noto("Lao");
+    QTest::newRow("Khmer") << QStringLiteral("\u1797\u17B6\u179F\u17B6\u1781\u17D2\u1798\u17C2\u179A")
+                           << noto("Khmer");
+    QTest::newRow("Korean") << QStringLiteral(
+                                   "\uD55C\uAD6D\uC5B4 \uBCF4\uACE0\uC11C, \uB300\uD559\uAD50 \uC2E4\uC2B5")
+                            << QStringList{"NanumGothic", "NanumGothicBold"};
     QTest::newRow("Chinese") << QStringLiteral("\u4E2D\u6587\u62A5\u544A\uFF0C\u5B9E\u4E60\u65E5\u5FD7\u3002")
                              << QStringList{"DroidSansFallback"};
     QTest::newRow("Japanese") << QStringLiteral("\u65E5\u672C\u8A9E\u306E\u30C6\u30AD\u30B9\u30C8")
@@ -611,8 +653,32 @@ void TestReportPdf::mixedScriptsInOneReport()
     for (const FontRow &font : fontRows(pdf))
         names << (font.embedded ? font.name.mid(7) : font.name);
     names.sort();
-    QCOMPARE(names, QStringList({"DejaVuSans", "DejaVuSans-Bold", "DroidSansFallback", "Helvetica",
-                                 "Helvetica-Bold", "Lohit-Devanagari"}));
+    QCOMPARE(names,
+             QStringList({"DejaVuSans", "DejaVuSans-Bold", "DroidSansFallback", "Helvetica", "Helvetica-Bold",
+                          "LiberationSans", "LiberationSans-Bold", "NotoSansArabic-Bold",
+                          "NotoSansArabic-Regular", "NotoSansDevanagari-Bold", "NotoSansDevanagari-Regular",
+                          "NotoSansHebrew-Bold", "NotoSansHebrew-Regular"}));
+}
+
+void TestReportPdf::everyFallbackFontIsThere()
+{
+    // Every face of the list is found and usable (TrueType outlines) where the packages that
+    // scripts/install-deps installs put it, and its bold face is another file or the same drawn
+    // stroked.
+    const pdf::FontCatalog &catalog = pdf::FontCatalog::instance();
+    const auto &regular = catalog.fallbackFaces(layout::FontWeight::Regular);
+    const auto &bold = catalog.fallbackFaces(layout::FontWeight::Bold);
+    QCOMPARE(regular.size(), std::size_t(20));
+    QCOMPARE(bold.size(), regular.size());
+    for (std::size_t i = 0; i < regular.size(); ++i) {
+        const pdf::FallbackFont *font = catalog.font(regular[i]);
+        QVERIFY2(font, qPrintable(QString::number(i)));
+        const pdf::FallbackFont *boldFont = catalog.font(bold[i]);
+        QVERIFY2(boldFont, qPrintable(font->path));
+        QVERIFY(!catalog.strokedBold(regular[i]));
+        QCOMPARE(catalog.strokedBold(bold[i]), boldFont == font);
+        QVERIFY2(font->unitsPerEm > 0 && font->ascent > 0, qPrintable(font->path));
+    }
 }
 
 void TestReportPdf::shapedGlyphs()
@@ -633,7 +699,8 @@ void TestReportPdf::shapedGlyphs()
     const pdf::FallbackFont *devanagari = catalog.font(ki.face);
     QVERIFY(devanagari);
     QCOMPARE(ki.glyphs.size(), std::size_t(2));
-    QCOMPARE(ki.glyphs[0].glyph, devanagari->glyphOf(0x093F));
+    // (The font picks the form of the vowel sign that fits the consonant's width.)
+    QVERIFY(ki.glyphs[0].glyph != 0 && ki.glyphs[0].glyph != devanagari->glyphOf(0x0915));
     QCOMPARE(ki.glyphs[1].glyph, devanagari->glyphOf(0x0915));
     QCOMPARE(ki.text, QStringLiteral("\u0915\u093F"));
 
@@ -693,15 +760,14 @@ void TestReportPdf::placeholderForCharactersNoFontHolds()
     document["settings"]["companyName"] = "Smith (Pvt) \\ Sons \u00A9"; // bytes PDF strings escape
     const PdfFile pdf(buildReportPdf(document));
     const QStringList lines = pdf.pageLines().value(0);
-    // The rest of the text is unchanged; the two characters are boxes, not text.
-    QVERIFY2(lines.first().startsWith(QStringLiteral("Daily Work Report - Fee")), qPrintable(lines.first()));
-    QVERIFY(lines.first().contains(QLatin1String("500 paid")));
-    QVERIFY(lines.first().endsWith(QLatin1String("ok")));
-    QVERIFY(!lines.first().contains(QChar(0x0378)));
-    QVERIFY(!lines.first().contains(QLatin1Char('?')));
+    // The two characters are drawn as boxes, and the text layer still holds them where they stand.
+    QCOMPARE(lines.first(), QStringLiteral("Daily Work Report - Fee \u0378500 paid \U0010FFFD ok"));
     QVERIFY(lines.contains(QStringLiteral("Zo\u00EB M\u00FCller")));
     QVERIFY(lines.contains(QStringLiteral("Smith (Pvt) \\ Sons \u00A9")));
-    QCOMPARE(fontRows(pdf).size(), 1); // Helvetica-Bold alone: a box needs no font
+    // No embedded font: a box's text rides on an invisible blank of the standard font.
+    for (const FontRow &font : fontRows(pdf))
+        QVERIFY2(!font.embedded, qPrintable(font.name));
+    QCOMPARE(pdf.uncompressed().count("/ActualText"), 2);
 
     // Each box is a stroked rectangle with its diagonals, in the title's blue.
     const QByteArray content = pdf.uncompressed();

@@ -67,6 +67,9 @@ struct PlaceholderItem
     double height = 0;
     double lineWidth = 0;
     Color color;
+    // The characters the box stands for, which the text layer gives back (on the first box of a
+    // cluster drawn as several).
+    QString text;
 };
 
 // A rectangle with optionally rounded corners, filled and/or outlined.

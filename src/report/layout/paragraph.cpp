@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 namespace quillmark::layout {
 
@@ -509,11 +510,15 @@ void Paragraph::draw(double x, double y, double width, const FontMetrics &metric
                 flush();
                 const double boxWidth = style.size * kPlaceholderWidth;
                 const double boxAdvance = style.size * kPlaceholderAdvance;
+                const std::uint32_t clusterEnd =
+                    i + 1 < units.size() ? units[i + 1].textBegin : std::uint32_t(t.text.size());
+                QString text = t.shaped ? t.text.mid(u.textBegin, clusterEnd - u.textBegin) : QString();
                 for (double at = pen; at < pen + advance - boxAdvance / 2; at += boxAdvance)
-                    lineItems.emplace_back(
-                        i, PlaceholderItem{at + (boxAdvance - boxWidth) / 2,
-                                           baseline - kPlaceholderTop * style.size, boxWidth, style.size,
-                                           style.size * kPlaceholderLineWidth, style.color});
+                    lineItems.emplace_back(i,
+                                           PlaceholderItem{at + (boxAdvance - boxWidth) / 2,
+                                                           baseline - kPlaceholderTop * style.size, boxWidth,
+                                                           style.size, style.size * kPlaceholderLineWidth,
+                                                           style.color, std::exchange(text, {})});
             } else if (u.kind == GlyphKind::Char || u.kind == GlyphKind::Space) {
                 const std::uint32_t firstGlyph = u.glyphBegin;
                 const std::uint32_t lastGlyph = t.shaped ? glyphEnd(units, i) : firstGlyph;

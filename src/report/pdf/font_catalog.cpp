@@ -25,47 +25,101 @@ using layout::ShapedGlyph;
 
 namespace {
 
+constexpr FaceId kFirstFace = 1;
+
+// The fallback font list (fallback_fonts.txt), compiled in.
+constexpr char kFontList[] =
+#include "fallback_fonts.inc"
+    ;
+
 struct FontFile
 {
-    const char *fileName;
-    const char *debianFolder; // under /usr/share/fonts/truetype
+    QString path; // under /usr/share/fonts/truetype, e.g. "noto/NotoSansThai-Regular.ttf"
 };
 
-// The fallback font files, and the faces made of them, in the order they are tried.
-constexpr FontFile kFiles[] = {
-    {"DejaVuSans.ttf", "dejavu"},
-    {"DejaVuSans-Bold.ttf", "dejavu"},
-    {"Lohit-Devanagari.ttf", "lohit-devanagari"},
-    {"DroidSansFallbackFull.ttf", "droid"},
-    {"Symbola_hint.ttf", "ancient-scripts"},
-};
-
-struct FaceSpec
+// One line of the list: a regular file and a bold one (or the regular one drawn bold), and the
+// code points it is opened for (none listed: any).
+struct FontEntry
 {
-    int file;
-    bool strokedBold;
+    int regular = -1; // index into the files
+    int bold = -1;
+    bool strokedBold = false;
+    std::vector<std::pair<char32_t, char32_t>> ranges;
+
+    bool coversAny(const std::vector<char32_t> &codePoints) const
+    {
+        if (ranges.empty())
+            return true;
+        return std::any_of(codePoints.begin(), codePoints.end(), [&](char32_t cp) {
+            return std::any_of(ranges.begin(), ranges.end(),
+                               [cp](const auto &range) { return cp >= range.first && cp <= range.second; });
+        });
+    }
 };
 
-// Face ids 1 to 4 are the regular faces, 5 to 8 the bold ones.
-constexpr FaceSpec kFaces[] = {
-    {0, false}, {2, false}, {3, false}, {4, false}, // regular
-    {1, false}, {2, true},  {3, true},  {4, true},  // bold: only DejaVu Sans has a bold cut
+struct FontList
+{
+    std::vector<FontFile> files;
+    std::vector<FontEntry> entries;
 };
-constexpr FaceId kFirstFace = 1;
-constexpr std::size_t kFacesPerWeight = 4;
+
+// Reads the compiled-in list; it is checked by the tests, so a malformed line is only skipped.
+FontList parseFontList()
+{
+    FontList list;
+    const QStringList lines = QString::fromUtf8(kFontList).split(QLatin1Char('\n'));
+    for (const QString &line : lines) {
+        const QString trimmed = line.trimmed();
+        if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#')))
+            continue;
+        const QStringList fields = trimmed.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (fields.size() != 4)
+            continue;
+        FontEntry entry;
+        entry.regular = int(list.files.size());
+        list.files.push_back({fields[1]});
+        if (fields[2] == QLatin1String("-")) {
+            entry.bold = entry.regular;
+            entry.strokedBold = true;
+        } else {
+            entry.bold = int(list.files.size());
+            list.files.push_back({fields[2]});
+        }
+        if (fields[3] != QLatin1String("*")) {
+            for (const QString &range : fields[3].split(QLatin1Char(','))) {
+                const QStringList ends = range.split(QLatin1Char('-'));
+                bool firstOk = false;
+                bool lastOk = false;
+                const uint first = ends.value(0).toUInt(&firstOk, 16);
+                const uint last = ends.value(ends.size() - 1).toUInt(&lastOk, 16);
+                if (firstOk && lastOk && first <= last)
+                    entry.ranges.push_back({char32_t(first), char32_t(last)});
+            }
+        }
+        list.entries.push_back(std::move(entry));
+    }
+    return list;
+}
+
+const FontList &fontList()
+{
+    static const FontList list = parseFontList();
+    return list;
+}
 
 QString findFontFile(const FontFile &file)
 {
-    QStringList folders;
+    const QString fileName = QFileInfo(file.path).fileName();
+    QStringList candidates;
     if (QCoreApplication::instance()) {
         const QString programDir = QCoreApplication::applicationDirPath();
-        folders << programDir + QStringLiteral("/fonts")
-                << programDir + QStringLiteral("/../share/quillmark/fonts");
+        candidates << programDir + QStringLiteral("/fonts/") + fileName
+                   << programDir + QStringLiteral("/../share/quillmark/fonts/") + fileName;
     }
-    folders << QStringLiteral("/usr/share/fonts/truetype/") + QLatin1String(file.debianFolder)
-            << QStringLiteral("/usr/local/share/fonts");
-    for (const QString &folder : folders) {
-        const QString path = QDir::cleanPath(folder + QLatin1Char('/') + QLatin1String(file.fileName));
+    candidates << QStringLiteral("/usr/share/fonts/truetype/") + file.path
+               << QStringLiteral("/usr/local/share/fonts/") + fileName;
+    for (const QString &candidate : candidates) {
+        const QString path = QDir::cleanPath(candidate);
         if (QFileInfo(path).isFile())
             return path;
     }
@@ -143,23 +197,38 @@ std::uint32_t FallbackFont::glyphOf(char32_t codePoint) const
 
 struct FontCatalog::Private
 {
-    std::once_flag loaded[std::size(kFiles)];
-    std::unique_ptr<FallbackFont> fonts[std::size(kFiles)];
+    const FontList &list = fontList();
+    std::unique_ptr<std::once_flag[]> loaded{new std::once_flag[list.files.size()]};
+    std::vector<std::unique_ptr<FallbackFont>> fonts{list.files.size()};
     std::vector<FaceId> regular;
     std::vector<FaceId> bold;
 
     const FallbackFont *file(int index)
     {
-        std::call_once(loaded[index], [&] { fonts[index] = loadFont(kFiles[index]); });
-        return fonts[index].get();
+        std::call_once(loaded[std::size_t(index)],
+                       [&] { fonts[std::size_t(index)] = loadFont(list.files[std::size_t(index)]); });
+        return fonts[std::size_t(index)].get();
+    }
+
+    // Face ids 1 to N are the regular faces of the N entries, N + 1 to 2N the bold ones.
+    const FontEntry *entry(FaceId face, bool *bold = nullptr) const
+    {
+        const std::size_t count = list.entries.size();
+        if (face < kFirstFace || face >= kFirstFace + 2 * count)
+            return nullptr;
+        const std::size_t index = face - kFirstFace;
+        if (bold)
+            *bold = index >= count;
+        return &list.entries[index % count];
     }
 };
 
 FontCatalog::FontCatalog() : d(new Private)
 {
-    for (std::size_t i = 0; i < kFacesPerWeight; ++i) {
+    const std::size_t count = d->list.entries.size();
+    for (std::size_t i = 0; i < count; ++i) {
         d->regular.push_back(static_cast<FaceId>(kFirstFace + i));
-        d->bold.push_back(static_cast<FaceId>(kFirstFace + kFacesPerWeight + i));
+        d->bold.push_back(static_cast<FaceId>(kFirstFace + count + i));
     }
 }
 
@@ -187,9 +256,11 @@ const std::vector<FaceId> &FontCatalog::fallbackFaces(FontWeight weight) const
 
 int FontCatalog::fileIndex(FaceId face) const
 {
-    if (face < kFirstFace || face >= kFirstFace + std::size(kFaces))
+    bool bold = false;
+    const FontEntry *entry = d->entry(face, &bold);
+    if (!entry)
         return -1;
-    return kFaces[face - kFirstFace].file;
+    return bold ? entry->bold : entry->regular;
 }
 
 const FallbackFont *FontCatalog::font(FaceId face) const
@@ -200,7 +271,15 @@ const FallbackFont *FontCatalog::font(FaceId face) const
 
 bool FontCatalog::strokedBold(FaceId face) const
 {
-    return fileIndex(face) >= 0 && kFaces[face - kFirstFace].strokedBold;
+    bool bold = false;
+    const FontEntry *entry = d->entry(face, &bold);
+    return entry && bold && entry->strokedBold;
+}
+
+bool FontCatalog::opensFor(FaceId face, const std::vector<char32_t> &codePoints) const
+{
+    const FontEntry *entry = d->entry(face);
+    return entry && entry->coversAny(codePoints);
 }
 
 namespace {
@@ -252,6 +331,8 @@ private:
         const FontCatalog &catalog = FontCatalog::instance();
         FaceId partly = layout::kNoFace;
         for (const FaceId face : catalog.fallbackFaces(weight)) {
+            if (!catalog.opensFor(face, codePoints))
+                continue;
             const FallbackFont *font = catalog.font(face);
             if (!font)
                 continue;

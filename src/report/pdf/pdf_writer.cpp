@@ -2,6 +2,7 @@
 
 #include "report/pdf/embedded_font.h"
 #include "report/pdf/font_catalog.h"
+#include "report/pdf/standard_fonts.h"
 #include "report/report_pdf.h"
 
 #include <qpdf/Buffer.hh>
@@ -150,15 +151,8 @@ private:
             setRenderMode(0);
         }
         const bool actualText = needsActualText(text, use);
-        if (actualText) {
-            m_out += "/Span <</ActualText <FEFF";
-            for (const QChar c : text.text) {
-                char hex[5];
-                std::snprintf(hex, sizeof hex, "%04X", c.unicode());
-                m_out += hex;
-            }
-            m_out += ">>> BDC\n";
-        }
+        if (actualText)
+            beginActualText(text.text);
         // Glyphs advance by their width in the font; the shaped advance may differ (kerning,
         // marks), and marks may sit off the pen: such glyphs are placed on their own.
         const double size = text.style.size;
@@ -215,6 +209,10 @@ private:
         return read != text.text;
     }
 
+    // A box's baseline below its top, as a share of its height (the layout puts the top 0.8 font
+    // sizes above the baseline, and the box is one font size high).
+    static constexpr double kBoxBaseline = 0.8;
+
     void draw(const PlaceholderItem &box)
     {
         endText();
@@ -229,6 +227,32 @@ private:
         operation({left, top}, "m");
         operation({right, bottom}, "l");
         m_out += "S\n";
+        if (box.text.isEmpty())
+            return;
+        // The characters go into the text layer as the meaning of an invisible blank over the box:
+        // readers take a span's ActualText only where it draws some text.
+        beginActualText(box.text);
+        beginText();
+        setRenderMode(3);
+        setFont(kRegular, "/F1", box.height);
+        // Stretched over the box, so that readers see no gap between it and its neighbours.
+        const double blank = kStandardFontWidths[0][' '] * box.height / 1000;
+        operation({box.width / blank, 0, 0, 1, box.x, flip(box.y + kBoxBaseline * box.height)}, "Tm");
+        m_out += "( ) Tj\n";
+        endText();
+        m_out += "EMC\n";
+    }
+
+    // Opens a marked-content span whose text, for copying and extraction, is `text`.
+    void beginActualText(const QString &text)
+    {
+        m_out += "/Span <</ActualText <FEFF";
+        for (const QChar c : text) {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "%04X", c.unicode());
+            m_out += hex;
+        }
+        m_out += ">>> BDC\n";
     }
 
     void draw(const BoxItem &box)
