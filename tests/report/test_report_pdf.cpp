@@ -144,6 +144,17 @@ QString letters(const PdfFile &pdf, QByteArray *warnings = nullptr)
     return QString::fromUtf8(run.output).remove(ignored);
 }
 
+// The text MuPDF reads from a PDF (which takes the glyphs in the order they are written and no
+// ActualText), without white space and direction marks.
+QString mupdfLetters(const PdfFile &pdf)
+{
+    const auto run = runTool(QStringLiteral("mutool"),
+                             {QStringLiteral("draw"), QStringLiteral("-q"), QStringLiteral("-F"),
+                              QStringLiteral("txt"), QStringLiteral("-o"), QStringLiteral("-"), pdf.path()});
+    static const QRegularExpression ignored(QStringLiteral("[\\s\\x{200E}\\x{200F}\\x{202A}-\\x{202E}]"));
+    return QString::fromUtf8(run.output).remove(ignored);
+}
+
 QSet<QString> colours(const QByteArray &content, const char *op)
 {
     const QRegularExpression pattern(QStringLiteral(R"((\S+) (\S+) (\S+) %1\n)").arg(QLatin1String(op)));
@@ -522,6 +533,9 @@ void TestReportPdf::scriptsReadBackLetterForLetter_data()
     QTest::newRow("Arabic")
         << QStringLiteral("\u0645\u0631\u062D\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645")
         << noto("Arabic");
+    QTest::newRow("Arabic with vowel marks")
+        << QStringLiteral("\u0645\u064E\u0631\u0652\u062D\u064E\u0628\u064B\u0627 \u0644\u0627")
+        << noto("Arabic");
     QTest::newRow("Arabic with digits and English")
         << QStringLiteral("\u062A\u0642\u0631\u064A\u0631 2024 report") << noto("Arabic");
     // Liberation Sans lacks the rupee sign and the check mark.
@@ -531,6 +545,15 @@ void TestReportPdf::scriptsReadBackLetterForLetter_data()
                                   "\u0939\u093F\u0928\u094D\u0926\u0940 "
                                   "\u0915\u094D\u0937\u0924\u094D\u0930\u093F\u092F \u0936\u094D\u0930\u0940")
                            << noto("Devanagari");
+    // A nasal sign and a vowel sign in one cluster of several glyphs.
+    QTest::newRow("Hindi clusters") << QStringLiteral(
+                                           "\u0916\u0940\u0902\u091A\u0947 \u0915\u094D\u0937\u093F")
+                                    << noto("Devanagari");
+    // Vowel signs drawn in two parts, on both sides of their consonant.
+    QTest::newRow("Bengali two-part vowels")
+        << QStringLiteral("\u0995\u09CB\u09B2\u0995\u09BE\u09A4\u09BE \u0995\u09CC") << noto("Bengali");
+    QTest::newRow("Tamil two-part vowels")
+        << QStringLiteral("\u0B95\u0BCA\u0B9F\u0BC1 \u0BAA\u0BCB") << noto("Tamil");
     QTest::newRow("Bengali") << QStringLiteral("\u09AC\u09BE\u0982\u09B2\u09BE \u0995\u09B2\u09C7\u099C")
                              << noto("Bengali");
     QTest::newRow("Gurmukhi") << QStringLiteral(
@@ -587,9 +610,12 @@ void TestReportPdf::scriptsReadBackLetterForLetter()
     QByteArray warnings;
     const QString read = letters(pdf, &warnings);
     QVERIFY2(warnings.isEmpty(), warnings.constData());
-    // Twice, in reading order: once bold, once regular.
+    // Twice, in reading order: once bold, once regular; by poppler and by MuPDF, which read the
+    // text layer differently (poppler also takes ActualText, MuPDF only the glyphs' ToUnicode).
     const QString typed = QString(text).remove(QRegularExpression(QStringLiteral("\\s")));
     QVERIFY2(read.count(typed) == 2, qPrintable(QStringLiteral("typed %1\nread  %2").arg(typed, read)));
+    const QString mupdf = mupdfLetters(pdf);
+    QVERIFY2(mupdf.count(typed) == 2, qPrintable(QStringLiteral("typed %1\nMuPDF %2").arg(typed, mupdf)));
 
     QStringList embedded;
     QStringList standard;

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <memory>
 #include <mutex>
 
@@ -193,6 +194,71 @@ std::uint32_t FallbackFont::glyphOf(char32_t codePoint) const
 {
     hb_codepoint_t glyph = 0;
     return hb_font_get_nominal_glyph(font, codePoint, &glyph) ? glyph : 0;
+}
+
+namespace {
+
+void appendCoordinates(std::string &path, std::initializer_list<float> values, const char *op)
+{
+    char number[32];
+    for (const float value : values) {
+        // Plain decimals (PDF takes no exponents), to a hundredth of a font unit.
+        int length = std::snprintf(number, sizeof number, "%.2f", double(value));
+        while (length > 0 && number[length - 1] == '0')
+            --length;
+        if (length > 0 && number[length - 1] == '.')
+            --length;
+        path.append(number, std::size_t(length));
+        path += ' ';
+    }
+    path += op;
+    path += '\n';
+}
+
+hb_draw_funcs_t *outlineFunctions()
+{
+    static hb_draw_funcs_t *const functions = [] {
+        hb_draw_funcs_t *f = hb_draw_funcs_create();
+        hb_draw_funcs_set_move_to_func(
+            f,
+            [](hb_draw_funcs_t *, void *path, hb_draw_state_t *, float x, float y, void *) {
+                appendCoordinates(*static_cast<std::string *>(path), {x, y}, "m");
+            },
+            nullptr, nullptr);
+        hb_draw_funcs_set_line_to_func(
+            f,
+            [](hb_draw_funcs_t *, void *path, hb_draw_state_t *, float x, float y, void *) {
+                appendCoordinates(*static_cast<std::string *>(path), {x, y}, "l");
+            },
+            nullptr, nullptr);
+        // Quadratic curves reach us as cubic ones: HarfBuzz converts them when no function for
+        // them is set.
+        hb_draw_funcs_set_cubic_to_func(
+            f,
+            [](hb_draw_funcs_t *, void *path, hb_draw_state_t *, float x1, float y1, float x2, float y2,
+               float x, float y, void *) {
+                appendCoordinates(*static_cast<std::string *>(path), {x1, y1, x2, y2, x, y}, "c");
+            },
+            nullptr, nullptr);
+        hb_draw_funcs_set_close_path_func(
+            f,
+            [](hb_draw_funcs_t *, void *path, hb_draw_state_t *, void *) {
+                *static_cast<std::string *>(path) += "h\n";
+            },
+            nullptr, nullptr);
+        hb_draw_funcs_make_immutable(f);
+        return f;
+    }();
+    return functions;
+}
+
+} // namespace
+
+std::string FallbackFont::outline(std::uint32_t glyph) const
+{
+    std::string path;
+    hb_font_get_glyph_shape(font, glyph, outlineFunctions(), &path);
+    return path;
 }
 
 struct FontCatalog::Private

@@ -16,6 +16,7 @@
 #include <QString>
 
 #include <array>
+#include <string>
 #include <vector>
 
 struct hb_face_t;
@@ -40,6 +41,9 @@ struct FallbackFont
     double advance(std::uint32_t glyph) const;
     // The glyph of a character, or 0 when the font lacks it.
     std::uint32_t glyphOf(char32_t codePoint) const;
+    // A glyph's outline as PDF path operators ("m", "l", "c", "h") in font units, for drawing
+    // a glyph outside the text layer.
+    std::string outline(std::uint32_t glyph) const;
 };
 
 class FontCatalog
