@@ -309,9 +309,9 @@ void TestReportLayout::rightToLeftRuns()
 
 void TestReportLayout::rightToLeftTextWithANumber()
 {
-    // A Hebrew text with a number: one right-to-left run from the left edge (lines run left to
-    // right, as in the preview), the number's digits left to right inside it; the items are
-    // written in reading order, the first word first although it is drawn rightmost.
+    // A Hebrew text with a number: one right-to-left run ending at the right edge, the number's
+    // digits left to right inside it; the items are written in reading order, the first word
+    // first although it is drawn rightmost.
     const WideScriptMetrics metrics;
     const auto paragraph = para(QStringLiteral("\u05D0\u05D1 12 \u05D2"));
     std::vector<PageItem> items;
@@ -319,11 +319,11 @@ void TestReportLayout::rightToLeftTextWithANumber()
     const auto texts = itemsOf<TextItem>(items);
     QCOMPARE(texts.size(), std::size_t(5)); // the blanks stand apart: they lie at another level
     QCOMPARE(texts[0].text, QStringLiteral("\u05D0\u05D1"));
-    QCOMPARE(texts[0].x, 50 - 20.0);
+    QCOMPARE(texts[0].x, 100 - 20.0);
     QCOMPARE(texts[2].bytes, std::string("12"));
-    QCOMPARE(texts[2].x, 50 - (20.0 + 5 + 10));
+    QCOMPARE(texts[2].x, 100 - (20.0 + 5 + 10));
     QCOMPARE(texts[4].text, QStringLiteral("\u05D2"));
-    QCOMPARE(texts[4].x, 0.0);
+    QCOMPARE(texts[4].x, 50.0);
 }
 
 void TestReportLayout::paragraphSplitsBetweenLines()

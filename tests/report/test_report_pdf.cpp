@@ -195,6 +195,7 @@ private Q_SLOTS:
     void mixedScriptsInOneReport();
     void everyFallbackFontIsThere();
     void shapedGlyphs();
+    void rightToLeftParagraphs();
     void longChineseParagraphWrapsInsideTheMargins();
     void placeholderForCharactersNoFontHolds();
     void everyUnicodePlane();
@@ -745,6 +746,83 @@ void TestReportPdf::shapedGlyphs()
     // Drawn left to right, the last letter (final form) comes first: its text is the third beh.
     QCOMPARE(beh.glyphs[0].textBegin, 2u);
     QCOMPARE(beh.glyphs[2].textBegin, 0u);
+}
+
+void TestReportPdf::rightToLeftParagraphs()
+{
+    // A paragraph whose first strong letter is Hebrew runs right to left from the right margin:
+    // the numbers stand between the words they follow and precede, the bracketed word reads
+    // with its brackets, and a Latin paragraph stays at the left margin.
+    const std::string hebrew = "\u05E2\u05D1\u05D3\u05EA\u05D9 8 \u05E9\u05E2\u05D5\u05EA \u05E2\u05DC "
+                               "\u05D2\u05E8\u05E1\u05D4 2.5.1 (\u05D1\u05D3\u05D9\u05E7\u05D5\u05EA)";
+    Json day = entry(1, "Plain English.");
+    day["challenges"] = "?" + hebrew; // a neutral first: the first strong letter decides
+    const PdfFile pdf(buildReportPdf(project({week(1, {day}, hebrew)})));
+    const double left = 56.69;
+    const double right = 595.28 - 56.69;
+    // poppler gives right-to-left words in drawing order, and their boxes from the first glyph
+    // written (the rightmost) to the end of the last: so words are compared by their middles.
+    auto find = [](const QList<PdfFile::Word> &words, const QString &text, double below = 0) {
+        QString reversed(text);
+        std::reverse(reversed.begin(), reversed.end());
+        for (const auto &word : words)
+            if ((word.text.contains(text) || word.text.contains(reversed)) && word.yMin > below)
+                return word;
+        return PdfFile::Word{};
+    };
+    auto middle = [](const PdfFile::Word &word) {
+        return (word.xMin + word.xMax) / 2;
+    };
+    const auto words = pdf.words(1);
+    const auto summaryLabel = find(words, QStringLiteral("Summary"));
+    QVERIFY(summaryLabel.xMax > 0);
+    const auto first = find(words, QStringLiteral("\u05E2\u05D1\u05D3\u05EA\u05D9"), summaryLabel.yMin);
+    const auto eight = find(words, QStringLiteral("8"), summaryLabel.yMin);
+    const auto hours = find(words, QStringLiteral("\u05E9\u05E2\u05D5\u05EA"), summaryLabel.yMin);
+    const auto version = find(words, QStringLiteral("2.5.1"), summaryLabel.yMin);
+    const auto release = find(words, QStringLiteral("\u05D2\u05E8\u05E1\u05D4"), summaryLabel.yMin);
+    const auto tests = find(words, QStringLiteral("\u05D1\u05D3\u05D9\u05E7\u05D5\u05EA"), summaryLabel.yMin);
+    QVERIFY2(first.xMax > right - 10 && first.xMax < right + 0.5, qPrintable(QString::number(first.xMax)));
+    QVERIFY(middle(eight) < middle(first) && middle(eight) > middle(hours));
+    QVERIFY(middle(version) < middle(release) && middle(version) > middle(tests));
+    QVERIFY2(tests.xMin > left + 100, qPrintable(QString::number(tests.xMin))); // one short line
+    // In the card (12 pt padding), the challenges start with "?" and still run right to left.
+    const auto inCard = find(words, QStringLiteral("\u05E2\u05D1\u05D3\u05EA\u05D9"));
+    QVERIFY(inCard.yMax < summaryLabel.yMin);
+    QVERIFY2(inCard.xMax > right - 12 - 16 && inCard.xMax < right - 12 + 0.5,
+             qPrintable(QString::number(inCard.xMax)));
+    // The Latin description keeps the left margin of its card.
+    const auto plain = find(words, QStringLiteral("Plain"));
+    QVERIFY2(plain.xMin < left + 13, qPrintable(QString::number(plain.xMin)));
+
+    // Read back as typed, brackets the right way round, by both readers.
+    const QString typed = QString::fromStdString(hebrew).remove(QRegularExpression(QStringLiteral("\\s")));
+    QCOMPARE(letters(pdf).count(typed), 2);
+    QCOMPARE(mupdfLetters(pdf).count(typed), 2);
+
+    // Brackets in right-to-left text are drawn mirrored: the opening one, first in reading order
+    // and rightmost, shows the closing bracket's shape (Liberation Sans, as Helvetica cannot).
+    const layout::Paragraph paragraph({{QStringLiteral("\u05D0 (\u05D1)"), layout::TextStyle{}}});
+    std::vector<layout::PageItem> items;
+    paragraph.draw(0, 0, 400, pdf::reportMetrics(), items);
+    const pdf::FontCatalog &catalog = pdf::FontCatalog::instance();
+    int brackets = 0;
+    for (const auto &text : quillmark::testing::itemsOf<layout::TextItem>(items)) {
+        if (text.text != QLatin1String("(") && text.text != QLatin1String(")"))
+            continue;
+        ++brackets;
+        QVERIFY(text.face != layout::kStandardFace);
+        const pdf::FallbackFont *font = catalog.font(text.face);
+        QVERIFY(font);
+        QCOMPARE(text.glyphs.size(), std::size_t(1));
+        QCOMPARE(text.glyphs[0].glyph, font->glyphOf(text.text == QLatin1String("(") ? U')' : U'('));
+    }
+    QCOMPARE(brackets, 2);
+    // ... and the paragraph ends at the right edge.
+    double rightmost = 0;
+    for (const auto &text : quillmark::testing::itemsOf<layout::TextItem>(items))
+        rightmost = std::max(rightmost, text.x);
+    QVERIFY(rightmost > 380);
 }
 
 void TestReportPdf::longChineseParagraphWrapsInsideTheMargins()

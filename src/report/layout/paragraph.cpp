@@ -30,10 +30,12 @@ char32_t codePointAt(const QString &s, qsizetype &i)
     return layout::codePointAt(s, i, s.size());
 }
 
-// The embedding level of each code unit of `text` by the
-// Unicode bidirectional algorithm; each line (between "\n") is a paragraph of its own. Lines run
-// left to right, as the report's preview shows them, and right-to-left runs are reversed in them.
-void bidiLevels(const QString &text, std::vector<std::uint8_t> &levels)
+// The embedding level of each code unit of `text` by the Unicode bidirectional algorithm, and
+// whether the text runs right to left. The base direction is the text's own: that of its first
+// strong character (rules P2 and P3), left to right when it has none. It holds for every line of
+// the text, as the preview lays a text out as one paragraph; each line (between "\n") is ordered on
+// its own.
+bool bidiLevels(const QString &text, std::vector<std::uint8_t> &levels)
 {
     levels.assign(std::size_t(text.size()), 0);
     std::vector<FriBidiChar> chars;
@@ -41,6 +43,16 @@ void bidiLevels(const QString &text, std::vector<std::uint8_t> &levels)
     std::vector<FriBidiCharType> types;
     std::vector<FriBidiBracketType> brackets;
     std::vector<FriBidiLevel> out;
+    bool rightToLeft = false;
+    for (qsizetype i = 0; i < text.size();) {
+        const FriBidiCharType type = fribidi_get_bidi_type(codePointAt(text, i));
+        if (FRIBIDI_IS_ISOLATE(type))
+            break; // text after an isolate's start does not count (and is rare in typed text)
+        if (FRIBIDI_IS_LETTER(type)) {
+            rightToLeft = FRIBIDI_IS_RTL(type);
+            break;
+        }
+    }
     qsizetype lineStart = 0;
     while (lineStart <= text.size()) {
         qsizetype lineEnd = text.indexOf(QLatin1Char('\n'), lineStart);
@@ -59,10 +71,10 @@ void bidiLevels(const QString &text, std::vector<std::uint8_t> &levels)
             out.resize(chars.size());
             fribidi_get_bidi_types(chars.data(), length, types.data());
             fribidi_get_bracket_types(chars.data(), length, types.data(), brackets.data());
-            FriBidiParType direction = FRIBIDI_PAR_LTR;
+            FriBidiParType direction = rightToLeft ? FRIBIDI_PAR_RTL : FRIBIDI_PAR_LTR;
             if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), length, &direction,
                                                     out.data()) == 0)
-                std::fill(out.begin(), out.end(), FriBidiLevel(0));
+                std::fill(out.begin(), out.end(), FriBidiLevel(rightToLeft ? 1 : 0));
             for (std::size_t c = 0; c < chars.size(); ++c) {
                 const qsizetype end = c + 1 < chars.size() ? unitOf[c + 1] : lineEnd;
                 for (qsizetype u = unitOf[c]; u < end; ++u)
@@ -71,6 +83,7 @@ void bidiLevels(const QString &text, std::vector<std::uint8_t> &levels)
         }
         lineStart = lineEnd + 1;
     }
+    return rightToLeft;
 }
 
 // Break opportunities by Unicode's line breaking rules, kept only next to a character of the
@@ -147,7 +160,7 @@ Paragraph::Paragraph(std::vector<TextRun> runs, Alignment alignment) : m_alignme
             text->runOf.insert(text->runOf.end(), std::size_t(text->text.size() - before), run);
             return true;
         });
-        bidiLevels(text->text, text->levels);
+        text->rightToLeft = bidiLevels(text->text, text->levels);
         text->breakAt = breakOpportunities(text->text);
     }
     m_text = std::move(text);
@@ -420,7 +433,7 @@ std::vector<std::size_t> Paragraph::visualOrder(const std::vector<Unit> &units, 
     std::vector<std::uint8_t> levels(end - begin);
     std::uint8_t highest = 0;
     std::uint8_t lowestOdd = 0xFF;
-    const std::uint8_t base = 0; // lines run left to right
+    const std::uint8_t base = m_text->rightToLeft ? 1 : 0;
     bool trailing = true;
     for (std::size_t i = end; i-- > begin;) {
         trailing = trailing && units[i].kind == GlyphKind::Space;
@@ -459,8 +472,16 @@ void Paragraph::draw(double x, double y, double width, const FontMetrics &metric
             top + (Paragraph::kLineSpacing * size - (kFontAscent + kFontDescent) * size / 1000) / 2 +
             kFontAscent * size / 1000;
         double pen = x;
-        if (m_alignment == Alignment::Center)
+        if (m_alignment == Alignment::Center) {
             pen += (width - line.width) / 2;
+        } else if (t.rightToLeft) {
+            // Right-to-left text stands at the right edge; blanks that end the line in reading
+            // order stand at its left.
+            double drawn = 0;
+            for (std::size_t i = line.begin; i < line.end; ++i)
+                drawn += unitWidth(units, i, metrics);
+            pen += width - drawn;
+        }
 
         // The items of the line, each with the reading position of its first unit: they are
         // placed in drawing order but written in reading order, so that a reader that takes text
@@ -525,7 +546,11 @@ void Paragraph::draw(double x, double y, double width, const FontMetrics &metric
                 const FaceId face = t.shaped ? t.glyphs[firstGlyph].face : kStandardFace;
                 const bool rightToLeft = u.level % 2 == 1;
                 const bool empty = pending.bytes.empty() && pending.glyphs.empty();
-                if (!empty && (!(pending.style == style) || pending.face != face || pendingLevel != u.level))
+                // Standard-font bytes read in the order they are written: right to left, each
+                // character is an item of its own, so that the items are written in reading order.
+                const bool alone = t.shaped && face == kStandardFace && rightToLeft;
+                if (!empty &&
+                    (alone || !(pending.style == style) || pending.face != face || pendingLevel != u.level))
                     flush();
                 if (pending.bytes.empty() && pending.glyphs.empty()) {
                     pending.x = pen;

@@ -7,8 +7,10 @@
 // between its lines.
 //
 // Text that lies in the WinAnsi set is measured byte by byte with the standard fonts. Any other
-// text is ordered by the Unicode bidirectional algorithm and shaped by the metrics (font fallback,
-// ligatures, joining, marks) the first time the paragraph is measured; a paragraph is therefore
+// text is ordered by the Unicode bidirectional algorithm, in the direction of its first strong
+// character (a right-to-left paragraph stands at the right edge unless it is centred), and shaped
+// by the metrics (font fallback, ligatures, joining, marks, mirrored brackets in right-to-left
+// runs) the first time the paragraph is measured; a paragraph is therefore
 // measured with one metrics object only, and not from two threads at once.
 
 #include "report/layout/block.h"
@@ -80,6 +82,7 @@ private:
     {
         std::vector<TextStyle> styles; // one per run; never empty
         bool shaped = false;           // holds characters outside the WinAnsi set
+        bool rightToLeft = false;      // its first strong character is right to left
         // WinAnsi text: the units, made at once. Shaped text: made by the first measurement.
         mutable std::vector<Unit> units;
         // Shaped text only:

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QTextBoundaryFinder>
 
+#include <fribidi.h>
 #include <hb-ot.h>
 #include <hb.h>
 
@@ -374,7 +375,7 @@ public:
             codePoints.clear();
             for (qsizetype i = at; i < std::min(next, end);)
                 codePoints.push_back(layout::codePointAt(text, i, end));
-            const FaceId face = faceFor(weight, codePoints);
+            const FaceId face = faceFor(weight, codePoints, rightToLeft);
             if (at > runBegin && face != runFace) {
                 shapeRun(text, runBegin, at, runFace, weight, rightToLeft, out);
                 runBegin = at;
@@ -387,10 +388,18 @@ public:
     }
 
 private:
-    FaceId faceFor(FontWeight weight, const std::vector<char32_t> &codePoints) const
+    FaceId faceFor(FontWeight weight, const std::vector<char32_t> &codePoints, bool rightToLeft) const
     {
-        if (std::all_of(codePoints.begin(), codePoints.end(),
-                        [](char32_t cp) { return layout::winAnsiByte(cp); }))
+        // In right-to-left text a bracket (or any character with a mirror image) is drawn
+        // mirrored, which the standard fonts cannot do by byte: a fallback font draws it, shaped
+        // right to left, and the text layer still reads the character typed.
+        const bool mirrored =
+            rightToLeft && std::any_of(codePoints.begin(), codePoints.end(), [](char32_t cp) {
+                FriBidiChar mirror = 0;
+                return fribidi_get_mirror_char(cp, &mirror) != 0;
+            });
+        if (!mirrored && std::all_of(codePoints.begin(), codePoints.end(),
+                                     [](char32_t cp) { return layout::winAnsiByte(cp); }))
             return layout::kStandardFace;
         if (std::all_of(codePoints.begin(), codePoints.end(), layout::isInvisible))
             return layout::kInvisibleFace;

@@ -43,7 +43,14 @@ std::unique_ptr<QTextLayout> SheetParagraph::layoutAt(qreal width, qreal *height
     text.replace(QLatin1Char('\n'), QChar::LineSeparator);
     auto layout = std::make_unique<QTextLayout>(text, m_runs.isEmpty() ? QFont() : m_runs.first().font);
     layout->setFormats(formats);
-    QTextOption option(m_alignment & Qt::AlignHorizontal_Mask);
+    // As in the PDF: the text runs in the direction of its first strong letter, whatever the
+    // program's own direction, and a right-to-left text that is not centred stands at the right.
+    const bool rightToLeft = text.isRightToLeft();
+    Qt::Alignment horizontal = m_alignment & Qt::AlignHorizontal_Mask;
+    if (!(horizontal & Qt::AlignHCenter))
+        horizontal = (rightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute;
+    QTextOption option(horizontal);
+    option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout->setTextOption(option);
 
