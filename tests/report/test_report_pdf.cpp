@@ -196,6 +196,8 @@ private Q_SLOTS:
     void everyFallbackFontIsThere();
     void shapedGlyphs();
     void rightToLeftParagraphs();
+    void oneTypefacePerWord_data();
+    void oneTypefacePerWord();
     void longChineseParagraphWrapsInsideTheMargins();
     void placeholderForCharactersNoFontHolds();
     void everyUnicodePlane();
@@ -750,12 +752,12 @@ void TestReportPdf::shapedGlyphs()
 
 void TestReportPdf::rightToLeftParagraphs()
 {
-    // A paragraph whose first strong letter is Hebrew runs right to left from the right margin:
+    // A line whose first strong letter is Hebrew runs right to left from the right margin:
     // the numbers stand between the words they follow and precede, the bracketed word reads
     // with its brackets, and a Latin paragraph stays at the left margin.
     const std::string hebrew = "\u05E2\u05D1\u05D3\u05EA\u05D9 8 \u05E9\u05E2\u05D5\u05EA \u05E2\u05DC "
                                "\u05D2\u05E8\u05E1\u05D4 2.5.1 (\u05D1\u05D3\u05D9\u05E7\u05D5\u05EA)";
-    Json day = entry(1, "Plain English.");
+    Json day = entry(1, "Plain English.\n\u05E9\u05DC\u05D5\u05DD"); // each line its own direction
     day["challenges"] = "?" + hebrew; // a neutral first: the first strong letter decides
     const PdfFile pdf(buildReportPdf(project({week(1, {day}, hebrew)})));
     const double left = 56.69;
@@ -794,6 +796,9 @@ void TestReportPdf::rightToLeftParagraphs()
     // The Latin description keeps the left margin of its card.
     const auto plain = find(words, QStringLiteral("Plain"));
     QVERIFY2(plain.xMin < left + 13, qPrintable(QString::number(plain.xMin)));
+    const auto peace = find(words, QStringLiteral("\u05E9\u05DC\u05D5\u05DD"), plain.yMin + 2);
+    QVERIFY2(peace.xMax > right - 12 - 10 && peace.xMax < right - 12 + 0.5,
+             qPrintable(QString::number(peace.xMax)));
 
     // Read back as typed, brackets the right way round, by both readers.
     const QString typed = QString::fromStdString(hebrew).remove(QRegularExpression(QStringLiteral("\\s")));
@@ -823,6 +828,64 @@ void TestReportPdf::rightToLeftParagraphs()
     for (const auto &text : quillmark::testing::itemsOf<layout::TextItem>(items))
         rightmost = std::max(rightmost, text.x);
     QVERIFY(rightmost > 380);
+}
+
+void TestReportPdf::oneTypefacePerWord_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<bool>("standard"); // whether Helvetica draws it
+
+    QTest::newRow("Polish") << QStringLiteral("\u0141ukasz") << false;
+    QTest::newRow("Vietnamese") << QStringLiteral("Nguy\u1EC5n") << false;
+    QTest::newRow("Czech") << QStringLiteral("Dvo\u0159\u00E1k") << false;
+    QTest::newRow("Turkish") << QStringLiteral("\u0130stanbul") << false;
+    QTest::newRow("Romanian") << QStringLiteral("Timi\u0219oara") << false;
+    QTest::newRow("Latvian") << QStringLiteral("J\u0113kabpils") << false;
+    QTest::newRow("a letter and a combining mark") << QStringLiteral("Zoe\u0308") << false;
+    QTest::newRow("WinAnsi only") << QStringLiteral("M\u00FCller") << true;
+    QTest::newRow("WinAnsi with \u0160") << QStringLiteral("\u0160koda") << true;
+}
+
+void TestReportPdf::oneTypefacePerWord()
+{
+    // Each name, alone and between Latin-1 words, regular and bold, is drawn in one face: the
+    // standard one when WinAnsi holds all its letters, else one fallback face for all of them.
+    QFETCH(QString, word);
+    QFETCH(bool, standard);
+    for (const auto weight : {layout::FontWeight::Regular, layout::FontWeight::Bold}) {
+        const layout::TextStyle style{weight, 12, {}};
+        // (The words around share no letter with the names.)
+        for (const QString &text : {word, QStringLiteral("xx ") + word + QStringLiteral(", qq")}) {
+            const layout::Paragraph paragraph({{text, style}});
+            std::vector<layout::PageItem> items;
+            paragraph.draw(0, 0, 400, pdf::reportMetrics(), items);
+            // What an item shows, standard bytes turned back into the characters they draw.
+            auto shownBy = [](const layout::TextItem &item) {
+                if (item.face != layout::kStandardFace)
+                    return item.text;
+                QString shown;
+                for (const char byte : item.bytes) {
+                    for (char32_t cp = 0x20; cp < 0x2200; ++cp) {
+                        if (layout::winAnsiByte(cp) == static_cast<unsigned char>(byte)) {
+                            shown += QChar(char16_t(cp));
+                            break;
+                        }
+                    }
+                }
+                return shown;
+            };
+            int holding = 0;
+            for (const auto &item : quillmark::testing::itemsOf<layout::TextItem>(items)) {
+                const QString shown = shownBy(item);
+                if (std::none_of(word.begin(), word.end(), [&](QChar c) { return shown.contains(c); }))
+                    continue;
+                ++holding;
+                QVERIFY2(shown.contains(word), qPrintable(text + QStringLiteral(": ") + shown));
+                QCOMPARE(item.face == layout::kStandardFace, standard);
+            }
+            QVERIFY2(holding == 1, qPrintable(text));
+        }
+    }
 }
 
 void TestReportPdf::longChineseParagraphWrapsInsideTheMargins()

@@ -30,29 +30,19 @@ char32_t codePointAt(const QString &s, qsizetype &i)
     return layout::codePointAt(s, i, s.size());
 }
 
-// The embedding level of each code unit of `text` by the Unicode bidirectional algorithm, and
-// whether the text runs right to left. The base direction is the text's own: that of its first
-// strong character (rules P2 and P3), left to right when it has none. It holds for every line of
-// the text, as the preview lays a text out as one paragraph; each line (between "\n") is ordered on
-// its own.
-bool bidiLevels(const QString &text, std::vector<std::uint8_t> &levels)
+// The embedding level of each code unit of `text` by the Unicode bidirectional algorithm, and the
+// first code unit of each of its right-to-left lines. Each line (between "\n") is a paragraph of
+// its own, in the direction of its first strong character (rules P2 and P3), left to right when it
+// has none; the preview lays out each line the same way.
+void bidiLevels(const QString &text, std::vector<std::uint8_t> &levels, std::vector<std::uint32_t> &rtlLines)
 {
     levels.assign(std::size_t(text.size()), 0);
+    rtlLines.clear();
     std::vector<FriBidiChar> chars;
     std::vector<qsizetype> unitOf; // first code unit of each code point
     std::vector<FriBidiCharType> types;
     std::vector<FriBidiBracketType> brackets;
     std::vector<FriBidiLevel> out;
-    bool rightToLeft = false;
-    for (qsizetype i = 0; i < text.size();) {
-        const FriBidiCharType type = fribidi_get_bidi_type(codePointAt(text, i));
-        if (FRIBIDI_IS_ISOLATE(type))
-            break; // text after an isolate's start does not count (and is rare in typed text)
-        if (FRIBIDI_IS_LETTER(type)) {
-            rightToLeft = FRIBIDI_IS_RTL(type);
-            break;
-        }
-    }
     qsizetype lineStart = 0;
     while (lineStart <= text.size()) {
         qsizetype lineEnd = text.indexOf(QLatin1Char('\n'), lineStart);
@@ -71,6 +61,17 @@ bool bidiLevels(const QString &text, std::vector<std::uint8_t> &levels)
             out.resize(chars.size());
             fribidi_get_bidi_types(chars.data(), length, types.data());
             fribidi_get_bracket_types(chars.data(), length, types.data(), brackets.data());
+            bool rightToLeft = false;
+            for (const FriBidiCharType type : types) {
+                if (FRIBIDI_IS_ISOLATE(type))
+                    break; // what an isolate holds does not count (and is rare in typed text)
+                if (FRIBIDI_IS_LETTER(type)) {
+                    rightToLeft = FRIBIDI_IS_RTL(type);
+                    break;
+                }
+            }
+            if (rightToLeft)
+                rtlLines.push_back(static_cast<std::uint32_t>(lineStart));
             FriBidiParType direction = rightToLeft ? FRIBIDI_PAR_RTL : FRIBIDI_PAR_LTR;
             if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), length, &direction,
                                                     out.data()) == 0)
@@ -83,7 +84,6 @@ bool bidiLevels(const QString &text, std::vector<std::uint8_t> &levels)
         }
         lineStart = lineEnd + 1;
     }
-    return rightToLeft;
 }
 
 // Break opportunities by Unicode's line breaking rules, kept only next to a character of the
@@ -160,7 +160,7 @@ Paragraph::Paragraph(std::vector<TextRun> runs, Alignment alignment) : m_alignme
             text->runOf.insert(text->runOf.end(), std::size_t(text->text.size() - before), run);
             return true;
         });
-        text->rightToLeft = bidiLevels(text->text, text->levels);
+        bidiLevels(text->text, text->levels, text->rtlLines);
         text->breakAt = breakOpportunities(text->text);
     }
     m_text = std::move(text);
@@ -420,6 +420,20 @@ SplitResult Paragraph::split(double width, double heightLeft, double fullHeight,
     return SplitResult::parts(std::move(head), std::move(tail));
 }
 
+bool Paragraph::rightToLeftAt(std::uint32_t textPosition) const
+{
+    const auto &starts = m_text->rtlLines;
+    if (starts.empty() || !m_text->shaped)
+        return false;
+    const auto after = std::upper_bound(starts.begin(), starts.end(), textPosition);
+    if (after == starts.begin())
+        return false;
+    // The right-to-left line that starts last before the position: the position lies on it unless
+    // a line break comes between.
+    const qsizetype lineEnd = m_text->text.indexOf(QLatin1Char('\n'), qsizetype(*(after - 1)));
+    return lineEnd < 0 || lineEnd >= qsizetype(textPosition);
+}
+
 // The units of a line in the order they are drawn, left to right: runs of higher embedding levels
 // are reversed, from the highest level down to the lowest odd one (rule L2). Blanks at the end of
 // the line take the line's base level (rule L1).
@@ -433,7 +447,7 @@ std::vector<std::size_t> Paragraph::visualOrder(const std::vector<Unit> &units, 
     std::vector<std::uint8_t> levels(end - begin);
     std::uint8_t highest = 0;
     std::uint8_t lowestOdd = 0xFF;
-    const std::uint8_t base = m_text->rightToLeft ? 1 : 0;
+    const std::uint8_t base = rightToLeftAt(units[begin].textBegin) ? 1 : 0;
     bool trailing = true;
     for (std::size_t i = end; i-- > begin;) {
         trailing = trailing && units[i].kind == GlyphKind::Space;
@@ -474,7 +488,7 @@ void Paragraph::draw(double x, double y, double width, const FontMetrics &metric
         double pen = x;
         if (m_alignment == Alignment::Center) {
             pen += (width - line.width) / 2;
-        } else if (t.rightToLeft) {
+        } else if (t.shaped && line.begin < line.end && rightToLeftAt(units[line.begin].textBegin)) {
             // Right-to-left text stands at the right edge; blanks that end the line in reading
             // order stand at its left.
             double drawn = 0;

@@ -7,8 +7,9 @@
 // between its lines.
 //
 // Text that lies in the WinAnsi set is measured byte by byte with the standard fonts. Any other
-// text is ordered by the Unicode bidirectional algorithm, in the direction of its first strong
-// character (a right-to-left paragraph stands at the right edge unless it is centred), and shaped
+// text is ordered by the Unicode bidirectional algorithm, each line (between "\n") in the direction
+// of its first strong character (a right-to-left line stands at the right edge unless it is
+// centred), and shaped
 // by the metrics (font fallback, ligatures, joining, marks, mirrored brackets in right-to-left
 // runs) the first time the paragraph is measured; a paragraph is therefore
 // measured with one metrics object only, and not from two threads at once.
@@ -80,9 +81,9 @@ private:
     };
     struct Text
     {
-        std::vector<TextStyle> styles; // one per run; never empty
-        bool shaped = false;           // holds characters outside the WinAnsi set
-        bool rightToLeft = false;      // its first strong character is right to left
+        std::vector<TextStyle> styles;       // one per run; never empty
+        bool shaped = false;                 // holds characters outside the WinAnsi set
+        std::vector<std::uint32_t> rtlLines; // first code unit of each right-to-left line (shaped text)
         // WinAnsi text: the units, made at once. Shaped text: made by the first measurement.
         mutable std::vector<Unit> units;
         // Shaped text only:
@@ -102,6 +103,8 @@ private:
     std::uint32_t glyphEnd(const std::vector<Unit> &units, std::size_t unit) const;
     double unitWidth(const std::vector<Unit> &units, std::size_t unit, const FontMetrics &metrics) const;
     double lineFontSize(const std::vector<Unit> &units, std::size_t begin, std::size_t end) const;
+    // Whether the line (between "\n") that holds a code unit of the text runs right to left.
+    bool rightToLeftAt(std::uint32_t textPosition) const;
     std::vector<std::size_t> visualOrder(const std::vector<Unit> &units, std::size_t begin,
                                          std::size_t end) const;
 

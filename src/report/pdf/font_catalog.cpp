@@ -362,29 +362,77 @@ public:
     void shape(const QString &text, qsizetype begin, qsizetype end, FontWeight weight, bool rightToLeft,
                std::vector<ShapedGlyph> &out) const override
     {
-        // Each grapheme (a character with its marks) goes whole to one face; neighbours that go
-        // to the same face are shaped together.
+        // Each grapheme (a character with its marks) goes whole to one face. A word (between two
+        // break opportunities) that needs a fallback font for any of its letters goes whole to
+        // the first fallback face that holds them all, so that the letters of a word never mix
+        // typefaces; only when no face holds them all does each grapheme go its own way.
+        // Neighbours that go to the same face are shaped together.
+        struct Grapheme
+        {
+            qsizetype begin;
+            FaceId face;
+        };
+        std::vector<Grapheme> pieces;
         QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text.constData() + begin, end - begin);
-        FaceId runFace = layout::kStandardFace;
-        qsizetype runBegin = begin;
-        qsizetype at = begin;
         std::vector<char32_t> codePoints;
-        while (at < end) {
+        for (qsizetype at = begin; at < end;) {
             const qsizetype next =
-                std::max(at + 1, begin + std::max<qsizetype>(graphemes.toNextBoundary(), 0));
+                std::min(end, std::max(at + 1, begin + std::max<qsizetype>(graphemes.toNextBoundary(), 0)));
             codePoints.clear();
-            for (qsizetype i = at; i < std::min(next, end);)
+            for (qsizetype i = at; i < next;)
                 codePoints.push_back(layout::codePointAt(text, i, end));
-            const FaceId face = faceFor(weight, codePoints, rightToLeft);
-            if (at > runBegin && face != runFace) {
-                shapeRun(text, runBegin, at, runFace, weight, rightToLeft, out);
-                runBegin = at;
-            }
-            runFace = face;
-            at = std::min(next, end);
+            pieces.push_back({at, faceFor(weight, codePoints, rightToLeft)});
+            at = next;
         }
-        if (at > runBegin)
-            shapeRun(text, runBegin, at, runFace, weight, rightToLeft, out);
+        QTextBoundaryFinder words(QTextBoundaryFinder::Line, text.constData() + begin, end - begin);
+        std::size_t piece = 0;
+        for (qsizetype wordBegin = begin; wordBegin < end && piece < pieces.size();) {
+            const qsizetype boundary = words.toNextBoundary();
+            const qsizetype wordEnd = boundary <= 0 ? end : std::min(end, begin + boundary);
+            std::size_t last = piece;
+            bool fallback = false;
+            while (last < pieces.size() && pieces[last].begin < wordEnd) {
+                fallback = fallback || (pieces[last].face != layout::kStandardFace &&
+                                        pieces[last].face != layout::kInvisibleFace);
+                ++last;
+            }
+            if (fallback && last - piece > 1) {
+                // Blanks and invisible characters keep their own face; so do brackets in
+                // right-to-left text, which are drawn mirrored on their own and read back better
+                // apart from the letters they enclose.
+                auto keepsOwnFace = [&](char32_t cp) {
+                    FriBidiChar mirror = 0;
+                    return cp == U' ' || layout::isInvisible(cp) ||
+                           (rightToLeft && fribidi_get_mirror_char(cp, &mirror));
+                };
+                codePoints.clear();
+                for (qsizetype i = pieces[piece].begin; i < wordEnd;) {
+                    const char32_t cp = layout::codePointAt(text, i, end);
+                    if (!keepsOwnFace(cp))
+                        codePoints.push_back(cp);
+                }
+                const FaceId face = codePoints.empty() ? layout::kNoFace : wholeWordFace(weight, codePoints);
+                if (face != layout::kNoFace) {
+                    for (std::size_t p = piece; p < last; ++p) {
+                        qsizetype at = pieces[p].begin;
+                        const qsizetype pieceEnd = p + 1 < pieces.size() ? pieces[p + 1].begin : end;
+                        const char32_t first = layout::codePointAt(text, at, end);
+                        if (!(at == pieceEnd && keepsOwnFace(first)))
+                            pieces[p].face = face;
+                    }
+                }
+            }
+            piece = last;
+            wordBegin = wordEnd;
+        }
+        qsizetype runBegin = begin;
+        for (std::size_t p = 1; p <= pieces.size(); ++p) {
+            if (p == pieces.size() || pieces[p].face != pieces[p - 1].face) {
+                const qsizetype runEnd = p == pieces.size() ? end : pieces[p].begin;
+                shapeRun(text, runBegin, runEnd, pieces[p - 1].face, weight, rightToLeft, out);
+                runBegin = runEnd;
+            }
+        }
     }
 
 private:
@@ -420,6 +468,22 @@ private:
                 partly = face;
         }
         return partly;
+    }
+
+    // The first fallback face meant for some of a word's characters that holds them all, or
+    // kNoFace.
+    FaceId wholeWordFace(FontWeight weight, const std::vector<char32_t> &codePoints) const
+    {
+        const FontCatalog &catalog = FontCatalog::instance();
+        for (const FaceId face : catalog.fallbackFaces(weight)) {
+            if (!catalog.opensFor(face, codePoints))
+                continue;
+            const FallbackFont *font = catalog.font(face);
+            if (font && std::all_of(codePoints.begin(), codePoints.end(),
+                                    [font](char32_t cp) { return font->glyphOf(cp) != 0; }))
+                return face;
+        }
+        return layout::kNoFace;
     }
 
     void shapeRun(const QString &text, qsizetype begin, qsizetype end, FaceId face, FontWeight weight,
