@@ -164,9 +164,21 @@ void TestReportLayout::wrapping_data()
     QTest::newRow("line narrower than a character") << "abc" << 1.0 << QStringList{"a", "b", "c"};
     QTest::newRow("wide blanks act as blanks")
         << QString::fromUtf8("aaa\u3000bbb") << 20.0 << QStringList{"aaa", "bbb"};
-    QTest::newRow("tab acts as blank") << "aaa\tbbb" << 100.0 << QStringList{"aaa bbb"};
+    QTest::newRow("tab is four blanks") << "aaa\tbbb" << 100.0 << QStringList{"aaa    bbb"};
     QTest::newRow("control characters take no room")
-        << QString::fromUtf8("a\u0007b\u0085c") << 100.0 << QStringList{"abc"};
+        << QString::fromUtf8("a\u0007b\u0001c") << 100.0 << QStringList{"abc"};
+    // The mandatory breaks of the line breaking rules besides "\n".
+    QTest::newRow("line and paragraph separators, next line")
+        << QString::fromUtf8("a\u2028b\u2029c\u0085d\ve\ff") << 100.0
+        << QStringList{"a", "b", "c", "d", "e", "f"};
+    // A soft hyphen takes no room where the line does not break at it; where it does, a hyphen
+    // is drawn, and must fit (every character, the hyphen too, is 5 wide here).
+    QTest::newRow("soft hyphen inside a line")
+        << QString::fromUtf8("ab\u00ADcd") << 100.0 << QStringList{"abcd"};
+    QTest::newRow("soft hyphen at a break")
+        << QString::fromUtf8("aaa\u00ADbbb\u00ADccc") << 25.0 << QStringList{"aaa-", "bbb-", "ccc"};
+    QTest::newRow("hyphen of a soft hyphen must fit")
+        << QString::fromUtf8("aaaa\u00ADbb cc") << 20.0 << QStringList{"aaaa", "bb", "cc"};
 }
 
 void TestReportLayout::wrapping()
@@ -266,9 +278,9 @@ void TestReportLayout::wrappingWithoutBlanks_data()
         << QStringLiteral("\u4E2D\u6587 \u62A5\u544A") << 30.0 << QStringList{"\u4E2D\u6587", "\u62A5\u544A"};
     QTest::newRow("zero width space breaks and takes no room")
         << QStringLiteral("aaa\u200Bbbb\u200Bc") << 25.0 << QStringList{"aaa", "bbb\u200Bc"};
-    QTest::newRow("a hyphen between Latin letters does not break, as before")
+    QTest::newRow("a line breaks after a hyphen between Latin letters")
         << QStringLiteral("well-known \u0141\u00F3d\u017A") << 30.0
-        << QStringList{"well-k", "nown", "\u0141\u00F3d\u017A"};
+        << QStringList{"well-", "known", "\u0141\u00F3d\u017A"};
 }
 
 void TestReportLayout::wrappingWithoutBlanks()

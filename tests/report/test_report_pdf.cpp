@@ -197,6 +197,7 @@ private Q_SLOTS:
     void shapedGlyphs();
     void rightToLeftParagraphs();
     void oneTypefacePerWord_data();
+    void thaiLinesEndBetweenWords();
     void oneTypefacePerWord();
     void longChineseParagraphWrapsInsideTheMargins();
     void placeholderForCharactersNoFontHolds();
@@ -888,6 +889,42 @@ void TestReportPdf::oneTypefacePerWord()
     }
 }
 
+void TestReportPdf::thaiLinesEndBetweenWords()
+{
+    // Thai is written without blanks between words: lines end between words, at the break
+    // opportunities Qt finds with its Thai dictionary, never inside a word or a syllable.
+    const QStringList words{QStringLiteral("\u0E20\u0E32\u0E29\u0E32"),
+                            QStringLiteral("\u0E44\u0E17\u0E22"),
+                            QStringLiteral("\u0E40\u0E01\u0E35\u0E48\u0E22\u0E27"),
+                            QStringLiteral("\u0E01\u0E31\u0E1A"),
+                            QStringLiteral("\u0E01\u0E32\u0E23"),
+                            QStringLiteral("\u0E17\u0E33\u0E07\u0E32\u0E19"),
+                            QStringLiteral("\u0E02\u0E2D\u0E07"),
+                            QStringLiteral("\u0E19\u0E31\u0E01\u0E28\u0E36\u0E01\u0E29\u0E32")};
+    const QString sentence = words.join(QString());
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, sentence);
+    if (finder.toNextBoundary() == sentence.size())
+        QSKIP("This Qt finds no Thai word breaks (it is built without a Thai dictionary).");
+    const QRegularExpression wholeWords(QStringLiteral("^(%1)+$").arg(words.join(QLatin1Char('|'))));
+    const QString text = QStringList(6, sentence).join(QString());
+    for (double width = 60; width <= 200; width += 35) {
+        const layout::Paragraph paragraph({{text, layout::TextStyle{}}});
+        std::vector<layout::PageItem> items;
+        paragraph.draw(0, 0, width, pdf::reportMetrics(), items);
+        std::map<double, QString> lines; // baseline -> text in reading order
+        for (const auto &item : quillmark::testing::itemsOf<layout::TextItem>(items))
+            lines[item.baseline] += item.text;
+        QVERIFY(lines.size() > 2);
+        QString joined;
+        for (const auto &[baseline, line] : lines) {
+            QVERIFY2(wholeWords.match(line).hasMatch(),
+                     qPrintable(QStringLiteral("%1: %2").arg(width).arg(line)));
+            joined += line;
+        }
+        QCOMPARE(joined, text);
+    }
+}
+
 void TestReportPdf::longChineseParagraphWrapsInsideTheMargins()
 {
     // 400 characters without a blank in a day card's description: wrapped inside the card (margin
@@ -950,7 +987,8 @@ void TestReportPdf::placeholderForCharactersNoFontHolds()
 void TestReportPdf::everyUnicodePlane()
 {
     // Characters of every plane, controls and invisible tags: the report is made and valid; what a
-    // font holds is read back, the rest are boxes, and controls and tags take no room.
+    // font holds is read back, the rest are boxes, and controls and tags take no room; U+0085
+    // (next line) breaks the line.
     const std::string text =
         "A\u0100\u4E2D\U00010000\U0001F600\U00020000\U000E0001\U000FFFFD\U0010FFFD\u0007\u0085Z";
     Json day = entry(1, text);
@@ -964,7 +1002,8 @@ void TestReportPdf::everyUnicodePlane()
     const QString title = pdf.pageLines().value(0).first();
     QVERIFY2(title.startsWith(QStringLiteral("Daily Work Report - A\u0100\u4E2D")), qPrintable(title));
     QVERIFY2(title.contains(QStringLiteral("\U0001F600")), qPrintable(title));
-    QVERIFY2(title.endsWith(QLatin1String("Z")), qPrintable(title));
+    QVERIFY2(title.endsWith(QStringLiteral("\U0010FFFD")), qPrintable(title));
+    QCOMPARE(pdf.pageLines().value(0).value(1), QStringLiteral("Z"));
 }
 
 void TestReportPdf::manyEntries()

@@ -33,9 +33,19 @@ std::vector<std::unique_ptr<QTextLayout>> SheetParagraph::layoutAt(qreal width, 
     // Each line of the text (between "\n") is a paragraph of its own, as in the PDF: it runs in
     // the direction of its first strong letter, whatever the program's own direction, and a
     // right-to-left one that is not centred stands at the right.
+    // As in the PDF, the other mandatory line breaks start a new line too, and a tab is four
+    // blanks.
+    QStringList runTexts;
     QString text;
-    for (const SheetTextRun &run : m_runs)
-        text += run.text;
+    for (const SheetTextRun &run : m_runs) {
+        QString runText = run.text;
+        runText.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        for (const char16_t lineBreak : {u'\r', u'\u2028', u'\u2029', u'\u0085', u'\v', u'\f'})
+            runText.replace(QChar(lineBreak), QLatin1Char('\n'));
+        runText.replace(QLatin1Char('\t'), QStringLiteral("    "));
+        text += runText;
+        runTexts << runText;
+    }
     std::vector<std::unique_ptr<QTextLayout>> layouts;
     width = std::max<qreal>(width, 1);
     qreal y = 0;
@@ -49,10 +59,11 @@ std::vector<std::unique_ptr<QTextLayout>> SheetParagraph::layoutAt(qreal width, 
         QFont firstFont = m_runs.isEmpty() ? QFont() : m_runs.first().font;
         qsizetype runStart = 0;
         bool first = true;
-        for (const SheetTextRun &run : m_runs) {
+        for (qsizetype r = 0; r < m_runs.size(); ++r) {
+            const SheetTextRun &run = m_runs[r];
             const qsizetype from = std::max(runStart, lineStart);
-            const qsizetype to = std::min(runStart + run.text.size(), lineEnd);
-            runStart += run.text.size();
+            const qsizetype to = std::min(runStart + runTexts[r].size(), lineEnd);
+            runStart += runTexts[r].size();
             if (from >= to)
                 continue;
             QTextCharFormat format;
