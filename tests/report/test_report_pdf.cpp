@@ -814,14 +814,16 @@ void TestReportPdf::rightToLeftParagraphs()
     const pdf::FontCatalog &catalog = pdf::FontCatalog::instance();
     int brackets = 0;
     for (const auto &text : quillmark::testing::itemsOf<layout::TextItem>(items)) {
-        if (text.text != QLatin1String("(") && text.text != QLatin1String(")"))
+        // (A blank next to a bracket is drawn in the bracket's run.)
+        const QString bracket = text.text.trimmed();
+        if (bracket != QLatin1String("(") && bracket != QLatin1String(")"))
             continue;
         ++brackets;
         QVERIFY(text.face != layout::kStandardFace);
         const pdf::FallbackFont *font = catalog.font(text.face);
         QVERIFY(font);
-        QCOMPARE(text.glyphs.size(), std::size_t(1));
-        QCOMPARE(text.glyphs[0].glyph, font->glyphOf(text.text == QLatin1String("(") ? U')' : U'('));
+        QCOMPARE(text.glyphs.size(), std::size_t(text.text.size()));
+        QCOMPARE(text.glyphs[0].glyph, font->glyphOf(bracket == QLatin1String("(") ? U')' : U'('));
     }
     QCOMPARE(brackets, 2);
     // ... and the paragraph ends at the right edge.

@@ -58,6 +58,10 @@ public:
     virtual void shape(const QString &text, qsizetype begin, qsizetype end, FontWeight weight,
                        bool rightToLeft, std::vector<ShapedGlyph> &out) const;
 
+    // The glyph of a blank in a fallback face, or 0 when it has none (or the metrics cannot say):
+    // a blank between words of that face is then drawn in it.
+    virtual std::uint32_t blankGlyph(FaceId) const { return 0; }
+
     // Width in points of WinAnsi `bytes` drawn in `style`.
     double textWidth(const TextStyle &style, std::string_view bytes) const;
 };

@@ -604,6 +604,22 @@ void Paragraph::draw(double x, double y, double width, const FontMetrics &metric
                 const FaceId face = t.shaped ? t.glyphs[firstGlyph].face : kStandardFace;
                 const bool rightToLeft = u.level % 2 == 1;
                 const bool empty = pending.bytes.empty() && pending.glyphs.empty();
+                // A blank after a word of a fallback face goes into its run, drawn with that face's
+                // blank at the standard one's width: no change of font for it.
+                if (u.kind == GlyphKind::Space && t.shaped && face == kStandardFace &&
+                    !pending.glyphs.empty() && pending.style == style && pendingLevel == u.level) {
+                    if (const std::uint32_t blank = metrics.blankGlyph(pending.face)) {
+                        const std::uint32_t clusterEnd =
+                            i + 1 < units.size() ? units[i + 1].textBegin : std::uint32_t(t.text.size());
+                        pieceOfGlyph.push_back(static_cast<std::uint32_t>(pieces.size()));
+                        pieces.push_back({u.textBegin, clusterEnd - u.textBegin});
+                        pending.glyphs.push_back(
+                            {blank, advance * 1000 / style.size, 0, 0, 0, clusterEnd - u.textBegin});
+                        pendingKey = std::min(pendingKey, i);
+                        pen += advance;
+                        continue;
+                    }
+                }
                 // Standard-font bytes read in the order they are written: right to left, each
                 // character is an item of its own, so that the items are written in reading order.
                 const bool alone = t.shaped && face == kStandardFace && rightToLeft;

@@ -435,6 +435,12 @@ public:
         }
     }
 
+    std::uint32_t blankGlyph(FaceId face) const override
+    {
+        const FallbackFont *font = FontCatalog::instance().font(face);
+        return font ? font->glyphOf(U' ') : 0;
+    }
+
 private:
     FaceId faceFor(FontWeight weight, const std::vector<char32_t> &codePoints, bool rightToLeft) const
     {
