@@ -21,6 +21,7 @@
 #include <numeric>
 #include <optional>
 #include <set>
+#include <unordered_map>
 
 namespace quillmark::pdf {
 
@@ -48,14 +49,17 @@ struct FontUse
     std::vector<EmbeddedFont::Code> codes; // CID - 1 -> code
     std::unique_ptr<EmbeddedFont> embedded;
     std::string resourceName;
-
-    // The CID of a code; 0 (.notdef) only when a font would need more than the 65,535 CIDs a
-    // two-byte code holds, which no real report comes near.
-    std::uint16_t cid(const EmbeddedFont::Code &code) const
+    // How each run of the font is written, worked out once while its glyphs are noted.
+    struct Written
     {
-        const auto found = cids.find(code);
-        return found == cids.end() ? 0 : found->second;
-    }
+        std::uint32_t index; // in TextItem::glyphs
+        std::uint16_t cid;   // 0 for a glyph drawn as an outline, or when the CIDs ran out
+        bool outline;
+    };
+    std::unordered_map<const TextItem *, std::vector<Written>> runs;
+
+    // (A CID is 0, .notdef, only when a font would need more than the 65,535 CIDs a two-byte code
+    // holds, which no real report comes near.)
 };
 
 // A glyph of a fallback run as it is written. Text extraction reads glyphs in the order they are
@@ -145,14 +149,20 @@ std::vector<WrittenGlyph> writtenGlyphs(const TextItem &text, const FallbackFont
 
 void noteGlyphs(const TextItem &text, FontUse &use)
 {
+    std::vector<FontUse::Written> &run = use.runs[&text];
     for (WrittenGlyph &written : writtenGlyphs(text, *use.font)) {
-        if (written.outline)
-            continue;
-        if (use.codes.size() >= 0xFFFF)
-            return;
-        const auto [at, added] = use.cids.try_emplace(written.code, std::uint16_t(use.codes.size() + 1));
-        if (added)
-            use.codes.push_back(std::move(written.code));
+        std::uint16_t cid = 0;
+        if (!written.outline) {
+            const auto found = use.cids.find(written.code);
+            if (found != use.cids.end()) {
+                cid = found->second;
+            } else if (use.codes.size() < 0xFFFF) {
+                cid = std::uint16_t(use.codes.size() + 1);
+                use.cids.emplace(written.code, cid);
+                use.codes.push_back(std::move(written.code));
+            }
+        }
+        run.push_back({std::uint32_t(written.index), cid, written.outline});
     }
 }
 
@@ -225,8 +235,13 @@ private:
         } else {
             setRenderMode(0);
         }
-        const std::vector<WrittenGlyph> written = writtenGlyphs(text, *use.font);
-        const bool actualText = text.rightToLeft || needsActualText(text, written, use);
+        const std::vector<FontUse::Written> &written = use.runs.at(&text);
+        // The glyphs, written in reading order, give back the text unless the font ran out of
+        // CIDs: then the run carries its text.
+        const bool actualText =
+            text.rightToLeft || std::any_of(written.begin(), written.end(), [](const auto &glyph) {
+                return !glyph.outline && glyph.cid == 0;
+            });
         if (text.rightToLeft)
             beginActualText(visualOrder(text.text));
         else if (actualText)
@@ -246,7 +261,7 @@ private:
         double at = 0; // where the text position stands after the last glyph written
         double atY = 0;
         bool outlines = false;
-        for (const WrittenGlyph &glyph : written) {
+        for (const FontUse::Written &glyph : written) {
             if (glyph.outline) {
                 outlines = true;
                 continue;
@@ -262,7 +277,7 @@ private:
             } else if (const double gap = at - x; std::abs(gap) >= 0.0005) {
                 appendNumber(m_out, gap);
             }
-            const std::uint16_t cid = use.cid(glyph.code);
+            const std::uint16_t cid = glyph.cid;
             char hex[8];
             std::snprintf(hex, sizeof hex, "<%04X>", cid);
             m_out += hex;
@@ -275,18 +290,18 @@ private:
             m_out += "EMC\n";
         if (outlines) {
             endText();
-            for (const WrittenGlyph &glyph : written)
+            for (const FontUse::Written &glyph : written)
                 if (glyph.outline)
-                    drawOutline(text, pens[glyph.index], glyph, *use.font, catalog.strokedBold(text.face));
+                    drawOutline(text, pens[glyph.index], text.glyphs[glyph.index], *use.font,
+                                catalog.strokedBold(text.face));
         }
     }
 
     // A glyph drawn as a filled (and, for a face drawn bold, stroked) path in the text's colour,
     // which the fill and stroke already are.
-    void drawOutline(const TextItem &text, double x, const WrittenGlyph &glyph, const FallbackFont &font,
+    void drawOutline(const TextItem &text, double x, const PlacedGlyph &placed, const FallbackFont &font,
                      bool stroked)
     {
-        const PlacedGlyph &placed = text.glyphs[glyph.index];
         const double scale = text.style.size / font.unitsPerEm;
         m_out += "q\n";
         operation({scale, 0, 0, scale, text.x + x * text.style.size / 1000,
@@ -313,18 +328,6 @@ private:
             reversed += text.mid(i, end - i);
         }
         return reversed;
-    }
-
-    // The glyphs, written in reading order, give back the text unless a font ran out of CIDs:
-    // then the run carries its text.
-    static bool needsActualText(const TextItem &text, const std::vector<WrittenGlyph> &written,
-                                const FontUse &use)
-    {
-        QString read;
-        for (const WrittenGlyph &glyph : written)
-            if (!glyph.outline && use.cid(glyph.code) != 0)
-                read += std::get<1>(glyph.code);
-        return read != text.text;
     }
 
     // A box's baseline below its top, as a share of its height (the layout puts the top 0.8 font
