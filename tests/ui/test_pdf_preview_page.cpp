@@ -295,15 +295,10 @@ private Q_SLOTS:
                     return x;
             return -1;
         };
-        int top = -1;
-        int bottom = -1;
-        for (int y = 0; y < rtl.image.height(); ++y) {
-            if (rightmostInk(y) >= rtl.right - 1) {
-                if (top < 0)
-                    top = y;
-                bottom = y;
-            }
-        }
+        int top = -1; // the first row of the bracket's middle, its rightmost part
+        for (int y = 0; y < rtl.image.height() && top < 0; ++y)
+            if (rightmostInk(y) >= rtl.right - 1)
+                top = y;
         QVERIFY(top >= 0);
         int highest = -1;
         for (int y = 0; y < rtl.image.height() && highest < 0; ++y)
