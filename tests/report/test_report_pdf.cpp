@@ -650,7 +650,7 @@ void TestReportPdf::scriptsReadBackLetterForLetter()
 void TestReportPdf::mixedScriptsInOneReport()
 {
     // Every script in one report, in every kind of text, over several pages: valid, nothing lost,
-    // no warning, and each fallback font embedded once.
+    // no warning, each fallback font embedded once, and no needless bytes.
     const std::string mixed =
         "\u0141\u00F3d\u017A \u0395\u03BB\u03BB\u03AC\u03B4\u03B1 \u041C\u043E\u0441\u043A\u0432\u0430 "
         "\u05E9\u05DC\u05D5\u05DD \u0645\u0631\u062D\u0628\u0627 \u0939\u093F\u0928\u094D\u0926\u0940 "
@@ -679,6 +679,22 @@ void TestReportPdf::mixedScriptsInOneReport()
     // Title, and per week: heading, summary, and per day: task, challenges, description twice.
     QCOMPARE(read.count(typed), 1 + 6 * (2 + 5 * 4));
     QVERIFY(!pdf.uncompressed().contains(" re\n")); // no placeholder
+    // Lean text: no TJ gap is below half a thousandth of an em (rounding noise), and the blank
+    // between two words of one fallback font is drawn in that font: the two make one run.
+    static const QRegularExpression gap(QStringLiteral(">(-?[0-9.]+)<"));
+    auto gaps = gap.globalMatch(QString::fromLatin1(pdf.uncompressed()));
+    while (gaps.hasNext()) {
+        const double value = gaps.next().captured(1).toDouble();
+        QVERIFY2(std::abs(value) >= 0.5, qPrintable(QString::number(value)));
+    }
+    for (const QString &pair : {QStringLiteral("\u0141\u00F3d\u017A \u017B\u00F3\u0142\u0107"),
+                                QStringLiteral("\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD"),
+                                QStringLiteral("\u0939\u093F\u0928\u094D\u0926\u0940 \u092E\u0947\u0902")}) {
+        const layout::Paragraph paragraph({{pair, layout::TextStyle{}}});
+        std::vector<layout::PageItem> items;
+        paragraph.draw(0, 0, 400, pdf::reportMetrics(), items);
+        QCOMPARE(quillmark::testing::itemsOf<layout::TextItem>(items).size(), std::size_t(1));
+    }
     QStringList names;
     for (const FontRow &font : fontRows(pdf))
         names << (font.embedded ? font.name.mid(7) : font.name);

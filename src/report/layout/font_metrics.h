@@ -37,9 +37,11 @@ struct ShapedGlyph
     FaceId face = kStandardFace;
     std::uint32_t glyph = 0;
     std::uint32_t cluster = 0; // index of the first UTF-16 code unit of the glyph's cluster
-    double advance = 0;
-    double xOffset = 0;
-    double yOffset = 0;
+    // Single precision is ample for thousandths of the font size, and a long report holds
+    // millions of glyphs.
+    float advance = 0;
+    float xOffset = 0;
+    float yOffset = 0;
 };
 
 class FontMetrics

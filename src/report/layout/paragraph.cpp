@@ -613,8 +613,8 @@ void Paragraph::draw(double x, double y, double width, const FontMetrics &metric
                             i + 1 < units.size() ? units[i + 1].textBegin : std::uint32_t(t.text.size());
                         pieceOfGlyph.push_back(static_cast<std::uint32_t>(pieces.size()));
                         pieces.push_back({u.textBegin, clusterEnd - u.textBegin});
-                        pending.glyphs.push_back(
-                            {blank, advance * 1000 / style.size, 0, 0, 0, clusterEnd - u.textBegin});
+                        pending.glyphs.push_back({blank, static_cast<float>(advance * 1000 / style.size), 0,
+                                                  0, 0, clusterEnd - u.textBegin});
                         pendingKey = std::min(pendingKey, i);
                         pen += advance;
                         continue;

@@ -507,8 +507,8 @@ private:
                 } else {
                     for (qsizetype i = at; i < next; ++i) {
                         const unsigned char byte = layout::winAnsiByte(text.at(i).unicode());
-                        out.push_back(
-                            {face, byte, static_cast<std::uint32_t>(at), advance(weight, byte), 0, 0});
+                        out.push_back({face, byte, static_cast<std::uint32_t>(at),
+                                       static_cast<float>(advance(weight, byte)), 0, 0});
                     }
                 }
                 at = next;
@@ -542,8 +542,10 @@ private:
         out.reserve(first + count);
         for (const auto &[start, length] : clusters)
             for (unsigned g = start; g < start + length; ++g)
-                out.push_back({face, info[g].codepoint, info[g].cluster, position[g].x_advance * scale,
-                               position[g].x_offset * scale, position[g].y_offset * scale});
+                out.push_back({face, info[g].codepoint, info[g].cluster,
+                               static_cast<float>(position[g].x_advance * scale),
+                               static_cast<float>(position[g].x_offset * scale),
+                               static_cast<float>(position[g].y_offset * scale)});
         hb_buffer_destroy(buffer);
     }
 };

@@ -36,6 +36,10 @@ constexpr double kStrokedBoldWidth = 30;
 // How far (thousandths of the font size) a glyph of a cluster may be drawn back over the one
 // before it and still stand for text; readers take a larger step back for a new word or line.
 constexpr double kMarkBackLimit = 100;
+// The smallest gap (thousandths of the font size) a TJ array gives between two glyphs: the text
+// position may drift from the shaped one by less (widths carry three decimals), which no one sees
+// (0.006 pt at 12 pt), and is set right once the drift reaches it.
+constexpr double kSmallestGap = 0.5;
 // PDF readers take pages from 3 to 14,400 points on a side.
 constexpr double kSmallestPage = 3;
 constexpr double kLargestPage = 14400;
@@ -274,7 +278,7 @@ private:
                 moveTo(text.x + x * size / 1000, text.baseline - placed.yOffset * size / 1000);
                 m_out += '[';
                 open = true;
-            } else if (const double gap = at - x; std::abs(gap) >= 0.0005) {
+            } else if (const double gap = at - x; std::abs(gap) >= kSmallestGap) {
                 appendNumber(m_out, gap);
             }
             const std::uint16_t cid = glyph.cid;
