@@ -975,25 +975,26 @@ void TestReportPdf::longChineseParagraphWrapsInsideTheMargins()
 
 void TestReportPdf::placeholderForCharactersNoFontHolds()
 {
-    // U+0378 is unassigned and U+10FFFD a private-use character: no font holds them.
+    // U+0378 is unassigned and U+10FFFD a private-use character: no font holds them; nor does
+    // any hold U+1DFA, a mark, so its letter goes into the box with it.
     Json document = project(Json::array());
-    document["settings"]["title"] = "Fee \u0378500 paid \U0010FFFD ok";
+    document["settings"]["title"] = "Fee \u0378500 paid \U0010FFFD ok q\u1DFA";
     document["settings"]["studentName"] = "Zo\u00EB\u2003M\u00FCller";  // an em space between the names
     document["settings"]["companyName"] = "Smith (Pvt) \\ Sons \u00A9"; // bytes PDF strings escape
     const PdfFile pdf(buildReportPdf(document));
     const QStringList lines = pdf.pageLines().value(0);
     // The two characters are drawn as boxes, and the text layer still holds them where they stand.
-    QCOMPARE(lines.first(), QStringLiteral("Daily Work Report - Fee \u0378500 paid \U0010FFFD ok"));
+    QCOMPARE(lines.first(), QStringLiteral("Daily Work Report - Fee \u0378500 paid \U0010FFFD ok q\u1DFA"));
     QVERIFY(lines.contains(QStringLiteral("Zo\u00EB M\u00FCller")));
     QVERIFY(lines.contains(QStringLiteral("Smith (Pvt) \\ Sons \u00A9")));
     // No embedded font: a box's text rides on an invisible blank of the standard font.
     for (const FontRow &font : fontRows(pdf))
         QVERIFY2(!font.embedded, qPrintable(font.name));
-    QCOMPARE(pdf.uncompressed().count("/ActualText"), 2);
+    QCOMPARE(pdf.uncompressed().count("/ActualText"), 3);
 
     // Each box is a stroked rectangle with its diagonals, in the title's blue.
     const QByteArray content = pdf.uncompressed();
-    QCOMPARE(content.count(" re\n"), 2);
+    QCOMPARE(content.count(" re\n"), 3);
     const qsizetype box = content.indexOf(" re\n");
     const qsizetype stroke = content.lastIndexOf(" RG\n", box);
     QVERIFY(stroke > 0);

@@ -458,7 +458,8 @@ private:
         if (std::all_of(codePoints.begin(), codePoints.end(), layout::isInvisible))
             return layout::kInvisibleFace;
         const FontCatalog &catalog = FontCatalog::instance();
-        FaceId partly = layout::kNoFace;
+        // A grapheme no face holds whole (a letter with a mark no font has) is a box: drawn in
+        // the face of its letter, the mark would be a gap.
         for (const FaceId face : catalog.fallbackFaces(weight)) {
             if (!catalog.opensFor(face, codePoints))
                 continue;
@@ -470,10 +471,8 @@ private:
                 all = all && (layout::isInvisible(cp) || font->glyphOf(cp) != 0);
             if (all)
                 return face;
-            if (partly == layout::kNoFace && font->glyphOf(codePoints.front()) != 0)
-                partly = face;
         }
-        return partly;
+        return layout::kNoFace;
     }
 
     // The first fallback face meant for some of a word's characters that holds them all, or
