@@ -210,7 +210,7 @@ private Q_SLOTS:
 
 void TestReportPdf::initTestCase()
 {
-    for (const char *tool : {"pdftotext", "pdffonts", "pdfinfo", "qpdf"})
+    for (const char *tool : {"pdftotext", "pdffonts", "pdfinfo", "qpdf", "mutool"})
         QVERIFY2(
             !testing::hostTool(QLatin1String(tool)).isEmpty(),
             qPrintable(QStringLiteral("%1 is missing: run scripts/install-deps").arg(QLatin1String(tool))));
