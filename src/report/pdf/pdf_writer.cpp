@@ -261,8 +261,9 @@ private:
         // Glyphs advance by their width in the font: where the next one written stands elsewhere
         // (kerning, marks, right-to-left order), the gap is given in TJ, and a glyph raised or
         // lowered is placed on its own.
-        bool open = false;
-        double at = 0; // where the text position stands after the last glyph written
+        // Glyphs that follow each other without a gap share one hex string.
+        bool open = false; // a TJ array, and a hex string in it, are open
+        double at = 0;     // where the text position stands after the last glyph written
         double atY = 0;
         bool outlines = false;
         for (const FontUse::Written &glyph : written) {
@@ -274,22 +275,24 @@ private:
             const double x = pens[glyph.index];
             if (!open || placed.yOffset != atY) {
                 if (open)
-                    m_out += "] TJ\n";
+                    m_out += ">] TJ\n";
                 moveTo(text.x + x * size / 1000, text.baseline - placed.yOffset * size / 1000);
-                m_out += '[';
+                m_out += "[<";
                 open = true;
             } else if (const double gap = at - x; std::abs(gap) >= kSmallestGap) {
+                m_out += '>';
                 appendNumber(m_out, gap);
+                m_out += '<';
             }
             const std::uint16_t cid = glyph.cid;
             char hex[8];
-            std::snprintf(hex, sizeof hex, "<%04X>", cid);
+            std::snprintf(hex, sizeof hex, "%04X", cid);
             m_out += hex;
             at = x + use.embedded->width(cid);
             atY = placed.yOffset;
         }
         if (open)
-            m_out += "] TJ\n";
+            m_out += ">] TJ\n";
         if (actualText)
             m_out += "EMC\n";
         if (outlines) {
