@@ -4,8 +4,9 @@
 // one size at a time (--benchmark_filter=.../1000).
 //
 // The "mixedScripts" benchmarks time the same 52-week project with every text in mixed scripts
-// (Polish, Greek, Cyrillic, Hebrew, Arabic, Hindi, Chinese, Japanese, symbols and emoji, each text
-// about as long as its Latin-1 counterpart) beside it in Latin-1, and report both PDFs' sizes:
+// (Polish, Greek, Cyrillic, Hebrew, Arabic, Hindi, Tamil, Thai, Korean, Chinese, Japanese, symbols
+// and emoji, each text about as long as its Latin-1 counterpart) beside it in Latin-1, and report
+// both PDFs' sizes; "mixedScriptsAgainstLatin1" gives the ratio of the two times:
 //   report_bench --benchmark_filter='52$|mixedScripts'
 //
 // "longCluster" times a one-week report whose description is N emoji joined by ZWJ, which is a
@@ -16,6 +17,8 @@
 #include "report/report_pdf.h"
 
 #include <benchmark/benchmark.h>
+
+#include <chrono>
 #include <nlohmann/json.hpp>
 
 #include <string>
@@ -39,7 +42,8 @@ const Texts kMixed{
     "Trasa kabli \u0142\u00F3d\u017A \u2013 \u0645\u0633\u0627\u0631 \u4E1C\u4FA7",
     "\u0414\u043E\u0441\u0442\u0443\u043F \u043A \u0442\u0440\u0430\u043D\u0448\u0435\u0435 "
     "\u05D7\u05E1\u05D5\u05DD \u0905\u0935\u0930\u0941\u0926\u094D\u0927 \u5230\u4E2D\u5348 "
-    "\u0395\u03C0\u03B9\u03C3\u03C4\u03C1\u03BF\u03C6\u03AE \U0001F69A",
+    "\u0395\u03C0\u03B9\u03C3\u03C4\u03C1\u03BF\u03C6\u03AE \U0001F69A \u0BA4\u0BAE\u0BBF\u0BB4\u0BCD "
+    "\u0E20\u0E32\u0E29\u0E32\u0E44\u0E17\u0E22 \uD55C\uAD6D\uC5B4",
     "\u0915\u0947\u092C\u0932 \u0916\u0940\u0902\u091A\u0947, \u0645\u0644\u0635\u0642\u0627\u062A "
     "\u0639\u0644\u0649 \u0627\u0644\u0637\u0631\u0641\u064A\u0646 \u7EDD\u7F18\u7535\u963B "
     "\u6E2C\u5B9A\u3057\u307E\u3057\u305F \u2713 \u20B9500.\n\u0417\u0430\u043F\u0438\u0441\u0430\u043B "
@@ -119,10 +123,32 @@ void mixedScripts(benchmark::State &state)
     buildRepeatedly(state, project(52, state.range(0) ? kMixed : kLatin1));
 }
 
+// The 52-week report in mixed scripts and in Latin-1, built in turn in every iteration; the
+// counter "mixed/latin1" is the ratio of their times (the target is at most 2). The peak memory of
+// a 500-week report in both is compared by bench/compare-report, as one process each.
+void mixedScriptsAgainstLatin1(benchmark::State &state)
+{
+    const Json mixed = project(52, kMixed);
+    const Json latin1 = project(52, kLatin1);
+    std::chrono::duration<double> mixedTime{0};
+    std::chrono::duration<double> latin1Time{0};
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(quillmark::buildReportPdf(mixed).size());
+        const auto middle = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(quillmark::buildReportPdf(latin1).size());
+        const auto end = std::chrono::steady_clock::now();
+        mixedTime += middle - start;
+        latin1Time += end - middle;
+    }
+    state.counters["mixed/latin1"] = latin1Time.count() > 0 ? mixedTime.count() / latin1Time.count() : 0;
+}
+
 BENCHMARK(layoutOnly)->Arg(52)->Arg(250)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(contentLayoutAndEncoding)->Arg(52)->Arg(250)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(mixedScripts)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(mixedScriptsAgainstLatin1)->Unit(benchmark::kMillisecond);
 
 void longCluster(benchmark::State &state)
 {

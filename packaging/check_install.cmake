@@ -2,7 +2,8 @@
 # executable, the desktop entry, the icons in every size and the AppStream metadata. When a Debian
 # package was built in the build folder, its contents and dependencies are checked too.
 #
-# cmake -DBUILD_DIR=<build> -DSCRATCH_DIR=<folder> -DAPP_ID=<id> -DICON_SIZES=<sizes> -P check_install.cmake
+# cmake -DBUILD_DIR=<build> -DSCRATCH_DIR=<folder> -DAPP_ID=<id> -DICON_SIZES=<sizes>
+#       -DFONT_LIST=<the report's fallback font list> -P check_install.cmake
 
 set(failures "")
 macro(fail text)
@@ -150,8 +151,16 @@ if(debs AND dpkg_deb)
         # Libraries linked with --as-needed appear only when the program uses them, so only the
         # ones every build uses (libqt6gui6 also brings the platform plugins) and the fonts named
         # by hand (the window's text font and the report's fallback fonts) are required here.
-        foreach(dependency libqt6widgets6 libqt6gui6 fonts-dejavu-core fonts-lohit-deva
-                fonts-droid-fallback fonts-symbola)
+        file(STRINGS "${FONT_LIST}" font_lines REGEX "^fonts-")
+        set(font_packages "")
+        foreach(line IN LISTS font_lines)
+            string(REGEX MATCH "^[^ ]+" font_package "${line}")
+            list(APPEND font_packages "${font_package}")
+        endforeach()
+        if(NOT font_packages)
+            fail("no font package read from ${FONT_LIST}")
+        endif()
+        foreach(dependency libqt6widgets6 libqt6gui6 fonts-dejavu-core ${font_packages})
             if(NOT depends MATCHES "${dependency}")
                 fail("${deb} does not depend on ${dependency}: '${depends}'")
             endif()

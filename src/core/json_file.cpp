@@ -59,10 +59,76 @@ bool nestsDeeperThan(const QByteArray &text, int limit)
     return false;
 }
 
+// The value of the four hexadecimal digits at `at`, or -1.
+int hexQuad(const QByteArray &text, qsizetype at)
+{
+    if (at + 4 > text.size())
+        return -1;
+    bool ok = false;
+    const int value = text.mid(at, 4).toInt(&ok, 16);
+    return ok ? value : -1;
+}
+
+// Text in which every "\u" escape of a lone UTF-16 surrogate (a high one not followed by the
+// escape of a low one, or a low one on its own) is replaced by the escape of U+FFFD. Such
+// escapes are valid JSON but name no character; other programs write them when they cut a
+// string between the halves of a pair, and the parser would refuse the whole document.
+QByteArray withLoneSurrogatesReplaced(const QByteArray &text)
+{
+    if (!text.contains("\\u") || (!text.contains("\\ud") && !text.contains("\\uD")))
+        return text;
+    QByteArray out;
+    out.reserve(text.size());
+    bool inString = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char c = text.at(i);
+        if (!inString) {
+            inString = c == '"';
+            out += c;
+            continue;
+        }
+        if (c == '"') {
+            inString = false;
+            out += c;
+            continue;
+        }
+        if (c != '\\' || i + 1 >= text.size()) {
+            out += c;
+            continue;
+        }
+        if (text.at(i + 1) != 'u') {
+            out += text.mid(i, 2); // any other escape, "\\" and "\"" included
+            ++i;
+            continue;
+        }
+        const int unit = hexQuad(text, i + 2);
+        if (unit >= 0xD800 && unit <= 0xDBFF) {
+            const bool paired = text.mid(i + 6, 2) == "\\u" && hexQuad(text, i + 8) >= 0xDC00 &&
+                                hexQuad(text, i + 8) <= 0xDFFF;
+            if (paired) {
+                out += text.mid(i, 12);
+                i += 11;
+                continue;
+            }
+            out += "\\ufffd";
+            i += 5;
+            continue;
+        }
+        if (unit >= 0xDC00 && unit <= 0xDFFF) {
+            out += "\\ufffd";
+            i += 5;
+            continue;
+        }
+        out += c; // the digits follow as they are
+    }
+    return out;
+}
+
 } // namespace
 
-nlohmann::ordered_json parseJsonText(const QByteArray &text)
+nlohmann::ordered_json parseJsonText(const QByteArray &bytes)
 {
+    const QByteArray text = withLoneSurrogatesReplaced(bytes);
     if (nestsDeeperThan(text, maximumNesting)) {
         throw QuillmarkError(
             QStringLiteral("Not a valid JSON document: nested deeper than %1 levels").arg(maximumNesting));

@@ -13,6 +13,7 @@ namespace quillmark {
 // Decodes JSON text (UTF-8; a leading byte order mark is accepted). Throws QuillmarkError saying
 // what is wrong when the text is not JSON, not valid UTF-8, or nests arrays and objects more than
 // 512 levels deep (deeper values could not be copied or written without overflowing the stack).
+// The escape of a lone UTF-16 surrogate ("\ud800" without its other half) is read as U+FFFD.
 nlohmann::ordered_json parseJsonText(const QByteArray &text);
 
 // Reads and decodes the file at `path`. Throws FileMissingError when no file is there (a folder

@@ -134,6 +134,20 @@ void TestJsonFile::decodes_data()
     QTest::newRow("duplicate key: last wins")
         << QByteArray("{\"a\": 1, \"a\": 2}") << QByteArray("{\"a\":2}");
     QTest::newRow("top-level array") << QByteArray("[1]") << QByteArray("[1]");
+    // An escaped lone surrogate names no character: it reads as U+FFFD, the rest as written.
+    const QByteArray replacement("\xef\xbf\xbd");
+    QTest::newRow("lone high surrogate")
+        << QByteArray(R"({"a": "x\ud800y", "b": "\uD83D"})")
+        << QByteArray("{\"a\":\"x" + replacement + "y\",\"b\":\"" + replacement + "\"}");
+    QTest::newRow("lone low surrogate")
+        << QByteArray(R"({"a": "\udc00"})") << QByteArray("{\"a\":\"" + replacement + "\"}");
+    QTest::newRow("high surrogate before another escape")
+        << QByteArray(R"({"a": "\ud800\u0041\ud800\n"})")
+        << QByteArray("{\"a\":\"" + replacement + "A" + replacement + "\\n\"}");
+    QTest::newRow("surrogate pair") << QByteArray(R"({"\ud83d\ude00": "\uD83D\uDE00"})")
+                                    << QByteArray("{\"\xf0\x9f\x98\x80\":\"\xf0\x9f\x98\x80\"}");
+    QTest::newRow("escaped backslash before u")
+        << QByteArray(R"({"a": "\\ud800"})") << QByteArray(R"({"a":"\\ud800"})");
 }
 
 void TestJsonFile::decodes()

@@ -164,9 +164,21 @@ void TestReportLayout::wrapping_data()
     QTest::newRow("line narrower than a character") << "abc" << 1.0 << QStringList{"a", "b", "c"};
     QTest::newRow("wide blanks act as blanks")
         << QString::fromUtf8("aaa\u3000bbb") << 20.0 << QStringList{"aaa", "bbb"};
-    QTest::newRow("tab acts as blank") << "aaa\tbbb" << 100.0 << QStringList{"aaa bbb"};
+    QTest::newRow("tab is four blanks") << "aaa\tbbb" << 100.0 << QStringList{"aaa    bbb"};
     QTest::newRow("control characters take no room")
-        << QString::fromUtf8("a\u0007b\u0085c") << 100.0 << QStringList{"abc"};
+        << QString::fromUtf8("a\u0007b\u0001c") << 100.0 << QStringList{"abc"};
+    // The mandatory breaks of the line breaking rules besides "\n".
+    QTest::newRow("line and paragraph separators, next line")
+        << QString::fromUtf8("a\u2028b\u2029c\u0085d\ve\ff") << 100.0
+        << QStringList{"a", "b", "c", "d", "e", "f"};
+    // A soft hyphen takes no room where the line does not break at it; where it does, a hyphen
+    // is drawn, and must fit (every character, the hyphen too, is 5 wide here).
+    QTest::newRow("soft hyphen inside a line")
+        << QString::fromUtf8("ab\u00ADcd") << 100.0 << QStringList{"abcd"};
+    QTest::newRow("soft hyphen at a break")
+        << QString::fromUtf8("aaa\u00ADbbb\u00ADccc") << 25.0 << QStringList{"aaa-", "bbb-", "ccc"};
+    QTest::newRow("hyphen of a soft hyphen must fit")
+        << QString::fromUtf8("aaaa\u00ADbb cc") << 20.0 << QStringList{"aaaa", "bb", "cc"};
 }
 
 void TestReportLayout::wrapping()
@@ -233,7 +245,9 @@ void TestReportLayout::placeholdersKeepTheRestOfTheText()
     QCOMPARE(texts[0].bytes, std::string("Rs "));
     QCOMPARE(texts[1].bytes, std::string(" 500 "));
     QCOMPARE(texts[2].bytes, std::string(" ok"));
-    QCOMPARE(boxes.size(), std::size_t(2)); // the emoji is one code point: one box
+    QCOMPARE(boxes.size(), std::size_t(2));            // the emoji is one code point: one box
+    QCOMPARE(boxes[0].text, QStringLiteral("\u20B9")); // each box carries what it stands for
+    QCOMPARE(boxes[1].text, QStringLiteral("\U0001F600"));
     for (const PlaceholderItem &box : boxes) {
         QCOMPARE(box.width, 5.0);   // half the font size
         QCOMPARE(box.height, 10.0); // the font size
@@ -264,9 +278,9 @@ void TestReportLayout::wrappingWithoutBlanks_data()
         << QStringLiteral("\u4E2D\u6587 \u62A5\u544A") << 30.0 << QStringList{"\u4E2D\u6587", "\u62A5\u544A"};
     QTest::newRow("zero width space breaks and takes no room")
         << QStringLiteral("aaa\u200Bbbb\u200Bc") << 25.0 << QStringList{"aaa", "bbb\u200Bc"};
-    QTest::newRow("a hyphen between Latin letters does not break, as before")
+    QTest::newRow("a line breaks after a hyphen between Latin letters")
         << QStringLiteral("well-known \u0141\u00F3d\u017A") << 30.0
-        << QStringList{"well-k", "nown", "\u0141\u00F3d\u017A"};
+        << QStringList{"well-", "known", "\u0141\u00F3d\u017A"};
 }
 
 void TestReportLayout::wrappingWithoutBlanks()
@@ -307,9 +321,9 @@ void TestReportLayout::rightToLeftRuns()
 
 void TestReportLayout::rightToLeftTextWithANumber()
 {
-    // A Hebrew text with a number: one right-to-left run from the left edge (lines run left to
-    // right, as in the preview), the number's digits left to right inside it; the items are
-    // written in reading order, the first word first although it is drawn rightmost.
+    // A Hebrew text with a number: one right-to-left run ending at the right edge, the number's
+    // digits left to right inside it; the items are written in reading order, the first word
+    // first although it is drawn rightmost.
     const WideScriptMetrics metrics;
     const auto paragraph = para(QStringLiteral("\u05D0\u05D1 12 \u05D2"));
     std::vector<PageItem> items;
@@ -317,11 +331,11 @@ void TestReportLayout::rightToLeftTextWithANumber()
     const auto texts = itemsOf<TextItem>(items);
     QCOMPARE(texts.size(), std::size_t(5)); // the blanks stand apart: they lie at another level
     QCOMPARE(texts[0].text, QStringLiteral("\u05D0\u05D1"));
-    QCOMPARE(texts[0].x, 50 - 20.0);
+    QCOMPARE(texts[0].x, 100 - 20.0);
     QCOMPARE(texts[2].bytes, std::string("12"));
-    QCOMPARE(texts[2].x, 50 - (20.0 + 5 + 10));
+    QCOMPARE(texts[2].x, 100 - (20.0 + 5 + 10));
     QCOMPARE(texts[4].text, QStringLiteral("\u05D2"));
-    QCOMPARE(texts[4].x, 0.0);
+    QCOMPARE(texts[4].x, 50.0);
 }
 
 void TestReportLayout::paragraphSplitsBetweenLines()

@@ -144,6 +144,17 @@ QString letters(const PdfFile &pdf, QByteArray *warnings = nullptr)
     return QString::fromUtf8(run.output).remove(ignored);
 }
 
+// The text MuPDF reads from a PDF (which takes the glyphs in the order they are written and no
+// ActualText), without white space and direction marks.
+QString mupdfLetters(const PdfFile &pdf)
+{
+    const auto run = runTool(QStringLiteral("mutool"),
+                             {QStringLiteral("draw"), QStringLiteral("-q"), QStringLiteral("-F"),
+                              QStringLiteral("txt"), QStringLiteral("-o"), QStringLiteral("-"), pdf.path()});
+    static const QRegularExpression ignored(QStringLiteral("[\\s\\x{200E}\\x{200F}\\x{202A}-\\x{202E}]"));
+    return QString::fromUtf8(run.output).remove(ignored);
+}
+
 QSet<QString> colours(const QByteArray &content, const char *op)
 {
     const QRegularExpression pattern(QStringLiteral(R"((\S+) (\S+) (\S+) %1\n)").arg(QLatin1String(op)));
@@ -182,7 +193,12 @@ private Q_SLOTS:
     void scriptsReadBackLetterForLetter_data();
     void scriptsReadBackLetterForLetter();
     void mixedScriptsInOneReport();
+    void everyFallbackFontIsThere();
     void shapedGlyphs();
+    void rightToLeftParagraphs();
+    void oneTypefacePerWord_data();
+    void thaiLinesEndBetweenWords();
+    void oneTypefacePerWord();
     void longChineseParagraphWrapsInsideTheMargins();
     void placeholderForCharactersNoFontHolds();
     void everyUnicodePlane();
@@ -194,7 +210,7 @@ private Q_SLOTS:
 
 void TestReportPdf::initTestCase()
 {
-    for (const char *tool : {"pdftotext", "pdffonts", "pdfinfo", "qpdf"})
+    for (const char *tool : {"pdftotext", "pdffonts", "pdfinfo", "qpdf", "mutool"})
         QVERIFY2(
             !testing::hostTool(QLatin1String(tool)).isEmpty(),
             qPrintable(QStringLiteral("%1 is missing: run scripts/install-deps").arg(QLatin1String(tool))));
@@ -493,36 +509,89 @@ void TestReportPdf::scriptsReadBackLetterForLetter_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("fonts");
 
-    const QStringList dejaVu{"DejaVuSans", "DejaVuSans-Bold"};
+    // Each script's own face in both weights; a face without a bold cut is embedded once.
+    auto noto = [](const char *script) {
+        return QStringList{QStringLiteral("NotoSans%1-Regular").arg(QLatin1String(script)),
+                           QStringLiteral("NotoSans%1-Bold").arg(QLatin1String(script))};
+    };
+    const QStringList liberation{"LiberationSans", "LiberationSans-Bold"};
     QTest::newRow("Polish") << QStringLiteral(
                                    "\u0141ukasz \u017B\u00F3\u0142\u0107 of Zak\u0142ad \u0141\u00F3d\u017A")
-                            << dejaVu;
+                            << liberation;
     QTest::newRow("Czech and Turkish")
         << QStringLiteral("P\u0159\u00EDli\u0161 \u017Elu\u0165ou\u010Dk\u00FD k\u016F\u0148, \u0130stanbul "
                           "\u015Eeker \u011Fi")
-        << dejaVu;
+        << liberation;
     QTest::newRow("Vietnamese") << QStringLiteral("Ti\u1EBFng Vi\u1EC7t c\u00F3 d\u1EA5u \u0111\u1EB9p")
-                                << dejaVu;
+                                << liberation;
     QTest::newRow("Greek")
         << QStringLiteral(
                "\u0395\u03BB\u03BB\u03B7\u03BD\u03B9\u03BA\u03AC \u03BA\u03B5\u03AF\u03BC\u03B5\u03BD\u03BF")
-        << dejaVu;
+        << liberation;
     QTest::newRow("Cyrillic")
         << QStringLiteral("\u0420\u0443\u0441\u0441\u043A\u0438\u0439 \u0442\u0435\u043A\u0441\u0442, "
                           "\u0423\u043A\u0440\u0430\u0457\u043D\u0430")
-        << dejaVu;
-    QTest::newRow("Hebrew") << QStringLiteral("\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD") << dejaVu;
+        << liberation;
+    QTest::newRow("Hebrew") << QStringLiteral("\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD")
+                            << noto("Hebrew");
     QTest::newRow("Arabic")
         << QStringLiteral("\u0645\u0631\u062D\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645")
-        << dejaVu;
+        << noto("Arabic");
+    QTest::newRow("Arabic with vowel marks")
+        << QStringLiteral("\u0645\u064E\u0631\u0652\u062D\u064E\u0628\u064B\u0627 \u0644\u0627")
+        << noto("Arabic");
     QTest::newRow("Arabic with digits and English")
-        << QStringLiteral("\u062A\u0642\u0631\u064A\u0631 2024 report") << dejaVu;
-    QTest::newRow("rupee and symbols")
-        << QStringLiteral("Fee \u20B9500 \u2713 \u2192 \u00D7 \u221E") << dejaVu;
+        << QStringLiteral("\u062A\u0642\u0631\u064A\u0631 2024 report") << noto("Arabic");
+    // Liberation Sans lacks the rupee sign and the check mark.
+    QTest::newRow("rupee and symbols") << QStringLiteral("Fee \u20B9500 \u2713 \u2192 \u00D7 \u221E")
+                                       << (QStringList{"DejaVuSans", "DejaVuSans-Bold"} + liberation);
     QTest::newRow("Hindi") << QStringLiteral(
                                   "\u0939\u093F\u0928\u094D\u0926\u0940 "
                                   "\u0915\u094D\u0937\u0924\u094D\u0930\u093F\u092F \u0936\u094D\u0930\u0940")
-                           << QStringList{"Lohit-Devanagari"};
+                           << noto("Devanagari");
+    // A nasal sign and a vowel sign in one cluster of several glyphs.
+    QTest::newRow("Hindi clusters") << QStringLiteral(
+                                           "\u0916\u0940\u0902\u091A\u0947 \u0915\u094D\u0937\u093F")
+                                    << noto("Devanagari");
+    // Vowel signs drawn in two parts, on both sides of their consonant.
+    QTest::newRow("Bengali two-part vowels")
+        << QStringLiteral("\u0995\u09CB\u09B2\u0995\u09BE\u09A4\u09BE \u0995\u09CC") << noto("Bengali");
+    QTest::newRow("Tamil two-part vowels")
+        << QStringLiteral("\u0B95\u0BCA\u0B9F\u0BC1 \u0BAA\u0BCB") << noto("Tamil");
+    QTest::newRow("Bengali") << QStringLiteral("\u09AC\u09BE\u0982\u09B2\u09BE \u0995\u09B2\u09C7\u099C")
+                             << noto("Bengali");
+    QTest::newRow("Gurmukhi") << QStringLiteral(
+                                     "\u0A2A\u0A70\u0A1C\u0A3E\u0A2C\u0A40 \u0A2F\u0A42\u0A28\u0A40")
+                              << noto("Gurmukhi");
+    QTest::newRow("Gujarati")
+        << QStringLiteral("\u0A97\u0AC1\u0A9C\u0AB0\u0ABE\u0AA4\u0AC0 \u0A95\u0ACB\u0AB2\u0AC7\u0A9C")
+        << noto("Gujarati");
+    QTest::newRow("Odia") << QStringLiteral("\u0B13\u0B21\u0B3C\u0B3F\u0B06 \u0B15\u0B32\u0B47\u0B1C")
+                          << noto("Oriya");
+    QTest::newRow("Tamil") << QStringLiteral(
+                                  "\u0BA4\u0BAE\u0BBF\u0BB4\u0BCD \u0B95\u0BB2\u0BCD\u0BB2\u0BC2\u0BB0\u0BBF")
+                           << noto("Tamil");
+    QTest::newRow("Telugu")
+        << QStringLiteral("\u0C24\u0C46\u0C32\u0C41\u0C17\u0C41 \u0C15\u0C33\u0C3E\u0C36\u0C3E\u0C32")
+        << noto("Telugu");
+    QTest::newRow("Kannada") << QStringLiteral(
+                                    "\u0C95\u0CA8\u0CCD\u0CA8\u0CA1 \u0CAE\u0CC8\u0CB8\u0CC2\u0CB0\u0CC1")
+                             << noto("Kannada");
+    QTest::newRow("Malayalam")
+        << QStringLiteral("\u0D2E\u0D32\u0D2F\u0D3E\u0D33\u0D02 \u0D15\u0D4B\u0D33\u0D47\u0D1C\u0D4D")
+        << noto("Malayalam");
+    QTest::newRow("Sinhala") << QStringLiteral("\u0DC3\u0DD2\u0D82\u0DC4\u0DBD \u0D9A\u0DDC\u0DC5\u0DB9")
+                             << noto("Sinhala");
+    QTest::newRow("Thai") << QStringLiteral("\u0E20\u0E32\u0E29\u0E32\u0E44\u0E17\u0E22 "
+                                            "\u0E40\u0E01\u0E35\u0E48\u0E22\u0E27\u0E01\u0E31\u0E1A")
+                          << noto("Thai");
+    QTest::newRow("Lao") << QStringLiteral("\u0E9E\u0EB2\u0EAA\u0EB2\u0EA5\u0EB2\u0EA7 \u0EC1\u0EA5\u0EB0")
+                         << noto("Lao");
+    QTest::newRow("Khmer") << QStringLiteral("\u1797\u17B6\u179F\u17B6\u1781\u17D2\u1798\u17C2\u179A")
+                           << noto("Khmer");
+    QTest::newRow("Korean") << QStringLiteral(
+                                   "\uD55C\uAD6D\uC5B4 \uBCF4\uACE0\uC11C, \uB300\uD559\uAD50 \uC2E4\uC2B5")
+                            << QStringList{"NanumGothic", "NanumGothicBold"};
     QTest::newRow("Chinese") << QStringLiteral("\u4E2D\u6587\u62A5\u544A\uFF0C\u5B9E\u4E60\u65E5\u5FD7\u3002")
                              << QStringList{"DroidSansFallback"};
     QTest::newRow("Japanese") << QStringLiteral("\u65E5\u672C\u8A9E\u306E\u30C6\u30AD\u30B9\u30C8")
@@ -545,9 +614,12 @@ void TestReportPdf::scriptsReadBackLetterForLetter()
     QByteArray warnings;
     const QString read = letters(pdf, &warnings);
     QVERIFY2(warnings.isEmpty(), warnings.constData());
-    // Twice, in reading order: once bold, once regular.
+    // Twice, in reading order: once bold, once regular; by poppler and by MuPDF, which read the
+    // text layer differently (poppler also takes ActualText, MuPDF only the glyphs' ToUnicode).
     const QString typed = QString(text).remove(QRegularExpression(QStringLiteral("\\s")));
     QVERIFY2(read.count(typed) == 2, qPrintable(QStringLiteral("typed %1\nread  %2").arg(typed, read)));
+    const QString mupdf = mupdfLetters(pdf);
+    QVERIFY2(mupdf.count(typed) == 2, qPrintable(QStringLiteral("typed %1\nMuPDF %2").arg(typed, mupdf)));
 
     QStringList embedded;
     QStringList standard;
@@ -578,7 +650,7 @@ void TestReportPdf::scriptsReadBackLetterForLetter()
 void TestReportPdf::mixedScriptsInOneReport()
 {
     // Every script in one report, in every kind of text, over several pages: valid, nothing lost,
-    // no warning, and each fallback font embedded once.
+    // no warning, each fallback font embedded once, and no needless bytes.
     const std::string mixed =
         "\u0141\u00F3d\u017A \u0395\u03BB\u03BB\u03AC\u03B4\u03B1 \u041C\u043E\u0441\u043A\u0432\u0430 "
         "\u05E9\u05DC\u05D5\u05DD \u0645\u0631\u062D\u0628\u0627 \u0939\u093F\u0928\u094D\u0926\u0940 "
@@ -607,12 +679,52 @@ void TestReportPdf::mixedScriptsInOneReport()
     // Title, and per week: heading, summary, and per day: task, challenges, description twice.
     QCOMPARE(read.count(typed), 1 + 6 * (2 + 5 * 4));
     QVERIFY(!pdf.uncompressed().contains(" re\n")); // no placeholder
+    // Lean text: no TJ gap is below half a thousandth of an em (rounding noise), and the blank
+    // between two words of one fallback font is drawn in that font: the two make one run.
+    static const QRegularExpression gap(QStringLiteral(">(-?[0-9.]+)<"));
+    auto gaps = gap.globalMatch(QString::fromLatin1(pdf.uncompressed()));
+    while (gaps.hasNext()) {
+        const double value = gaps.next().captured(1).toDouble();
+        QVERIFY2(std::abs(value) >= 0.5, qPrintable(QString::number(value)));
+    }
+    for (const QString &pair : {QStringLiteral("\u0141\u00F3d\u017A \u017B\u00F3\u0142\u0107"),
+                                QStringLiteral("\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD"),
+                                QStringLiteral("\u0939\u093F\u0928\u094D\u0926\u0940 \u092E\u0947\u0902")}) {
+        const layout::Paragraph paragraph({{pair, layout::TextStyle{}}});
+        std::vector<layout::PageItem> items;
+        paragraph.draw(0, 0, 400, pdf::reportMetrics(), items);
+        QCOMPARE(quillmark::testing::itemsOf<layout::TextItem>(items).size(), std::size_t(1));
+    }
     QStringList names;
     for (const FontRow &font : fontRows(pdf))
         names << (font.embedded ? font.name.mid(7) : font.name);
     names.sort();
-    QCOMPARE(names, QStringList({"DejaVuSans", "DejaVuSans-Bold", "DroidSansFallback", "Helvetica",
-                                 "Helvetica-Bold", "Lohit-Devanagari"}));
+    QCOMPARE(names,
+             QStringList({"DejaVuSans", "DejaVuSans-Bold", "DroidSansFallback", "Helvetica", "Helvetica-Bold",
+                          "LiberationSans", "LiberationSans-Bold", "NotoSansArabic-Bold",
+                          "NotoSansArabic-Regular", "NotoSansDevanagari-Bold", "NotoSansDevanagari-Regular",
+                          "NotoSansHebrew-Bold", "NotoSansHebrew-Regular"}));
+}
+
+void TestReportPdf::everyFallbackFontIsThere()
+{
+    // Every face of the list is found and usable (TrueType outlines) where the packages that
+    // scripts/install-deps installs put it, and its bold face is another file or the same drawn
+    // stroked.
+    const pdf::FontCatalog &catalog = pdf::FontCatalog::instance();
+    const auto &regular = catalog.fallbackFaces(layout::FontWeight::Regular);
+    const auto &bold = catalog.fallbackFaces(layout::FontWeight::Bold);
+    QCOMPARE(regular.size(), std::size_t(20));
+    QCOMPARE(bold.size(), regular.size());
+    for (std::size_t i = 0; i < regular.size(); ++i) {
+        const pdf::FallbackFont *font = catalog.font(regular[i]);
+        QVERIFY2(font, qPrintable(QString::number(i)));
+        const pdf::FallbackFont *boldFont = catalog.font(bold[i]);
+        QVERIFY2(boldFont, qPrintable(font->path));
+        QVERIFY(!catalog.strokedBold(regular[i]));
+        QCOMPARE(catalog.strokedBold(bold[i]), boldFont == font);
+        QVERIFY2(font->unitsPerEm > 0 && font->ascent > 0, qPrintable(font->path));
+    }
 }
 
 void TestReportPdf::shapedGlyphs()
@@ -633,7 +745,8 @@ void TestReportPdf::shapedGlyphs()
     const pdf::FallbackFont *devanagari = catalog.font(ki.face);
     QVERIFY(devanagari);
     QCOMPARE(ki.glyphs.size(), std::size_t(2));
-    QCOMPARE(ki.glyphs[0].glyph, devanagari->glyphOf(0x093F));
+    // (The font picks the form of the vowel sign that fits the consonant's width.)
+    QVERIFY(ki.glyphs[0].glyph != 0 && ki.glyphs[0].glyph != devanagari->glyphOf(0x0915));
     QCOMPARE(ki.glyphs[1].glyph, devanagari->glyphOf(0x0915));
     QCOMPARE(ki.text, QStringLiteral("\u0915\u093F"));
 
@@ -652,6 +765,182 @@ void TestReportPdf::shapedGlyphs()
     // Drawn left to right, the last letter (final form) comes first: its text is the third beh.
     QCOMPARE(beh.glyphs[0].textBegin, 2u);
     QCOMPARE(beh.glyphs[2].textBegin, 0u);
+}
+
+void TestReportPdf::rightToLeftParagraphs()
+{
+    // A line whose first strong letter is Hebrew runs right to left from the right margin:
+    // the numbers stand between the words they follow and precede, the bracketed word reads
+    // with its brackets, and a Latin paragraph stays at the left margin.
+    const std::string hebrew = "\u05E2\u05D1\u05D3\u05EA\u05D9 8 \u05E9\u05E2\u05D5\u05EA \u05E2\u05DC "
+                               "\u05D2\u05E8\u05E1\u05D4 2.5.1 (\u05D1\u05D3\u05D9\u05E7\u05D5\u05EA)";
+    Json day = entry(1, "Plain English.\n\u05E9\u05DC\u05D5\u05DD"); // each line its own direction
+    day["challenges"] = "?" + hebrew; // a neutral first: the first strong letter decides
+    const PdfFile pdf(buildReportPdf(project({week(1, {day}, hebrew)})));
+    const double left = 56.69;
+    const double right = 595.28 - 56.69;
+    // poppler gives right-to-left words in drawing order, and their boxes from the first glyph
+    // written (the rightmost) to the end of the last: so words are compared by their middles.
+    auto find = [](const QList<PdfFile::Word> &words, const QString &text, double below = 0) {
+        QString reversed(text);
+        std::reverse(reversed.begin(), reversed.end());
+        for (const auto &word : words)
+            if ((word.text.contains(text) || word.text.contains(reversed)) && word.yMin > below)
+                return word;
+        return PdfFile::Word{};
+    };
+    auto middle = [](const PdfFile::Word &word) {
+        return (word.xMin + word.xMax) / 2;
+    };
+    const auto words = pdf.words(1);
+    const auto summaryLabel = find(words, QStringLiteral("Summary"));
+    QVERIFY(summaryLabel.xMax > 0);
+    const auto first = find(words, QStringLiteral("\u05E2\u05D1\u05D3\u05EA\u05D9"), summaryLabel.yMin);
+    const auto eight = find(words, QStringLiteral("8"), summaryLabel.yMin);
+    const auto hours = find(words, QStringLiteral("\u05E9\u05E2\u05D5\u05EA"), summaryLabel.yMin);
+    const auto version = find(words, QStringLiteral("2.5.1"), summaryLabel.yMin);
+    const auto release = find(words, QStringLiteral("\u05D2\u05E8\u05E1\u05D4"), summaryLabel.yMin);
+    const auto tests = find(words, QStringLiteral("\u05D1\u05D3\u05D9\u05E7\u05D5\u05EA"), summaryLabel.yMin);
+    QVERIFY2(first.xMax > right - 10 && first.xMax < right + 0.5, qPrintable(QString::number(first.xMax)));
+    QVERIFY(middle(eight) < middle(first) && middle(eight) > middle(hours));
+    QVERIFY(middle(version) < middle(release) && middle(version) > middle(tests));
+    QVERIFY2(tests.xMin > left + 100, qPrintable(QString::number(tests.xMin))); // one short line
+    // In the card (12 pt padding), the challenges start with "?" and still run right to left.
+    const auto inCard = find(words, QStringLiteral("\u05E2\u05D1\u05D3\u05EA\u05D9"));
+    QVERIFY(inCard.yMax < summaryLabel.yMin);
+    QVERIFY2(inCard.xMax > right - 12 - 16 && inCard.xMax < right - 12 + 0.5,
+             qPrintable(QString::number(inCard.xMax)));
+    // The Latin description keeps the left margin of its card.
+    const auto plain = find(words, QStringLiteral("Plain"));
+    QVERIFY2(plain.xMin < left + 13, qPrintable(QString::number(plain.xMin)));
+    const auto peace = find(words, QStringLiteral("\u05E9\u05DC\u05D5\u05DD"), plain.yMin + 2);
+    QVERIFY2(peace.xMax > right - 12 - 10 && peace.xMax < right - 12 + 0.5,
+             qPrintable(QString::number(peace.xMax)));
+
+    // Read back as typed, brackets the right way round, by both readers.
+    const QString typed = QString::fromStdString(hebrew).remove(QRegularExpression(QStringLiteral("\\s")));
+    QCOMPARE(letters(pdf).count(typed), 2);
+    QCOMPARE(mupdfLetters(pdf).count(typed), 2);
+
+    // Brackets in right-to-left text are drawn mirrored: the opening one, first in reading order
+    // and rightmost, shows the closing bracket's shape (Liberation Sans, as Helvetica cannot).
+    const layout::Paragraph paragraph({{QStringLiteral("\u05D0 (\u05D1)"), layout::TextStyle{}}});
+    std::vector<layout::PageItem> items;
+    paragraph.draw(0, 0, 400, pdf::reportMetrics(), items);
+    const pdf::FontCatalog &catalog = pdf::FontCatalog::instance();
+    int brackets = 0;
+    for (const auto &text : quillmark::testing::itemsOf<layout::TextItem>(items)) {
+        // (A blank next to a bracket is drawn in the bracket's run.)
+        const QString bracket = text.text.trimmed();
+        if (bracket != QLatin1String("(") && bracket != QLatin1String(")"))
+            continue;
+        ++brackets;
+        QVERIFY(text.face != layout::kStandardFace);
+        const pdf::FallbackFont *font = catalog.font(text.face);
+        QVERIFY(font);
+        QCOMPARE(text.glyphs.size(), std::size_t(text.text.size()));
+        QCOMPARE(text.glyphs[0].glyph, font->glyphOf(bracket == QLatin1String("(") ? U')' : U'('));
+    }
+    QCOMPARE(brackets, 2);
+    // ... and the paragraph ends at the right edge.
+    double rightmost = 0;
+    for (const auto &text : quillmark::testing::itemsOf<layout::TextItem>(items))
+        rightmost = std::max(rightmost, text.x);
+    QVERIFY(rightmost > 380);
+}
+
+void TestReportPdf::oneTypefacePerWord_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<bool>("standard"); // whether Helvetica draws it
+
+    QTest::newRow("Polish") << QStringLiteral("\u0141ukasz") << false;
+    QTest::newRow("Vietnamese") << QStringLiteral("Nguy\u1EC5n") << false;
+    QTest::newRow("Czech") << QStringLiteral("Dvo\u0159\u00E1k") << false;
+    QTest::newRow("Turkish") << QStringLiteral("\u0130stanbul") << false;
+    QTest::newRow("Romanian") << QStringLiteral("Timi\u0219oara") << false;
+    QTest::newRow("Latvian") << QStringLiteral("J\u0113kabpils") << false;
+    QTest::newRow("a letter and a combining mark") << QStringLiteral("Zoe\u0308") << false;
+    QTest::newRow("WinAnsi only") << QStringLiteral("M\u00FCller") << true;
+    QTest::newRow("WinAnsi with \u0160") << QStringLiteral("\u0160koda") << true;
+}
+
+void TestReportPdf::oneTypefacePerWord()
+{
+    // Each name, alone and between Latin-1 words, regular and bold, is drawn in one face: the
+    // standard one when WinAnsi holds all its letters, else one fallback face for all of them.
+    QFETCH(QString, word);
+    QFETCH(bool, standard);
+    for (const auto weight : {layout::FontWeight::Regular, layout::FontWeight::Bold}) {
+        const layout::TextStyle style{weight, 12, {}};
+        // (The words around share no letter with the names.)
+        for (const QString &text : {word, QStringLiteral("xx ") + word + QStringLiteral(", qq")}) {
+            const layout::Paragraph paragraph({{text, style}});
+            std::vector<layout::PageItem> items;
+            paragraph.draw(0, 0, 400, pdf::reportMetrics(), items);
+            // What an item shows, standard bytes turned back into the characters they draw.
+            auto shownBy = [](const layout::TextItem &item) {
+                if (item.face != layout::kStandardFace)
+                    return item.text;
+                QString shown;
+                for (const char byte : item.bytes) {
+                    for (char32_t cp = 0x20; cp < 0x2200; ++cp) {
+                        if (layout::winAnsiByte(cp) == static_cast<unsigned char>(byte)) {
+                            shown += QChar(char16_t(cp));
+                            break;
+                        }
+                    }
+                }
+                return shown;
+            };
+            int holding = 0;
+            for (const auto &item : quillmark::testing::itemsOf<layout::TextItem>(items)) {
+                const QString shown = shownBy(item);
+                if (std::none_of(word.begin(), word.end(), [&](QChar c) { return shown.contains(c); }))
+                    continue;
+                ++holding;
+                QVERIFY2(shown.contains(word), qPrintable(text + QStringLiteral(": ") + shown));
+                QCOMPARE(item.face == layout::kStandardFace, standard);
+            }
+            QVERIFY2(holding == 1, qPrintable(text));
+        }
+    }
+}
+
+void TestReportPdf::thaiLinesEndBetweenWords()
+{
+    // Thai is written without blanks between words: lines end between words, at the break
+    // opportunities Qt finds with its Thai dictionary, never inside a word or a syllable.
+    const QStringList words{QStringLiteral("\u0E20\u0E32\u0E29\u0E32"),
+                            QStringLiteral("\u0E44\u0E17\u0E22"),
+                            QStringLiteral("\u0E40\u0E01\u0E35\u0E48\u0E22\u0E27"),
+                            QStringLiteral("\u0E01\u0E31\u0E1A"),
+                            QStringLiteral("\u0E01\u0E32\u0E23"),
+                            QStringLiteral("\u0E17\u0E33\u0E07\u0E32\u0E19"),
+                            QStringLiteral("\u0E02\u0E2D\u0E07"),
+                            QStringLiteral("\u0E19\u0E31\u0E01\u0E28\u0E36\u0E01\u0E29\u0E32")};
+    const QString sentence = words.join(QString());
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, sentence);
+    if (finder.toNextBoundary() == sentence.size())
+        QSKIP("This Qt finds no Thai word breaks (it is built without a Thai dictionary).");
+    const QRegularExpression wholeWords(QStringLiteral("^(%1)+$").arg(words.join(QLatin1Char('|'))));
+    const QString text = QStringList(6, sentence).join(QString());
+    for (double width = 60; width <= 200; width += 35) {
+        const layout::Paragraph paragraph({{text, layout::TextStyle{}}});
+        std::vector<layout::PageItem> items;
+        paragraph.draw(0, 0, width, pdf::reportMetrics(), items);
+        std::map<double, QString> lines; // baseline -> text in reading order
+        for (const auto &item : quillmark::testing::itemsOf<layout::TextItem>(items))
+            lines[item.baseline] += item.text;
+        QVERIFY(lines.size() > 2);
+        QString joined;
+        for (const auto &[baseline, line] : lines) {
+            QVERIFY2(wholeWords.match(line).hasMatch(),
+                     qPrintable(QStringLiteral("%1: %2").arg(width).arg(line)));
+            joined += line;
+        }
+        QCOMPARE(joined, text);
+    }
 }
 
 void TestReportPdf::longChineseParagraphWrapsInsideTheMargins()
@@ -686,26 +975,26 @@ void TestReportPdf::longChineseParagraphWrapsInsideTheMargins()
 
 void TestReportPdf::placeholderForCharactersNoFontHolds()
 {
-    // U+0378 is unassigned and U+10FFFD a private-use character: no font holds them.
+    // U+0378 is unassigned and U+10FFFD a private-use character: no font holds them; nor does
+    // any hold U+1DFA, a mark, so its letter goes into the box with it.
     Json document = project(Json::array());
-    document["settings"]["title"] = "Fee \u0378500 paid \U0010FFFD ok";
+    document["settings"]["title"] = "Fee \u0378500 paid \U0010FFFD ok q\u1DFA";
     document["settings"]["studentName"] = "Zo\u00EB\u2003M\u00FCller";  // an em space between the names
     document["settings"]["companyName"] = "Smith (Pvt) \\ Sons \u00A9"; // bytes PDF strings escape
     const PdfFile pdf(buildReportPdf(document));
     const QStringList lines = pdf.pageLines().value(0);
-    // The rest of the text is unchanged; the two characters are boxes, not text.
-    QVERIFY2(lines.first().startsWith(QStringLiteral("Daily Work Report - Fee")), qPrintable(lines.first()));
-    QVERIFY(lines.first().contains(QLatin1String("500 paid")));
-    QVERIFY(lines.first().endsWith(QLatin1String("ok")));
-    QVERIFY(!lines.first().contains(QChar(0x0378)));
-    QVERIFY(!lines.first().contains(QLatin1Char('?')));
+    // The two characters are drawn as boxes, and the text layer still holds them where they stand.
+    QCOMPARE(lines.first(), QStringLiteral("Daily Work Report - Fee \u0378500 paid \U0010FFFD ok q\u1DFA"));
     QVERIFY(lines.contains(QStringLiteral("Zo\u00EB M\u00FCller")));
     QVERIFY(lines.contains(QStringLiteral("Smith (Pvt) \\ Sons \u00A9")));
-    QCOMPARE(fontRows(pdf).size(), 1); // Helvetica-Bold alone: a box needs no font
+    // No embedded font: a box's text rides on an invisible blank of the standard font.
+    for (const FontRow &font : fontRows(pdf))
+        QVERIFY2(!font.embedded, qPrintable(font.name));
+    QCOMPARE(pdf.uncompressed().count("/ActualText"), 3);
 
     // Each box is a stroked rectangle with its diagonals, in the title's blue.
     const QByteArray content = pdf.uncompressed();
-    QCOMPARE(content.count(" re\n"), 2);
+    QCOMPARE(content.count(" re\n"), 3);
     const qsizetype box = content.indexOf(" re\n");
     const qsizetype stroke = content.lastIndexOf(" RG\n", box);
     QVERIFY(stroke > 0);
@@ -717,7 +1006,8 @@ void TestReportPdf::placeholderForCharactersNoFontHolds()
 void TestReportPdf::everyUnicodePlane()
 {
     // Characters of every plane, controls and invisible tags: the report is made and valid; what a
-    // font holds is read back, the rest are boxes, and controls and tags take no room.
+    // font holds is read back, the rest are boxes, and controls and tags take no room; U+0085
+    // (next line) breaks the line.
     const std::string text =
         "A\u0100\u4E2D\U00010000\U0001F600\U00020000\U000E0001\U000FFFFD\U0010FFFD\u0007\u0085Z";
     Json day = entry(1, text);
@@ -731,7 +1021,8 @@ void TestReportPdf::everyUnicodePlane()
     const QString title = pdf.pageLines().value(0).first();
     QVERIFY2(title.startsWith(QStringLiteral("Daily Work Report - A\u0100\u4E2D")), qPrintable(title));
     QVERIFY2(title.contains(QStringLiteral("\U0001F600")), qPrintable(title));
-    QVERIFY2(title.endsWith(QLatin1String("Z")), qPrintable(title));
+    QVERIFY2(title.endsWith(QStringLiteral("\U0010FFFD")), qPrintable(title));
+    QCOMPARE(pdf.pageLines().value(0).value(1), QStringLiteral("Z"));
 }
 
 void TestReportPdf::manyEntries()

@@ -1,7 +1,7 @@
 #pragma once
 
-// Runs the PDF readers the tests use (poppler's pdftotext, pdffonts and pdfinfo, and qpdf): the
-// command-line tools of the machine the tests run on.
+// Runs the PDF readers the tests use (poppler's pdftotext, pdffonts and pdfinfo, MuPDF's mutool and
+// qpdf): the command-line tools of the machine the tests run on.
 //
 // A Windows build of the tests made on Linux runs under Wine, where these readers are the Linux
 // programs. Wine starts a Linux program given its full path, but hands back no handle that tells

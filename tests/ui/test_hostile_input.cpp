@@ -429,8 +429,9 @@ void TestHostileInput::everyPageSurvivesHostileWorkspaces_data()
     QTest::newRow("BOM before JSON") << doc("\xEF\xBB\xBF" + good) << saved;
     QTest::newRow("invalid UTF-8 in a string")
         << doc(withRawValue("/weeks/0/title", "\"bad \xC3\x28 \xFF text\"")) << unreadable;
+    // A lone surrogate escape names no character: read as U+FFFD, the project opens and saves.
     QTest::newRow("lone surrogate escape")
-        << doc(withRawValue("/weeks/0/entries/0/title", "\"\\ud800\"")) << unreadable;
+        << doc(withRawValue("/weeks/0/entries/0/title", "\"\\ud800\"")) << saved;
     QTest::newRow("NUL escaped in a title")
         << doc(withValue("/weeks/0/entries/0/title", std::string("a\0b", 3))) << saved;
     QTest::newRow("top level array") << doc("[]") << unreadable;

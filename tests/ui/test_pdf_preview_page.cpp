@@ -243,6 +243,72 @@ private Q_SLOTS:
         QCOMPARE(style.color, color);
     }
 
+    void rightToLeftSummaryAsInThePdf()
+    {
+        // As in the PDF: a text whose first strong letter is Hebrew runs right to left from the
+        // right edge, and the bracket it starts with, drawn at the right, is mirrored; a Latin
+        // text stays at the left edge.
+        const QString hebrew = QStringLiteral("(\u05E9\u05DC\u05D1 \u05D0) \u05E2\u05D1\u05D5\u05D3\u05D4");
+        QVERIFY(writeBytes(m_home->projects() + QStringLiteral("/Directions.json"),
+                           "{\"weeks\": [{\"week\": 1, \"weekSummary\": \"" + hebrew.toUtf8() +
+                               "\"}, {\"week\": 2, \"weekSummary\": \"Plain summary.\"}]}"));
+        PdfPreviewPage *page = open(QStringLiteral("Directions"));
+        QVERIFY(page->sheet());
+        // The columns and rows of a widget's picture that hold dark ink.
+        struct Ink
+        {
+            int left = -1;
+            int right = -1;
+            QImage image;
+        };
+        auto inkOf = [](const QString &text, const ReportSheet *sheet) {
+            Ink ink;
+            for (SheetText *widget : sheet->findChildren<SheetText *>()) {
+                if (widget->text() != text)
+                    continue;
+                ink.image = widget->grab().toImage();
+                for (int x = 0; x < ink.image.width(); ++x) {
+                    for (int y = 0; y < ink.image.height(); ++y) {
+                        if (qGray(ink.image.pixel(x, y)) < 100) {
+                            if (ink.left < 0)
+                                ink.left = x;
+                            ink.right = x;
+                        }
+                    }
+                }
+            }
+            return ink;
+        };
+        const Ink rtl = inkOf(hebrew, page->sheet());
+        const Ink ltr = inkOf(QStringLiteral("Plain summary."), page->sheet());
+        QVERIFY(rtl.left >= 0 && ltr.left >= 0);
+        const int width = rtl.image.width();
+        QVERIFY2(rtl.right > width - width / 20 && rtl.left > width / 2,
+                 qPrintable(QStringLiteral("%1 to %2 of %3").arg(rtl.left).arg(rtl.right).arg(width)));
+        QVERIFY2(ltr.left < width / 20, qPrintable(QString::number(ltr.left)));
+
+        // The rightmost glyph is the opening bracket, mirrored: its ends stand left of its middle,
+        // as in ")".
+        auto rightmostInk = [&](int y) {
+            for (int x = rtl.image.width() - 1; x >= 0; --x)
+                if (qGray(rtl.image.pixel(x, y)) < 100)
+                    return x;
+            return -1;
+        };
+        int top = -1; // the first row of the bracket's middle, its rightmost part
+        for (int y = 0; y < rtl.image.height() && top < 0; ++y)
+            if (rightmostInk(y) >= rtl.right - 1)
+                top = y;
+        QVERIFY(top >= 0);
+        int highest = -1;
+        for (int y = 0; y < rtl.image.height() && highest < 0; ++y)
+            if (rightmostInk(y) > rtl.right - rtl.image.height() / 4)
+                highest = y;
+        QVERIFY2(highest < top,
+                 qPrintable(QStringLiteral("bracket ends at %1, middle from %2").arg(highest).arg(top)));
+        QVERIFY(rightmostInk(highest) < rtl.right);
+    }
+
     void dayCardsFillTheSheetWidth()
     {
         writeProject();

@@ -19,7 +19,7 @@ void FontMetrics::shape(const QString &text, qsizetype begin, qsizetype end, Fon
         const auto cluster = static_cast<std::uint32_t>(i);
         const char32_t cp = codePointAt(text, i, end);
         if (const unsigned char byte = winAnsiByte(cp))
-            out.push_back({kStandardFace, byte, cluster, advance(weight, byte), 0, 0});
+            out.push_back({kStandardFace, byte, cluster, static_cast<float>(advance(weight, byte)), 0, 0});
         else
             out.push_back({isInvisible(cp) ? kInvisibleFace : kNoFace, 0, cluster, 0, 0, 0});
     }

@@ -37,9 +37,11 @@ struct ShapedGlyph
     FaceId face = kStandardFace;
     std::uint32_t glyph = 0;
     std::uint32_t cluster = 0; // index of the first UTF-16 code unit of the glyph's cluster
-    double advance = 0;
-    double xOffset = 0;
-    double yOffset = 0;
+    // Single precision is ample for thousandths of the font size, and a long report holds
+    // millions of glyphs.
+    float advance = 0;
+    float xOffset = 0;
+    float yOffset = 0;
 };
 
 class FontMetrics
@@ -57,6 +59,10 @@ public:
     // default gives every other character a placeholder (kNoFace, one glyph per code point).
     virtual void shape(const QString &text, qsizetype begin, qsizetype end, FontWeight weight,
                        bool rightToLeft, std::vector<ShapedGlyph> &out) const;
+
+    // The glyph of a blank in a fallback face, or 0 when it has none (or the metrics cannot say):
+    // a blank between words of that face is then drawn in it.
+    virtual std::uint32_t blankGlyph(FaceId) const { return 0; }
 
     // Width in points of WinAnsi `bytes` drawn in `style`.
     double textWidth(const TextStyle &style, std::string_view bytes) const;

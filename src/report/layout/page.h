@@ -35,9 +35,11 @@ struct PageGeometry
 struct PlacedGlyph
 {
     std::uint32_t glyph = 0;
-    double advance = 0;
-    double xOffset = 0;
-    double yOffset = 0;
+    // Single precision is ample for thousandths of the font size, and a long report holds
+    // millions of glyphs.
+    float advance = 0;
+    float xOffset = 0;
+    float yOffset = 0;
     std::uint32_t textBegin = 0;
     std::uint32_t textLength = 0;
 };
@@ -67,6 +69,9 @@ struct PlaceholderItem
     double height = 0;
     double lineWidth = 0;
     Color color;
+    // The characters the box stands for, which the text layer gives back (on the first box of a
+    // cluster drawn as several).
+    QString text;
 };
 
 // A rectangle with optionally rounded corners, filled and/or outlined.

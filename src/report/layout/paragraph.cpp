@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 namespace quillmark::layout {
 
@@ -18,23 +19,19 @@ constexpr double kPlaceholderAdvance = 0.6;
 constexpr double kPlaceholderTop = 0.8; // box top above the baseline, in font sizes
 constexpr double kPlaceholderLineWidth = 1.0 / 16;
 
-// From here on lie the scripts written without blanks between words (CJK radicals, kana,
-// ideographs, Hangul, fullwidth forms) and beyond them emoji. Between two other characters a line
-// breaks at blanks only, as it always has; next to one of these, also at Unicode's break
-// opportunities.
-constexpr char16_t kWrapsWithoutBlanks = 0x2E80;
-
 char32_t codePointAt(const QString &s, qsizetype &i)
 {
     return layout::codePointAt(s, i, s.size());
 }
 
-// The embedding level of each code unit of `text` by the
-// Unicode bidirectional algorithm; each line (between "\n") is a paragraph of its own. Lines run
-// left to right, as the report's preview shows them, and right-to-left runs are reversed in them.
-void bidiLevels(const QString &text, std::vector<std::uint8_t> &levels)
+// The embedding level of each code unit of `text` by the Unicode bidirectional algorithm, and the
+// first code unit of each of its right-to-left lines. Each line (between "\n") is a paragraph of
+// its own, in the direction of its first strong character (rules P2 and P3), left to right when it
+// has none; the preview lays out each line the same way.
+void bidiLevels(const QString &text, std::vector<std::uint8_t> &levels, std::vector<std::uint32_t> &rtlLines)
 {
     levels.assign(std::size_t(text.size()), 0);
+    rtlLines.clear();
     std::vector<FriBidiChar> chars;
     std::vector<qsizetype> unitOf; // first code unit of each code point
     std::vector<FriBidiCharType> types;
@@ -58,10 +55,21 @@ void bidiLevels(const QString &text, std::vector<std::uint8_t> &levels)
             out.resize(chars.size());
             fribidi_get_bidi_types(chars.data(), length, types.data());
             fribidi_get_bracket_types(chars.data(), length, types.data(), brackets.data());
-            FriBidiParType direction = FRIBIDI_PAR_LTR;
+            bool rightToLeft = false;
+            for (const FriBidiCharType type : types) {
+                if (FRIBIDI_IS_ISOLATE(type))
+                    break; // what an isolate holds does not count (and is rare in typed text)
+                if (FRIBIDI_IS_LETTER(type)) {
+                    rightToLeft = FRIBIDI_IS_RTL(type);
+                    break;
+                }
+            }
+            if (rightToLeft)
+                rtlLines.push_back(static_cast<std::uint32_t>(lineStart));
+            FriBidiParType direction = rightToLeft ? FRIBIDI_PAR_RTL : FRIBIDI_PAR_LTR;
             if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), length, &direction,
                                                     out.data()) == 0)
-                std::fill(out.begin(), out.end(), FriBidiLevel(0));
+                std::fill(out.begin(), out.end(), FriBidiLevel(rightToLeft ? 1 : 0));
             for (std::size_t c = 0; c < chars.size(); ++c) {
                 const qsizetype end = c + 1 < chars.size() ? unitOf[c + 1] : lineEnd;
                 for (qsizetype u = unitOf[c]; u < end; ++u)
@@ -72,17 +80,14 @@ void bidiLevels(const QString &text, std::vector<std::uint8_t> &levels)
     }
 }
 
-// Break opportunities by Unicode's line breaking rules, kept only next to a character of the
-// scripts that are written without blanks, and after a zero width space.
+// Break opportunities by Unicode's line breaking rules (with word breaks for Thai), before each
+// code unit.
 std::vector<bool> breakOpportunities(const QString &text)
 {
     std::vector<bool> result(std::size_t(text.size()) + 1, false);
     QTextBoundaryFinder finder(QTextBoundaryFinder::Line, text);
     for (qsizetype at = finder.toNextBoundary(); at > 0 && at < text.size(); at = finder.toNextBoundary()) {
-        if (!(finder.boundaryReasons() & QTextBoundaryFinder::BreakOpportunity))
-            continue;
-        const char16_t before = text.at(at - 1).unicode();
-        if (before >= kWrapsWithoutBlanks || before == 0x200B || text.at(at).unicode() >= kWrapsWithoutBlanks)
+        if (finder.boundaryReasons() & QTextBoundaryFinder::BreakOpportunity)
             result[std::size_t(at)] = true;
     }
     return result;
@@ -106,6 +111,15 @@ Paragraph::Paragraph(std::vector<TextRun> runs, Alignment alignment) : m_alignme
                         continue; // "\r\n" is one line break
                     cp = U'\n';
                 }
+                if (cp == 0x2028 || cp == 0x2029 || cp == 0x85 || cp == 0x0B || cp == 0x0C)
+                    cp = U'\n'; // the other mandatory breaks of the line breaking rules
+                if (cp == U'\t') {
+                    // A tab is four blanks, as in the preview.
+                    for (int blank = 0; blank < 4; ++blank)
+                        if (!take(static_cast<std::uint32_t>(r), U' ', encodeCodePoint(U' ')))
+                            return;
+                    continue;
+                }
                 const EncodedCodePoint encoded = encodeCodePoint(cp);
                 if (encoded.kind != GlyphKind::None && !take(static_cast<std::uint32_t>(r), cp, encoded))
                     return;
@@ -117,7 +131,8 @@ Paragraph::Paragraph(std::vector<TextRun> runs, Alignment alignment) : m_alignme
     if (text->styles.empty())
         text->styles.push_back(TextStyle{});
 
-    forEachCodePoint([&](std::uint32_t run, char32_t, const EncodedCodePoint &encoded) {
+    QString plain; // WinAnsi text: one code unit per unit, for the break opportunities
+    forEachCodePoint([&](std::uint32_t run, char32_t cp, const EncodedCodePoint &encoded) {
         if (encoded.kind == GlyphKind::Placeholder) {
             text->shaped = true;
             return false;
@@ -127,10 +142,14 @@ Paragraph::Paragraph(std::vector<TextRun> runs, Alignment alignment) : m_alignme
         unit.kind = encoded.kind;
         unit.byte = encoded.byte;
         text->units.push_back(unit);
+        plain.append(QChar(char16_t(encoded.kind == GlyphKind::Space ? U' ' : cp)));
         return true;
     });
     if (!text->shaped) {
         m_end = text->units.size();
+        const std::vector<bool> breaks = breakOpportunities(plain);
+        for (std::size_t i = 0; i < text->units.size(); ++i)
+            text->units[i].breakBefore = breaks[i];
     } else {
         text->units.clear();
         forEachCodePoint([&](std::uint32_t run, char32_t cp, const EncodedCodePoint &encoded) {
@@ -146,7 +165,7 @@ Paragraph::Paragraph(std::vector<TextRun> runs, Alignment alignment) : m_alignme
             text->runOf.insert(text->runOf.end(), std::size_t(text->text.size() - before), run);
             return true;
         });
-        bidiLevels(text->text, text->levels);
+        bidiLevels(text->text, text->levels, text->rtlLines);
         text->breakAt = breakOpportunities(text->text);
     }
     m_text = std::move(text);
@@ -209,7 +228,9 @@ void Paragraph::shapeText(const FontMetrics &metrics) const
             unit.level = level;
             unit.breakBefore = t.breakAt[cluster];
             const FaceId face = t.glyphs[g].face;
-            if (face == kNoFace)
+            if (clusterEnd == cluster + 1 && s.at(cluster).unicode() == 0xAD)
+                unit.kind = GlyphKind::SoftHyphen;
+            else if (face == kNoFace)
                 unit.kind = GlyphKind::Placeholder;
             else if (face == kInvisibleFace)
                 unit.kind = GlyphKind::None;
@@ -251,6 +272,7 @@ double Paragraph::unitWidth(const std::vector<Unit> &units, std::size_t i, const
     case GlyphKind::Placeholder:
         return style.size * kPlaceholderAdvance * (glyphEnd(units, i) - unit.glyphBegin);
     case GlyphKind::LineBreak:
+    case GlyphKind::SoftHyphen:
     case GlyphKind::None:
         break;
     }
@@ -283,8 +305,9 @@ std::vector<Paragraph::Line> Paragraph::lines(double width, const FontMetrics &m
     std::vector<Line> result;
     double total = 0;
     // Adds a line; true once the lines are taller than asked for.
-    auto finish = [&](std::size_t begin, std::size_t end, std::size_t next, double lineWidth) {
-        result.push_back({begin, end, next, lineWidth, lineFontSize(units, begin, end)});
+    auto finish = [&](std::size_t begin, std::size_t end, std::size_t next, double lineWidth,
+                      bool hyphen = false) {
+        result.push_back({begin, end, next, lineWidth, lineFontSize(units, begin, end), hyphen});
         total += result.back().height();
         return total > maxHeight;
     };
@@ -296,6 +319,7 @@ std::vector<Paragraph::Line> Paragraph::lines(double width, const FontMetrics &m
         bool haveBreak = false;     // where a soft break may go: a blank or an opportunity after content
         std::size_t breakEnd = 0;
         double breakWidth = 0;
+        bool breakHyphen = false; // the break comes after a soft hyphen
         std::size_t i = pos;
         for (; i < last; ++i) {
             const Unit &u = units[i];
@@ -309,14 +333,21 @@ std::vector<Paragraph::Line> Paragraph::lines(double width, const FontMetrics &m
                     haveBreak = true;
                     breakEnd = i;
                     breakWidth = contentWidth;
+                    breakHyphen = false;
                 }
                 widthWithBlanks += w;
                 continue;
             }
             if (u.breakBefore && i > pos && units[i - 1].kind != GlyphKind::Space) {
-                haveBreak = true;
-                breakEnd = i;
-                breakWidth = contentWidth;
+                // After a soft hyphen the line ends with a hyphen, which must fit too.
+                const bool hyphen = units[i - 1].kind == GlyphKind::SoftHyphen;
+                const double withHyphen = contentWidth + (hyphen ? hyphenWidth(units[i - 1], metrics) : 0);
+                if (withHyphen <= width + kLayoutEpsilon) {
+                    haveBreak = true;
+                    breakEnd = i;
+                    breakWidth = withHyphen;
+                    breakHyphen = hyphen;
+                }
             }
             if (i > pos && widthWithBlanks + w > width + kLayoutEpsilon)
                 break;
@@ -343,7 +374,7 @@ std::vector<Paragraph::Line> Paragraph::lines(double width, const FontMetrics &m
             std::size_t next = breakEnd;
             while (next < last && units[next].kind == GlyphKind::Space)
                 ++next;
-            if (finish(pos, breakEnd, next, breakWidth))
+            if (finish(pos, breakEnd, next, breakWidth, breakHyphen))
                 return result;
             pos = next;
         } else {
@@ -406,6 +437,26 @@ SplitResult Paragraph::split(double width, double heightLeft, double fullHeight,
     return SplitResult::parts(std::move(head), std::move(tail));
 }
 
+double Paragraph::hyphenWidth(const Unit &unit, const FontMetrics &metrics) const
+{
+    const TextStyle &style = m_text->styles[unit.run];
+    return metrics.advance(style.weight, '-') * style.size / 1000.0;
+}
+
+bool Paragraph::rightToLeftAt(std::uint32_t textPosition) const
+{
+    const auto &starts = m_text->rtlLines;
+    if (starts.empty() || !m_text->shaped)
+        return false;
+    const auto after = std::upper_bound(starts.begin(), starts.end(), textPosition);
+    if (after == starts.begin())
+        return false;
+    // The right-to-left line that starts last before the position: the position lies on it unless
+    // a line break comes between.
+    const qsizetype lineEnd = m_text->text.indexOf(QLatin1Char('\n'), qsizetype(*(after - 1)));
+    return lineEnd < 0 || lineEnd >= qsizetype(textPosition);
+}
+
 // The units of a line in the order they are drawn, left to right: runs of higher embedding levels
 // are reversed, from the highest level down to the lowest odd one (rule L2). Blanks at the end of
 // the line take the line's base level (rule L1).
@@ -419,7 +470,7 @@ std::vector<std::size_t> Paragraph::visualOrder(const std::vector<Unit> &units, 
     std::vector<std::uint8_t> levels(end - begin);
     std::uint8_t highest = 0;
     std::uint8_t lowestOdd = 0xFF;
-    const std::uint8_t base = 0; // lines run left to right
+    const std::uint8_t base = rightToLeftAt(units[begin].textBegin) ? 1 : 0;
     bool trailing = true;
     for (std::size_t i = end; i-- > begin;) {
         trailing = trailing && units[i].kind == GlyphKind::Space;
@@ -458,13 +509,38 @@ void Paragraph::draw(double x, double y, double width, const FontMetrics &metric
             top + (Paragraph::kLineSpacing * size - (kFontAscent + kFontDescent) * size / 1000) / 2 +
             kFontAscent * size / 1000;
         double pen = x;
-        if (m_alignment == Alignment::Center)
+        if (m_alignment == Alignment::Center) {
             pen += (width - line.width) / 2;
+        }
+        const bool rightToLeft =
+            t.shaped && line.begin < line.end && rightToLeftAt(units[line.begin].textBegin);
+        const double hyphen = line.hyphen ? hyphenWidth(units[line.end - 1], metrics) : 0;
+        if (m_alignment != Alignment::Center && rightToLeft) {
+            // Right-to-left text stands at the right edge; blanks that end the line in reading
+            // order stand at its left.
+            double drawn = hyphen;
+            for (std::size_t i = line.begin; i < line.end; ++i)
+                drawn += unitWidth(units, i, metrics);
+            pen += width - drawn;
+        }
+        std::vector<std::pair<std::size_t, PageItem>> lineItems;
+        // The hyphen of a line broken after a soft hyphen, at the line's end in reading order.
+        auto drawHyphen = [&](double at) {
+            const Unit &u = units[line.end - 1];
+            TextItem item;
+            item.x = at;
+            item.baseline = baseline;
+            item.style = t.styles[u.run];
+            item.bytes = "-";
+            if (t.shaped)
+                lineItems.emplace_back(line.end - 1, std::move(item));
+            else
+                out.push_back(std::move(item));
+        };
 
         // The items of the line, each with the reading position of its first unit: they are
         // placed in drawing order but written in reading order, so that a reader that takes text
         // in the order it was written (copying, extraction) gets it as typed.
-        std::vector<std::pair<std::size_t, PageItem>> lineItems;
         TextItem pending;
         std::size_t pendingKey = 0;
         std::uint8_t pendingLevel = 0;
@@ -500,6 +576,10 @@ void Paragraph::draw(double x, double y, double width, const FontMetrics &metric
         };
         const std::vector<std::size_t> order =
             t.shaped ? visualOrder(units, line.begin, line.end) : std::vector<std::size_t>();
+        if (line.hyphen && rightToLeft) {
+            drawHyphen(pen);
+            pen += hyphen;
+        }
         for (std::size_t k = 0; k < line.end - line.begin; ++k) {
             const std::size_t i = t.shaped ? order[k] : line.begin + k;
             const Unit &u = units[i];
@@ -509,18 +589,42 @@ void Paragraph::draw(double x, double y, double width, const FontMetrics &metric
                 flush();
                 const double boxWidth = style.size * kPlaceholderWidth;
                 const double boxAdvance = style.size * kPlaceholderAdvance;
+                const std::uint32_t clusterEnd =
+                    i + 1 < units.size() ? units[i + 1].textBegin : std::uint32_t(t.text.size());
+                QString text = t.shaped ? t.text.mid(u.textBegin, clusterEnd - u.textBegin) : QString();
                 for (double at = pen; at < pen + advance - boxAdvance / 2; at += boxAdvance)
-                    lineItems.emplace_back(
-                        i, PlaceholderItem{at + (boxAdvance - boxWidth) / 2,
-                                           baseline - kPlaceholderTop * style.size, boxWidth, style.size,
-                                           style.size * kPlaceholderLineWidth, style.color});
+                    lineItems.emplace_back(i,
+                                           PlaceholderItem{at + (boxAdvance - boxWidth) / 2,
+                                                           baseline - kPlaceholderTop * style.size, boxWidth,
+                                                           style.size, style.size * kPlaceholderLineWidth,
+                                                           style.color, std::exchange(text, {})});
             } else if (u.kind == GlyphKind::Char || u.kind == GlyphKind::Space) {
                 const std::uint32_t firstGlyph = u.glyphBegin;
                 const std::uint32_t lastGlyph = t.shaped ? glyphEnd(units, i) : firstGlyph;
                 const FaceId face = t.shaped ? t.glyphs[firstGlyph].face : kStandardFace;
                 const bool rightToLeft = u.level % 2 == 1;
                 const bool empty = pending.bytes.empty() && pending.glyphs.empty();
-                if (!empty && (!(pending.style == style) || pending.face != face || pendingLevel != u.level))
+                // A blank after a word of a fallback face goes into its run, drawn with that face's
+                // blank at the standard one's width: no change of font for it.
+                if (u.kind == GlyphKind::Space && t.shaped && face == kStandardFace &&
+                    !pending.glyphs.empty() && pending.style == style && pendingLevel == u.level) {
+                    if (const std::uint32_t blank = metrics.blankGlyph(pending.face)) {
+                        const std::uint32_t clusterEnd =
+                            i + 1 < units.size() ? units[i + 1].textBegin : std::uint32_t(t.text.size());
+                        pieceOfGlyph.push_back(static_cast<std::uint32_t>(pieces.size()));
+                        pieces.push_back({u.textBegin, clusterEnd - u.textBegin});
+                        pending.glyphs.push_back({blank, static_cast<float>(advance * 1000 / style.size), 0,
+                                                  0, 0, clusterEnd - u.textBegin});
+                        pendingKey = std::min(pendingKey, i);
+                        pen += advance;
+                        continue;
+                    }
+                }
+                // Standard-font bytes read in the order they are written: right to left, each
+                // character is an item of its own, so that the items are written in reading order.
+                const bool alone = t.shaped && face == kStandardFace && rightToLeft;
+                if (!empty &&
+                    (alone || !(pending.style == style) || pending.face != face || pendingLevel != u.level))
                     flush();
                 if (pending.bytes.empty() && pending.glyphs.empty()) {
                     pending.x = pen;
@@ -554,6 +658,8 @@ void Paragraph::draw(double x, double y, double width, const FontMetrics &metric
             pen += advance;
         }
         flush();
+        if (line.hyphen && !rightToLeft)
+            drawHyphen(pen);
         if (t.shaped)
             std::stable_sort(lineItems.begin(), lineItems.end(),
                              [](const auto &a, const auto &b) { return a.first < b.first; });

@@ -1,14 +1,18 @@
 #pragma once
 
-// A paragraph of styled text runs, wrapped at blanks to the available width. A "\n" in a run
-// starts a new line; a word wider than the whole line is broken between clusters so that no text
-// ever runs past the edge. Text without blanks (Chinese, Japanese, Korean) also wraps at the break
-// opportunities of Unicode's line breaking rules next to those characters. A paragraph splits
-// between its lines.
+// A paragraph of styled text runs, wrapped to the available width at the break opportunities of
+// Unicode's line breaking rules (blanks, after hyphens, between ideographs, between Thai words,
+// ...). A "\n" (or U+2028, U+2029, U+0085, a vertical tab or a form feed) in a run starts a new
+// line; a tab is four blanks; a soft hyphen takes no room and is drawn as a hyphen only where the
+// line breaks after it. A word wider than the whole line is broken between clusters so that no
+// text ever runs past the edge. A paragraph splits between its lines.
 //
 // Text that lies in the WinAnsi set is measured byte by byte with the standard fonts. Any other
-// text is ordered by the Unicode bidirectional algorithm and shaped by the metrics (font fallback,
-// ligatures, joining, marks) the first time the paragraph is measured; a paragraph is therefore
+// text is ordered by the Unicode bidirectional algorithm, each line (between "\n") in the direction
+// of its first strong character (a right-to-left line stands at the right edge unless it is
+// centred), and shaped
+// by the metrics (font fallback, ligatures, joining, marks, mirrored brackets in right-to-left
+// runs) the first time the paragraph is measured; a paragraph is therefore
 // measured with one metrics object only, and not from two threads at once.
 
 #include "report/layout/block.h"
@@ -44,6 +48,7 @@ public:
         std::size_t next = 0;  // first unit of the following line
         double width = 0;      // without blanks at the end
         double fontSize = 0;   // the largest font size on the line
+        bool hyphen = false;   // it ends at a soft hyphen, drawn as a hyphen (counted in `width`)
         double height() const { return fontSize * kLineSpacing; }
     };
 
@@ -78,8 +83,9 @@ private:
     };
     struct Text
     {
-        std::vector<TextStyle> styles; // one per run; never empty
-        bool shaped = false;           // holds characters outside the WinAnsi set
+        std::vector<TextStyle> styles;       // one per run; never empty
+        bool shaped = false;                 // holds characters outside the WinAnsi set
+        std::vector<std::uint32_t> rtlLines; // first code unit of each right-to-left line (shaped text)
         // WinAnsi text: the units, made at once. Shaped text: made by the first measurement.
         mutable std::vector<Unit> units;
         // Shaped text only:
@@ -99,6 +105,10 @@ private:
     std::uint32_t glyphEnd(const std::vector<Unit> &units, std::size_t unit) const;
     double unitWidth(const std::vector<Unit> &units, std::size_t unit, const FontMetrics &metrics) const;
     double lineFontSize(const std::vector<Unit> &units, std::size_t begin, std::size_t end) const;
+    // The width of the hyphen drawn for a soft hyphen where a line breaks after it.
+    double hyphenWidth(const Unit &unit, const FontMetrics &metrics) const;
+    // Whether the line (between "\n") that holds a code unit of the text runs right to left.
+    bool rightToLeftAt(std::uint32_t textPosition) const;
     std::vector<std::size_t> visualOrder(const std::vector<Unit> &units, std::size_t begin,
                                          std::size_t end) const;
 

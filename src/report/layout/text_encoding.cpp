@@ -89,6 +89,8 @@ EncodedCodePoint encodeCodePoint(char32_t codePoint)
         return {GlyphKind::LineBreak, 0};
     if (codePoint == U' ' || codePoint == U'\t' || actsAsSpace(codePoint))
         return {GlyphKind::Space, 0x20};
+    if (codePoint == 0xAD)
+        return {GlyphKind::SoftHyphen, '-'};
     if (const unsigned char byte = winAnsiByte(codePoint))
         return {GlyphKind::Char, byte};
     if (codePoint > 0xFF)

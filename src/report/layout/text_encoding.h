@@ -16,6 +16,7 @@ enum class GlyphKind : std::uint8_t {
     Space,       // a break opportunity, drawn as the byte 0x20
     Placeholder, // a code point the font cannot show: drawn as a crossed box
     LineBreak,   // "\n": starts a new line
+    SoftHyphen,  // U+00AD: takes no room, and is drawn as a hyphen where a line breaks after it
     None,        // a control character: not drawn and takes no room
 };
 

@@ -32,11 +32,11 @@ std::string hex4(unsigned value)
 
 // The six capital letters a subset font's name starts with, made from the glyphs it holds, so that
 // the same glyphs always give the same name and different subsets of one font differ.
-std::string subsetTag(const std::map<std::uint32_t, std::uint16_t> &cids)
+std::string subsetTag(const std::vector<EmbeddedFont::Code> &codes)
 {
     std::uint64_t hash = 1469598103934665603ull;
-    for (const auto &entry : cids) {
-        hash ^= entry.first;
+    for (const auto &code : codes) {
+        hash ^= std::get<0>(code);
         hash *= 1099511628211ull;
     }
     std::string tag;
@@ -45,6 +45,12 @@ std::string subsetTag(const std::map<std::uint32_t, std::uint16_t> &cids)
         hash /= 26;
     }
     return tag;
+}
+
+// A width rounded as the PDF writes it.
+double pdfWidth(double width)
+{
+    return std::round(width * 1000) / 1000;
 }
 
 std::string utf16Hex(const QString &text)
@@ -57,16 +63,15 @@ std::string utf16Hex(const QString &text)
 
 } // namespace
 
-EmbeddedFont::EmbeddedFont(const FallbackFont &font, const std::map<std::uint32_t, QString> &glyphText)
-    : m_font(font)
+EmbeddedFont::EmbeddedFont(const FallbackFont &font, const std::vector<Code> &codes) : m_font(font)
 {
     hb_subset_input_t *input = hb_subset_input_create_or_fail();
     if (!input)
         throw ReportError(QStringLiteral("Out of memory while embedding the font %1.").arg(font.path));
     hb_set_t *glyphs = hb_subset_input_glyph_set(input);
     hb_set_add(glyphs, 0); // .notdef stays glyph 0
-    for (const auto &entry : glyphText)
-        hb_set_add(glyphs, entry.first);
+    for (const Code &code : codes)
+        hb_set_add(glyphs, std::get<0>(code));
     hb_set_t *dropped = hb_subset_input_set(input, HB_SUBSET_SETS_DROP_TABLE_TAG);
     for (const hb_tag_t tag : kDroppedTables)
         hb_set_add(dropped, tag);
@@ -81,15 +86,17 @@ EmbeddedFont::EmbeddedFont(const FallbackFont &font, const std::map<std::uint32_
         throw ReportError(QStringLiteral("The font %1 could not be subset.").arg(font.path));
     }
     const hb_map_t *mapping = hb_subset_plan_old_to_new_glyph_mapping(plan);
-    for (const auto &[glyph, text] : glyphText) {
-        const hb_codepoint_t cid = hb_map_get(mapping, glyph);
-        if (cid == HB_MAP_VALUE_INVALID || cid > 0xFFFF)
+    m_gids.assign(codes.size() + 1, 0);
+    m_widths.assign(codes.size() + 1, pdfWidth(font.advance(0)));
+    for (std::size_t i = 0; i < codes.size() && i + 1 <= 0xFFFF; ++i) {
+        const auto &[glyph, text, extra] = codes[i];
+        const hb_codepoint_t gid = hb_map_get(mapping, glyph);
+        if (gid == HB_MAP_VALUE_INVALID || gid > 0xFFFF)
             continue;
-        const auto id = static_cast<std::uint16_t>(cid);
-        m_cids[glyph] = id;
-        m_widths[id] = int(std::lround(font.advance(glyph)));
-        if (!text.isEmpty())
-            m_unicode[id] = text;
+        const auto cid = static_cast<std::uint16_t>(i + 1);
+        m_gids[cid] = static_cast<std::uint16_t>(gid);
+        m_widths[cid] = pdfWidth(font.advance(glyph) + extra);
+        m_unicode[cid] = text;
     }
     hb_subset_plan_destroy(plan);
 
@@ -101,19 +108,12 @@ EmbeddedFont::EmbeddedFont(const FallbackFont &font, const std::map<std::uint32_
     hb_face_destroy(subset);
     if (m_program.empty())
         throw ReportError(QStringLiteral("The font %1 could not be subset.").arg(font.path));
-    m_name = subsetTag(m_cids) + '+' + font.postScriptName.toStdString();
+    m_name = subsetTag(codes) + '+' + font.postScriptName.toStdString();
 }
 
-std::uint16_t EmbeddedFont::cid(std::uint32_t glyph) const
+double EmbeddedFont::width(std::uint16_t cid) const
 {
-    const auto found = m_cids.find(glyph);
-    return found == m_cids.end() ? 0 : found->second;
-}
-
-int EmbeddedFont::width(std::uint32_t glyph) const
-{
-    const auto found = m_widths.find(cid(glyph));
-    return found == m_widths.end() ? 0 : found->second;
+    return cid < m_widths.size() ? m_widths[cid] : 0;
 }
 
 file::CompositeFont EmbeddedFont::object() const
@@ -131,8 +131,15 @@ file::CompositeFont EmbeddedFont::object() const
     font.ascent = scaled(m_font.ascent);
     font.descent = scaled(m_font.descent);
     font.widths = m_widths;
+    // CID -> glyph, two bytes each, big-endian.
+    font.cidToGid.reserve(m_gids.size() * 2);
+    for (const std::uint16_t gid : m_gids) {
+        font.cidToGid += char(gid >> 8);
+        font.cidToGid += char(gid & 0xFF);
+    }
 
-    // ToUnicode: one bfchar line per glyph that stands for characters, at most 100 per block.
+    // ToUnicode: one bfchar line per CID that stands for characters, at most 100 per block; the
+    // others are left out, which readers take as no text.
     std::string cmap = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
                        "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
                        "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"

@@ -3,8 +3,10 @@
 // A fallback font as the PDF embeds it: cut down with hb-subset to the glyphs the report draws and
 // written as a composite font (Type0 with Identity-H over a CIDFontType2 with the TrueType
 // outlines as FontFile2), with the glyphs' widths and a ToUnicode map so that copying and text
-// extraction give back the characters. In the subset, glyphs are renumbered from 0 and a glyph's
-// number is its CID.
+// extraction give back the characters. A CID is a glyph together with what it stands for at that
+// place, so that one glyph can read as different text in different clusters (the first glyph of
+// a cluster stands for the whole cluster, the others for nothing); a CIDToGIDMap takes the CIDs
+// to the subset's glyphs. CID 0 is the subset's .notdef and stands for nothing.
 
 #include "report/pdf/font_catalog.h"
 #include "report/pdf/pdf_file.h"
@@ -13,33 +15,36 @@
 
 #include <cstdint>
 #include <map>
+#include <tuple>
+#include <vector>
 
 namespace quillmark::pdf {
 
 class EmbeddedFont
 {
 public:
-    // `glyphText` holds every glyph the report draws in this font, with the characters it stands
-    // for (empty when it stands for none of its own, like the second glyph of a cluster).
-    // Throws ReportError when the font cannot be subset.
-    EmbeddedFont(const FallbackFont &font, const std::map<std::uint32_t, QString> &glyphText);
+    // A glyph of the font, the characters it stands for, and how much wider than the glyph it is
+    // in the text layer (thousandths of the font size: the room of the glyphs drawn after it that
+    // stand for nothing and are drawn outside the text).
+    using Code = std::tuple<std::uint32_t, QString, double>;
 
-    // The CID of one of the glyphs given to the constructor.
-    std::uint16_t cid(std::uint32_t glyph) const;
-    // Its width in the PDF (thousandths of the font size), which a glyph advances by unless the
-    // text says otherwise.
-    int width(std::uint32_t glyph) const;
+    // `codes[i]` is drawn as CID i + 1. Throws ReportError when the font cannot be subset.
+    EmbeddedFont(const FallbackFont &font, const std::vector<Code> &codes);
+
+    // The width in the PDF of a CID (thousandths of the font size), which a glyph advances by
+    // unless the text says otherwise. Written with three decimals, as the /W array gives it.
+    double width(std::uint16_t cid) const;
 
     // The font's objects as the file writes them.
     file::CompositeFont object() const;
 
 private:
     const FallbackFont &m_font;
-    std::map<std::uint32_t, std::uint16_t> m_cids; // glyph -> CID
-    std::map<std::uint16_t, int> m_widths;         // CID -> width
-    std::map<std::uint16_t, QString> m_unicode;    // CID -> characters
-    std::string m_program;                         // the subset TrueType font
-    std::string m_name;                            // subset tag + PostScript name
+    std::vector<std::uint16_t> m_gids;          // CID -> glyph of the subset
+    std::vector<double> m_widths;               // CID -> width
+    std::map<std::uint16_t, QString> m_unicode; // CID -> characters, for those that stand for some
+    std::string m_program;                      // the subset TrueType font
+    std::string m_name;                         // subset tag + PostScript name
 };
 
 } // namespace quillmark::pdf

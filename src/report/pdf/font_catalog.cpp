@@ -9,11 +9,13 @@
 #include <QFileInfo>
 #include <QTextBoundaryFinder>
 
+#include <fribidi.h>
 #include <hb-ot.h>
 #include <hb.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <memory>
 #include <mutex>
 
@@ -25,47 +27,101 @@ using layout::ShapedGlyph;
 
 namespace {
 
+constexpr FaceId kFirstFace = 1;
+
+// The fallback font list (fallback_fonts.txt), compiled in.
+constexpr char kFontList[] =
+#include "fallback_fonts.inc"
+    ;
+
 struct FontFile
 {
-    const char *fileName;
-    const char *debianFolder; // under /usr/share/fonts/truetype
+    QString path; // under /usr/share/fonts/truetype, e.g. "noto/NotoSansThai-Regular.ttf"
 };
 
-// The fallback font files, and the faces made of them, in the order they are tried.
-constexpr FontFile kFiles[] = {
-    {"DejaVuSans.ttf", "dejavu"},
-    {"DejaVuSans-Bold.ttf", "dejavu"},
-    {"Lohit-Devanagari.ttf", "lohit-devanagari"},
-    {"DroidSansFallbackFull.ttf", "droid"},
-    {"Symbola_hint.ttf", "ancient-scripts"},
-};
-
-struct FaceSpec
+// One line of the list: a regular file and a bold one (or the regular one drawn bold), and the
+// code points it is opened for (none listed: any).
+struct FontEntry
 {
-    int file;
-    bool strokedBold;
+    int regular = -1; // index into the files
+    int bold = -1;
+    bool strokedBold = false;
+    std::vector<std::pair<char32_t, char32_t>> ranges;
+
+    bool coversAny(const std::vector<char32_t> &codePoints) const
+    {
+        if (ranges.empty())
+            return true;
+        return std::any_of(codePoints.begin(), codePoints.end(), [&](char32_t cp) {
+            return std::any_of(ranges.begin(), ranges.end(),
+                               [cp](const auto &range) { return cp >= range.first && cp <= range.second; });
+        });
+    }
 };
 
-// Face ids 1 to 4 are the regular faces, 5 to 8 the bold ones.
-constexpr FaceSpec kFaces[] = {
-    {0, false}, {2, false}, {3, false}, {4, false}, // regular
-    {1, false}, {2, true},  {3, true},  {4, true},  // bold: only DejaVu Sans has a bold cut
+struct FontList
+{
+    std::vector<FontFile> files;
+    std::vector<FontEntry> entries;
 };
-constexpr FaceId kFirstFace = 1;
-constexpr std::size_t kFacesPerWeight = 4;
+
+// Reads the compiled-in list; it is checked by the tests, so a malformed line is only skipped.
+FontList parseFontList()
+{
+    FontList list;
+    const QStringList lines = QString::fromUtf8(kFontList).split(QLatin1Char('\n'));
+    for (const QString &line : lines) {
+        const QString trimmed = line.trimmed();
+        if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#')))
+            continue;
+        const QStringList fields = trimmed.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (fields.size() != 4)
+            continue;
+        FontEntry entry;
+        entry.regular = int(list.files.size());
+        list.files.push_back({fields[1]});
+        if (fields[2] == QLatin1String("-")) {
+            entry.bold = entry.regular;
+            entry.strokedBold = true;
+        } else {
+            entry.bold = int(list.files.size());
+            list.files.push_back({fields[2]});
+        }
+        if (fields[3] != QLatin1String("*")) {
+            for (const QString &range : fields[3].split(QLatin1Char(','))) {
+                const QStringList ends = range.split(QLatin1Char('-'));
+                bool firstOk = false;
+                bool lastOk = false;
+                const uint first = ends.value(0).toUInt(&firstOk, 16);
+                const uint last = ends.value(ends.size() - 1).toUInt(&lastOk, 16);
+                if (firstOk && lastOk && first <= last)
+                    entry.ranges.push_back({char32_t(first), char32_t(last)});
+            }
+        }
+        list.entries.push_back(std::move(entry));
+    }
+    return list;
+}
+
+const FontList &fontList()
+{
+    static const FontList list = parseFontList();
+    return list;
+}
 
 QString findFontFile(const FontFile &file)
 {
-    QStringList folders;
+    const QString fileName = QFileInfo(file.path).fileName();
+    QStringList candidates;
     if (QCoreApplication::instance()) {
         const QString programDir = QCoreApplication::applicationDirPath();
-        folders << programDir + QStringLiteral("/fonts")
-                << programDir + QStringLiteral("/../share/quillmark/fonts");
+        candidates << programDir + QStringLiteral("/fonts/") + fileName
+                   << programDir + QStringLiteral("/../share/quillmark/fonts/") + fileName;
     }
-    folders << QStringLiteral("/usr/share/fonts/truetype/") + QLatin1String(file.debianFolder)
-            << QStringLiteral("/usr/local/share/fonts");
-    for (const QString &folder : folders) {
-        const QString path = QDir::cleanPath(folder + QLatin1Char('/') + QLatin1String(file.fileName));
+    candidates << QStringLiteral("/usr/share/fonts/truetype/") + file.path
+               << QStringLiteral("/usr/local/share/fonts/") + fileName;
+    for (const QString &candidate : candidates) {
+        const QString path = QDir::cleanPath(candidate);
         if (QFileInfo(path).isFile())
             return path;
     }
@@ -141,25 +197,105 @@ std::uint32_t FallbackFont::glyphOf(char32_t codePoint) const
     return hb_font_get_nominal_glyph(font, codePoint, &glyph) ? glyph : 0;
 }
 
+namespace {
+
+void appendCoordinates(std::string &path, std::initializer_list<float> values, const char *op)
+{
+    char number[32];
+    for (const float value : values) {
+        // Plain decimals (PDF takes no exponents), to a hundredth of a font unit.
+        int length = std::snprintf(number, sizeof number, "%.2f", double(value));
+        while (length > 0 && number[length - 1] == '0')
+            --length;
+        if (length > 0 && number[length - 1] == '.')
+            --length;
+        path.append(number, std::size_t(length));
+        path += ' ';
+    }
+    path += op;
+    path += '\n';
+}
+
+hb_draw_funcs_t *outlineFunctions()
+{
+    static hb_draw_funcs_t *const functions = [] {
+        hb_draw_funcs_t *f = hb_draw_funcs_create();
+        hb_draw_funcs_set_move_to_func(
+            f,
+            [](hb_draw_funcs_t *, void *path, hb_draw_state_t *, float x, float y, void *) {
+                appendCoordinates(*static_cast<std::string *>(path), {x, y}, "m");
+            },
+            nullptr, nullptr);
+        hb_draw_funcs_set_line_to_func(
+            f,
+            [](hb_draw_funcs_t *, void *path, hb_draw_state_t *, float x, float y, void *) {
+                appendCoordinates(*static_cast<std::string *>(path), {x, y}, "l");
+            },
+            nullptr, nullptr);
+        // Quadratic curves reach us as cubic ones: HarfBuzz converts them when no function for
+        // them is set.
+        hb_draw_funcs_set_cubic_to_func(
+            f,
+            [](hb_draw_funcs_t *, void *path, hb_draw_state_t *, float x1, float y1, float x2, float y2,
+               float x, float y, void *) {
+                appendCoordinates(*static_cast<std::string *>(path), {x1, y1, x2, y2, x, y}, "c");
+            },
+            nullptr, nullptr);
+        hb_draw_funcs_set_close_path_func(
+            f,
+            [](hb_draw_funcs_t *, void *path, hb_draw_state_t *, void *) {
+                *static_cast<std::string *>(path) += "h\n";
+            },
+            nullptr, nullptr);
+        hb_draw_funcs_make_immutable(f);
+        return f;
+    }();
+    return functions;
+}
+
+} // namespace
+
+std::string FallbackFont::outline(std::uint32_t glyph) const
+{
+    std::string path;
+    hb_font_get_glyph_shape(font, glyph, outlineFunctions(), &path);
+    return path;
+}
+
 struct FontCatalog::Private
 {
-    std::once_flag loaded[std::size(kFiles)];
-    std::unique_ptr<FallbackFont> fonts[std::size(kFiles)];
+    const FontList &list = fontList();
+    std::unique_ptr<std::once_flag[]> loaded{new std::once_flag[list.files.size()]};
+    std::vector<std::unique_ptr<FallbackFont>> fonts{list.files.size()};
     std::vector<FaceId> regular;
     std::vector<FaceId> bold;
 
     const FallbackFont *file(int index)
     {
-        std::call_once(loaded[index], [&] { fonts[index] = loadFont(kFiles[index]); });
-        return fonts[index].get();
+        std::call_once(loaded[std::size_t(index)],
+                       [&] { fonts[std::size_t(index)] = loadFont(list.files[std::size_t(index)]); });
+        return fonts[std::size_t(index)].get();
+    }
+
+    // Face ids 1 to N are the regular faces of the N entries, N + 1 to 2N the bold ones.
+    const FontEntry *entry(FaceId face, bool *bold = nullptr) const
+    {
+        const std::size_t count = list.entries.size();
+        if (face < kFirstFace || face >= kFirstFace + 2 * count)
+            return nullptr;
+        const std::size_t index = face - kFirstFace;
+        if (bold)
+            *bold = index >= count;
+        return &list.entries[index % count];
     }
 };
 
 FontCatalog::FontCatalog() : d(new Private)
 {
-    for (std::size_t i = 0; i < kFacesPerWeight; ++i) {
+    const std::size_t count = d->list.entries.size();
+    for (std::size_t i = 0; i < count; ++i) {
         d->regular.push_back(static_cast<FaceId>(kFirstFace + i));
-        d->bold.push_back(static_cast<FaceId>(kFirstFace + kFacesPerWeight + i));
+        d->bold.push_back(static_cast<FaceId>(kFirstFace + count + i));
     }
 }
 
@@ -187,9 +323,11 @@ const std::vector<FaceId> &FontCatalog::fallbackFaces(FontWeight weight) const
 
 int FontCatalog::fileIndex(FaceId face) const
 {
-    if (face < kFirstFace || face >= kFirstFace + std::size(kFaces))
+    bool bold = false;
+    const FontEntry *entry = d->entry(face, &bold);
+    if (!entry)
         return -1;
-    return kFaces[face - kFirstFace].file;
+    return bold ? entry->bold : entry->regular;
 }
 
 const FallbackFont *FontCatalog::font(FaceId face) const
@@ -200,7 +338,15 @@ const FallbackFont *FontCatalog::font(FaceId face) const
 
 bool FontCatalog::strokedBold(FaceId face) const
 {
-    return fileIndex(face) >= 0 && kFaces[face - kFirstFace].strokedBold;
+    bool bold = false;
+    const FontEntry *entry = d->entry(face, &bold);
+    return entry && bold && entry->strokedBold;
+}
+
+bool FontCatalog::opensFor(FaceId face, const std::vector<char32_t> &codePoints) const
+{
+    const FontEntry *entry = d->entry(face);
+    return entry && entry->coversAny(codePoints);
 }
 
 namespace {
@@ -216,42 +362,107 @@ public:
     void shape(const QString &text, qsizetype begin, qsizetype end, FontWeight weight, bool rightToLeft,
                std::vector<ShapedGlyph> &out) const override
     {
-        // Each grapheme (a character with its marks) goes whole to one face; neighbours that go
-        // to the same face are shaped together.
+        // Each grapheme (a character with its marks) goes whole to one face. A word (between two
+        // break opportunities) that needs a fallback font for any of its letters goes whole to
+        // the first fallback face that holds them all, so that the letters of a word never mix
+        // typefaces; only when no face holds them all does each grapheme go its own way.
+        // Neighbours that go to the same face are shaped together.
+        struct Grapheme
+        {
+            qsizetype begin;
+            FaceId face;
+        };
+        std::vector<Grapheme> pieces;
         QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text.constData() + begin, end - begin);
-        FaceId runFace = layout::kStandardFace;
-        qsizetype runBegin = begin;
-        qsizetype at = begin;
         std::vector<char32_t> codePoints;
-        while (at < end) {
+        for (qsizetype at = begin; at < end;) {
             const qsizetype next =
-                std::max(at + 1, begin + std::max<qsizetype>(graphemes.toNextBoundary(), 0));
+                std::min(end, std::max(at + 1, begin + std::max<qsizetype>(graphemes.toNextBoundary(), 0)));
             codePoints.clear();
-            for (qsizetype i = at; i < std::min(next, end);)
+            for (qsizetype i = at; i < next;)
                 codePoints.push_back(layout::codePointAt(text, i, end));
-            const FaceId face = faceFor(weight, codePoints);
-            if (at > runBegin && face != runFace) {
-                shapeRun(text, runBegin, at, runFace, weight, rightToLeft, out);
-                runBegin = at;
-            }
-            runFace = face;
-            at = std::min(next, end);
+            pieces.push_back({at, faceFor(weight, codePoints, rightToLeft)});
+            at = next;
         }
-        if (at > runBegin)
-            shapeRun(text, runBegin, at, runFace, weight, rightToLeft, out);
+        QTextBoundaryFinder words(QTextBoundaryFinder::Line, text.constData() + begin, end - begin);
+        std::size_t piece = 0;
+        for (qsizetype wordBegin = begin; wordBegin < end && piece < pieces.size();) {
+            const qsizetype boundary = words.toNextBoundary();
+            const qsizetype wordEnd = boundary <= 0 ? end : std::min(end, begin + boundary);
+            std::size_t last = piece;
+            bool fallback = false;
+            while (last < pieces.size() && pieces[last].begin < wordEnd) {
+                fallback = fallback || (pieces[last].face != layout::kStandardFace &&
+                                        pieces[last].face != layout::kInvisibleFace);
+                ++last;
+            }
+            if (fallback && last - piece > 1) {
+                // Blanks and invisible characters keep their own face; so do brackets in
+                // right-to-left text, which are drawn mirrored on their own and read back better
+                // apart from the letters they enclose.
+                auto keepsOwnFace = [&](char32_t cp) {
+                    FriBidiChar mirror = 0;
+                    return cp == U' ' || layout::isInvisible(cp) ||
+                           (rightToLeft && fribidi_get_mirror_char(cp, &mirror));
+                };
+                codePoints.clear();
+                for (qsizetype i = pieces[piece].begin; i < wordEnd;) {
+                    const char32_t cp = layout::codePointAt(text, i, end);
+                    if (!keepsOwnFace(cp))
+                        codePoints.push_back(cp);
+                }
+                const FaceId face = codePoints.empty() ? layout::kNoFace : wholeWordFace(weight, codePoints);
+                if (face != layout::kNoFace) {
+                    for (std::size_t p = piece; p < last; ++p) {
+                        qsizetype at = pieces[p].begin;
+                        const qsizetype pieceEnd = p + 1 < pieces.size() ? pieces[p + 1].begin : end;
+                        const char32_t first = layout::codePointAt(text, at, end);
+                        if (!(at == pieceEnd && keepsOwnFace(first)))
+                            pieces[p].face = face;
+                    }
+                }
+            }
+            piece = last;
+            wordBegin = wordEnd;
+        }
+        qsizetype runBegin = begin;
+        for (std::size_t p = 1; p <= pieces.size(); ++p) {
+            if (p == pieces.size() || pieces[p].face != pieces[p - 1].face) {
+                const qsizetype runEnd = p == pieces.size() ? end : pieces[p].begin;
+                shapeRun(text, runBegin, runEnd, pieces[p - 1].face, weight, rightToLeft, out);
+                runBegin = runEnd;
+            }
+        }
+    }
+
+    std::uint32_t blankGlyph(FaceId face) const override
+    {
+        const FallbackFont *font = FontCatalog::instance().font(face);
+        return font ? font->glyphOf(U' ') : 0;
     }
 
 private:
-    FaceId faceFor(FontWeight weight, const std::vector<char32_t> &codePoints) const
+    FaceId faceFor(FontWeight weight, const std::vector<char32_t> &codePoints, bool rightToLeft) const
     {
-        if (std::all_of(codePoints.begin(), codePoints.end(),
-                        [](char32_t cp) { return layout::winAnsiByte(cp); }))
+        // In right-to-left text a bracket (or any character with a mirror image) is drawn
+        // mirrored, which the standard fonts cannot do by byte: a fallback font draws it, shaped
+        // right to left, and the text layer still reads the character typed.
+        const bool mirrored =
+            rightToLeft && std::any_of(codePoints.begin(), codePoints.end(), [](char32_t cp) {
+                FriBidiChar mirror = 0;
+                return fribidi_get_mirror_char(cp, &mirror) != 0;
+            });
+        if (!mirrored && std::all_of(codePoints.begin(), codePoints.end(),
+                                     [](char32_t cp) { return layout::winAnsiByte(cp); }))
             return layout::kStandardFace;
         if (std::all_of(codePoints.begin(), codePoints.end(), layout::isInvisible))
             return layout::kInvisibleFace;
         const FontCatalog &catalog = FontCatalog::instance();
-        FaceId partly = layout::kNoFace;
+        // A grapheme no face holds whole (a letter with a mark no font has) is a box: drawn in
+        // the face of its letter, the mark would be a gap.
         for (const FaceId face : catalog.fallbackFaces(weight)) {
+            if (!catalog.opensFor(face, codePoints))
+                continue;
             const FallbackFont *font = catalog.font(face);
             if (!font)
                 continue;
@@ -260,10 +471,24 @@ private:
                 all = all && (layout::isInvisible(cp) || font->glyphOf(cp) != 0);
             if (all)
                 return face;
-            if (partly == layout::kNoFace && font->glyphOf(codePoints.front()) != 0)
-                partly = face;
         }
-        return partly;
+        return layout::kNoFace;
+    }
+
+    // The first fallback face meant for some of a word's characters that holds them all, or
+    // kNoFace.
+    FaceId wholeWordFace(FontWeight weight, const std::vector<char32_t> &codePoints) const
+    {
+        const FontCatalog &catalog = FontCatalog::instance();
+        for (const FaceId face : catalog.fallbackFaces(weight)) {
+            if (!catalog.opensFor(face, codePoints))
+                continue;
+            const FallbackFont *font = catalog.font(face);
+            if (font && std::all_of(codePoints.begin(), codePoints.end(),
+                                    [font](char32_t cp) { return font->glyphOf(cp) != 0; }))
+                return face;
+        }
+        return layout::kNoFace;
     }
 
     void shapeRun(const QString &text, qsizetype begin, qsizetype end, FaceId face, FontWeight weight,
@@ -281,8 +506,8 @@ private:
                 } else {
                     for (qsizetype i = at; i < next; ++i) {
                         const unsigned char byte = layout::winAnsiByte(text.at(i).unicode());
-                        out.push_back(
-                            {face, byte, static_cast<std::uint32_t>(at), advance(weight, byte), 0, 0});
+                        out.push_back({face, byte, static_cast<std::uint32_t>(at),
+                                       static_cast<float>(advance(weight, byte)), 0, 0});
                     }
                 }
                 at = next;
@@ -316,8 +541,10 @@ private:
         out.reserve(first + count);
         for (const auto &[start, length] : clusters)
             for (unsigned g = start; g < start + length; ++g)
-                out.push_back({face, info[g].codepoint, info[g].cluster, position[g].x_advance * scale,
-                               position[g].x_offset * scale, position[g].y_offset * scale});
+                out.push_back({face, info[g].codepoint, info[g].cluster,
+                               static_cast<float>(position[g].x_advance * scale),
+                               static_cast<float>(position[g].x_offset * scale),
+                               static_cast<float>(position[g].y_offset * scale)});
         hb_buffer_destroy(buffer);
     }
 };

@@ -1,17 +1,12 @@
 #pragma once
 
 // The fonts of the report: the standard fonts Helvetica and Helvetica-Bold for the WinAnsi set,
-// and a fixed, ordered list of fallback font files for every other character. A character goes to
-// the first font in the list that holds it; a face that has no bold cut is drawn bold by stroking
-// its outlines. The fallback files are looked up, in this order, in a "fonts" folder beside the
-// program, in "share/quillmark/fonts" beside its "bin" folder, and in the system's font folders,
-// where the Debian packages named below install them:
-//
-//   DejaVu Sans, DejaVu Sans Bold  fonts-dejavu-core      Latin Extended, Vietnamese, Greek,
-//                                                         Cyrillic, Hebrew, Arabic, symbols
-//   Lohit Devanagari                fonts-lohit-deva       Devanagari
-//   Droid Sans Fallback             fonts-droid-fallback   Chinese, Japanese
-//   Symbola                         fonts-symbola          symbols, emoji (monochrome)
+// and a fixed, ordered list of fallback fonts (fallback_fonts.txt, compiled in) for every other
+// character. A character goes to the first font in the list that is meant for it and holds it; a
+// face that has no bold cut is drawn bold by stroking its outlines. The fallback files are looked
+// up, in this order, in a "fonts" folder beside the program, in "share/quillmark/fonts" beside its
+// "bin" folder, and in the system's font folders, where the Debian packages named in the list
+// install them. A font file is opened the first time a character of its ranges needs it.
 //
 // A file that is missing only leaves its characters to the fonts after it, or to a placeholder.
 
@@ -21,6 +16,7 @@
 #include <QString>
 
 #include <array>
+#include <string>
 #include <vector>
 
 struct hb_face_t;
@@ -45,6 +41,9 @@ struct FallbackFont
     double advance(std::uint32_t glyph) const;
     // The glyph of a character, or 0 when the font lacks it.
     std::uint32_t glyphOf(char32_t codePoint) const;
+    // A glyph's outline as PDF path operators ("m", "l", "c", "h") in font units, for drawing
+    // a glyph outside the text layer.
+    std::string outline(std::uint32_t glyph) const;
 };
 
 class FontCatalog
@@ -62,6 +61,8 @@ public:
     int fileIndex(layout::FaceId face) const;
     // True when a face is the regular cut drawn bold.
     bool strokedBold(layout::FaceId face) const;
+    // True when a face is meant for one of the characters (its file is opened for them only).
+    bool opensFor(layout::FaceId face, const std::vector<char32_t> &codePoints) const;
 
     ~FontCatalog();
     FontCatalog(const FontCatalog &) = delete;

@@ -5,6 +5,7 @@
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -44,22 +45,18 @@ QPDFObjectHandle compositeFont(QPDF &pdf, const CompositeFont &font)
     descriptor.replaceKey("/StemV", QPDFObjectHandle::newInteger(80));
     descriptor.replaceKey("/FontFile2", program);
 
-    // Widths as runs of consecutive CIDs: "first [w w ...]".
-    QPDFObjectHandle widths = QPDFObjectHandle::newArray();
-    QPDFObjectHandle run;
-    int expected = -1;
-    for (const auto &[cid, width] : font.widths) {
-        if (int(cid) != expected) {
-            if (run.isInitialized())
-                widths.appendItem(run);
-            widths.appendItem(QPDFObjectHandle::newInteger(cid));
-            run = QPDFObjectHandle::newArray();
-        }
-        run.appendItem(QPDFObjectHandle::newInteger(width));
-        expected = cid + 1;
+    // Widths: CIDs are consecutive from 0, so one run "0 [w0 w1 ...]" lists them all; a whole width
+    // is written as an integer, any other with three decimals.
+    QPDFObjectHandle run = QPDFObjectHandle::newArray();
+    for (const double width : font.widths) {
+        if (width == std::round(width))
+            run.appendItem(QPDFObjectHandle::newInteger(std::llround(width)));
+        else
+            run.appendItem(QPDFObjectHandle::newReal(width, 3, true));
     }
-    if (run.isInitialized())
-        widths.appendItem(run);
+    QPDFObjectHandle widths = QPDFObjectHandle::newArray();
+    widths.appendItem(QPDFObjectHandle::newInteger(0));
+    widths.appendItem(run);
 
     QPDFObjectHandle systemInfo = QPDFObjectHandle::newDictionary();
     systemInfo.replaceKey("/Registry", QPDFObjectHandle::newString("Adobe"));
@@ -72,7 +69,7 @@ QPDFObjectHandle compositeFont(QPDF &pdf, const CompositeFont &font)
     cidFont.replaceKey("/BaseFont", QPDFObjectHandle::newName("/" + font.name));
     cidFont.replaceKey("/CIDSystemInfo", systemInfo);
     cidFont.replaceKey("/FontDescriptor", pdf.makeIndirectObject(descriptor));
-    cidFont.replaceKey("/CIDToGIDMap", QPDFObjectHandle::newName("/Identity"));
+    cidFont.replaceKey("/CIDToGIDMap", pdf.newStream(font.cidToGid));
     cidFont.replaceKey("/W", widths);
 
     QPDFObjectHandle type0 = QPDFObjectHandle::newDictionary();

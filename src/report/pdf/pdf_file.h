@@ -22,8 +22,9 @@ struct CompositeFont
     std::vector<long> boundingBox; // xMin, yMin, xMax, yMax
     long ascent = 0;
     long descent = 0;
-    std::map<std::uint16_t, int> widths; // CID -> width
-    std::string toUnicode;               // the CMap
+    std::vector<double> widths; // CID -> width, for the CIDs from 0 on
+    std::string cidToGid;       // CID -> glyph of the program, two bytes each, big-endian
+    std::string toUnicode;      // the CMap
 };
 
 // The two standard fonts, not embedded, in WinAnsiEncoding.

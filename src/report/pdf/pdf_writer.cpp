@@ -1,8 +1,10 @@
 #include "report/pdf/pdf_writer.h"
 
+#include "report/layout/text_encoding.h"
 #include "report/pdf/embedded_font.h"
 #include "report/pdf/font_catalog.h"
 #include "report/pdf/pdf_file.h"
+#include "report/pdf/standard_fonts.h"
 #include "report/report_pdf.h"
 
 #include <algorithm>
@@ -12,8 +14,10 @@
 #include <exception>
 #include <map>
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <set>
+#include <unordered_map>
 
 namespace quillmark::pdf {
 
@@ -25,55 +29,140 @@ namespace {
 constexpr double kArcKappa = 0.5522847498;
 // The stroke that draws a face without a bold cut bold, in thousandths of the font size.
 constexpr double kStrokedBoldWidth = 30;
+// How far (thousandths of the font size) a glyph of a cluster may be drawn back over the one
+// before it and still stand for text; readers take a larger step back for a new word or line.
+constexpr double kMarkBackLimit = 100;
+// The smallest gap (thousandths of the font size) a TJ array gives between two glyphs: the text
+// position may drift from the shaped one by less (widths carry three decimals), which no one sees
+// (0.006 pt at 12 pt), and is set right once the drift reaches it.
+constexpr double kSmallestGap = 0.5;
 // PDF readers take pages from 3 to 14,400 points on a side.
 constexpr double kSmallestPage = 3;
 constexpr double kLargestPage = 14400;
 
-// The fallback fonts a document uses, by font file: the glyphs drawn and what they stand for.
+// The fallback fonts a document uses, by font file: each glyph drawn with what it stands for
+// there, numbered as the font's CIDs.
 struct FontUse
 {
     const FallbackFont *font = nullptr;
-    std::map<std::uint32_t, QString> glyphText;
+    std::map<EmbeddedFont::Code, std::uint16_t> cids;
+    std::vector<EmbeddedFont::Code> codes; // CID - 1 -> code
     std::unique_ptr<EmbeddedFont> embedded;
     std::string resourceName;
+    // How each run of the font is written, worked out once while its glyphs are noted.
+    struct Written
+    {
+        std::uint32_t index; // in TextItem::glyphs
+        std::uint16_t cid;   // 0 for a glyph drawn as an outline, or when the CIDs ran out
+        bool outline;
+    };
+    std::unordered_map<const TextItem *, std::vector<Written>> runs;
+
+    // (A CID is 0, .notdef, only when a font would need more than the 65,535 CIDs a two-byte code
+    // holds, which no real report comes near.)
 };
 
-// What each glyph of a fallback run stands for: a cluster of one glyph stands for the cluster's
-// characters; in a cluster of several glyphs, a glyph stands for the character whose own glyph it
-// is, if any. The first meaning found for a glyph is kept.
-void noteGlyphs(const TextItem &text, FontUse &use)
+// A glyph of a fallback run as it is written. Text extraction reads glyphs in the order they are
+// written, each as the characters its ToUnicode entry gives, and takes a glyph that stands for
+// nothing as a character it cannot read. So the glyphs are written in reading order and a
+// cluster's characters are dealt out over its glyphs in that order; glyphs beyond the cluster's characters (a
+// vowel sign drawn in two parts) are drawn as outlines outside the text, their room added to the glyph before
+// them.
+struct WrittenGlyph
+{
+    std::size_t index = 0; // in TextItem::glyphs
+    EmbeddedFont::Code code;
+    bool outline = false;
+};
+
+std::vector<WrittenGlyph> writtenGlyphs(const TextItem &text, const FallbackFont &font)
 {
     const auto &glyphs = text.glyphs;
-    for (std::size_t g = 0; g < glyphs.size();) {
-        std::size_t end = g + 1;
-        while (end < glyphs.size() && glyphs[end].textLength == 0)
-            ++end;
-        const QString cluster = text.text.mid(glyphs[g].textBegin, glyphs[g].textLength);
-        if (end - g == 1) {
-            use.glyphText.try_emplace(glyphs[g].glyph, cluster);
-        } else {
-            // The first character of the cluster whose own glyph each glyph is, in one pass over
-            // the cluster: a cluster may be thousands of characters long (emoji joined by ZWJ).
-            std::map<std::uint32_t, QString> ownGlyphs;
-            for (qsizetype c = 0; c < cluster.size(); ++c) {
-                char32_t cp = cluster.at(c).unicode();
-                qsizetype length = 1;
-                if (cluster.at(c).isHighSurrogate() && c + 1 < cluster.size()) {
-                    cp = QChar::surrogateToUcs4(cluster.at(c), cluster.at(c + 1));
-                    length = 2;
-                }
-                ownGlyphs.try_emplace(use.font->glyphOf(cp), cluster.mid(c, length));
-                c += length - 1;
+    std::vector<double> pens(glyphs.size());
+    double pen = 0;
+    for (std::size_t g = 0; g < glyphs.size(); ++g) {
+        pens[g] = pen + glyphs[g].xOffset;
+        pen += glyphs[g].advance;
+    }
+    // Clusters start at a glyph that shows text; in right-to-left text they go from right to left,
+    // each cluster's glyphs still left to right.
+    std::vector<std::pair<std::size_t, std::size_t>> clusters;
+    for (std::size_t g = 0; g < glyphs.size(); ++g) {
+        if (clusters.empty() || glyphs[g].textLength != 0)
+            clusters.push_back({g, g + 1});
+        else
+            clusters.back().second = g + 1;
+    }
+    if (text.rightToLeft)
+        std::reverse(clusters.begin(), clusters.end());
+    std::vector<WrittenGlyph> out;
+    out.reserve(glyphs.size());
+    std::vector<qsizetype> starts;
+    for (const auto &[begin, end] : clusters) {
+        const QString cluster = text.text.mid(glyphs[begin].textBegin, glyphs[begin].textLength);
+        starts.clear(); // where each code point starts in `cluster`
+        for (qsizetype c = 0; c < cluster.size();) {
+            starts.push_back(c);
+            layout::codePointAt(cluster, c, cluster.size());
+        }
+        const std::size_t count = starts.size();
+        starts.push_back(cluster.size());
+        // A glyph stands for text unless the cluster has no character left for it, or it is
+        // drawn back over the glyph before it (a mark placed on its base), which readers would
+        // take for the start of a new word or line.
+        const std::size_t first = out.size();
+        std::size_t carrying = 0;
+        double reached = 0; // where the last glyph that stands for text ends
+        for (std::size_t g = begin; g < end; ++g) {
+            const bool back = g > begin && pens[g] < reached - kMarkBackLimit;
+            WrittenGlyph written{g, {glyphs[g].glyph, QString(), 0.0}, carrying >= count || back};
+            if (!written.outline) {
+                ++carrying;
+                reached = pens[g] + font.advance(glyphs[g].glyph);
             }
-            for (std::size_t i = g; i < end; ++i) {
-                const auto own = ownGlyphs.find(glyphs[i].glyph);
-                const QString meaning = own == ownGlyphs.end() ? QString() : own->second;
-                auto [at, added] = use.glyphText.try_emplace(glyphs[i].glyph, meaning);
-                if (!added && at->second.isEmpty())
-                    at->second = meaning;
+            out.push_back(std::move(written));
+        }
+        // The first glyph takes the characters the others leave, so that a conjunct or ligature
+        // stands for its letters and each mark after it for one mark; a glyph drawn as an outline
+        // adds its room to the glyph before it.
+        std::size_t j = 0;
+        std::size_t last = first;
+        for (std::size_t w = first; w < out.size(); ++w) {
+            WrittenGlyph &written = out[w];
+            if (written.outline) {
+                std::get<2>(out[last].code) += glyphs[written.index].advance;
+                continue;
+            }
+            const std::size_t from = j == 0 ? 0 : count - carrying + j;
+            const std::size_t to = count - carrying + j + 1;
+            std::get<1>(written.code) = cluster.mid(starts[from], starts[to] - starts[from]);
+            ++j;
+            last = w;
+        }
+    }
+    // Widths are written with three decimals; so are the extra rooms, so that a glyph's width in
+    // the text layer is its width in the font plus the room, as the painter reckons it.
+    for (WrittenGlyph &written : out)
+        std::get<2>(written.code) = std::round(std::get<2>(written.code) * 1000) / 1000;
+    return out;
+}
+
+void noteGlyphs(const TextItem &text, FontUse &use)
+{
+    std::vector<FontUse::Written> &run = use.runs[&text];
+    for (WrittenGlyph &written : writtenGlyphs(text, *use.font)) {
+        std::uint16_t cid = 0;
+        if (!written.outline) {
+            const auto found = use.cids.find(written.code);
+            if (found != use.cids.end()) {
+                cid = found->second;
+            } else if (use.codes.size() < 0xFFFF) {
+                cid = std::uint16_t(use.codes.size() + 1);
+                use.cids.emplace(written.code, cid);
+                use.codes.push_back(std::move(written.code));
             }
         }
-        g = end;
+        run.push_back({std::uint32_t(written.index), cid, written.outline});
     }
 }
 
@@ -146,71 +235,107 @@ private:
         } else {
             setRenderMode(0);
         }
-        const bool actualText = needsActualText(text, use);
-        if (actualText) {
-            m_out += "/Span <</ActualText <FEFF";
-            for (const QChar c : text.text) {
-                char hex[5];
-                std::snprintf(hex, sizeof hex, "%04X", c.unicode());
-                m_out += hex;
-            }
-            m_out += ">>> BDC\n";
-        }
-        // Glyphs advance by their width in the font; the shaped advance may differ (kerning,
-        // marks), and marks may sit off the pen: such glyphs are placed on their own.
+        const std::vector<FontUse::Written> &written = use.runs.at(&text);
+        // The glyphs, written in reading order, give back the text unless the font ran out of
+        // CIDs: then the run carries its text.
+        const bool actualText =
+            text.rightToLeft || std::any_of(written.begin(), written.end(), [](const auto &glyph) {
+                return !glyph.outline && glyph.cid == 0;
+            });
+        if (text.rightToLeft)
+            beginActualText(visualOrder(text.text));
+        else if (actualText)
+            beginActualText(text.text);
+        // Each glyph's place, in thousandths of the size from the item's start.
         const double size = text.style.size;
-        double pen = 0; // thousandths of the size from the item's start
-        bool open = false;
-        bool placed = false; // the text position stands where the next glyph goes
-        for (const PlacedGlyph &glyph : text.glyphs) {
-            const bool offset = glyph.xOffset != 0 || glyph.yOffset != 0;
-            if (offset || !placed) {
-                if (open) {
-                    m_out += "] TJ\n";
-                    open = false;
-                }
-                moveTo(text.x + (pen + glyph.xOffset) * size / 1000,
-                       text.baseline - glyph.yOffset * size / 1000);
+        std::vector<double> pens(text.glyphs.size());
+        double pen = 0;
+        for (std::size_t g = 0; g < text.glyphs.size(); ++g) {
+            pens[g] = pen + text.glyphs[g].xOffset;
+            pen += text.glyphs[g].advance;
+        }
+        // Glyphs advance by their width in the font: where the next one written stands elsewhere
+        // (kerning, marks, right-to-left order), the gap is given in TJ, and a glyph raised or
+        // lowered is placed on its own.
+        // Glyphs that follow each other without a gap share one hex string.
+        bool open = false; // a TJ array, and a hex string in it, are open
+        double at = 0;     // where the text position stands after the last glyph written
+        double atY = 0;
+        bool outlines = false;
+        for (const FontUse::Written &glyph : written) {
+            if (glyph.outline) {
+                outlines = true;
+                continue;
             }
-            if (!open) {
-                m_out += '[';
+            const PlacedGlyph &placed = text.glyphs[glyph.index];
+            const double x = pens[glyph.index];
+            if (!open || placed.yOffset != atY) {
+                if (open)
+                    m_out += ">] TJ\n";
+                moveTo(text.x + x * size / 1000, text.baseline - placed.yOffset * size / 1000);
+                m_out += "[<";
                 open = true;
+            } else if (const double gap = at - x; std::abs(gap) >= kSmallestGap) {
+                m_out += '>';
+                appendNumber(m_out, gap);
+                m_out += '<';
             }
+            const std::uint16_t cid = glyph.cid;
             char hex[8];
-            std::snprintf(hex, sizeof hex, "<%04X>", use.embedded->cid(glyph.glyph));
+            std::snprintf(hex, sizeof hex, "%04X", cid);
             m_out += hex;
-            const double adjust = use.embedded->width(glyph.glyph) - glyph.advance;
-            if (!offset && std::abs(adjust) >= 0.0005) {
-                m_out += ' ';
-                appendNumber(m_out, adjust);
-                m_out += ' ';
-            }
-            pen += glyph.advance;
-            placed = !offset;
+            at = x + use.embedded->width(cid);
+            atY = placed.yOffset;
         }
         if (open)
-            m_out += "] TJ\n";
+            m_out += ">] TJ\n";
         if (actualText)
             m_out += "EMC\n";
+        if (outlines) {
+            endText();
+            for (const FontUse::Written &glyph : written)
+                if (glyph.outline)
+                    drawOutline(text, pens[glyph.index], text.glyphs[glyph.index], *use.font,
+                                catalog.strokedBold(text.face));
+        }
     }
 
-    // Text extraction reads the glyphs' own meanings in drawing order, and turns words of
-    // right-to-left characters around. Where that does not give the text (reordered vowel signs,
-    // glyphs standing for several characters or none), the run carries its text.
-    static bool needsActualText(const TextItem &text, const FontUse &use)
+    // A glyph drawn as a filled (and, for a face drawn bold, stroked) path in the text's colour,
+    // which the fill and stroke already are.
+    void drawOutline(const TextItem &text, double x, const PlacedGlyph &placed, const FallbackFont &font,
+                     bool stroked)
     {
-        QString read;
-        auto add = [&](const PlacedGlyph &glyph) {
-            const auto found = use.glyphText.find(glyph.glyph);
-            if (found != use.glyphText.end())
-                read += found->second;
-        };
-        if (text.rightToLeft)
-            std::for_each(text.glyphs.rbegin(), text.glyphs.rend(), add);
-        else
-            std::for_each(text.glyphs.begin(), text.glyphs.end(), add);
-        return read != text.text;
+        const double scale = text.style.size / font.unitsPerEm;
+        m_out += "q\n";
+        operation({scale, 0, 0, scale, text.x + x * text.style.size / 1000,
+                   flip(text.baseline - placed.yOffset * text.style.size / 1000)},
+                  "cm");
+        if (stroked)
+            operation({kStrokedBoldWidth * font.unitsPerEm / 1000}, "w");
+        m_out += font.outline(placed.glyph);
+        m_out += stroked ? "B\nQ\n" : "f\nQ\n";
     }
+
+    // Right-to-left text as poppler expects a span's ActualText: in the order it is drawn, left
+    // to right, which poppler turns back into reading order as it does for drawn glyphs. MuPDF
+    // reads the glyphs, which are written in reading order.
+    static QString visualOrder(const QString &text)
+    {
+        QString reversed;
+        reversed.reserve(text.size());
+        for (qsizetype i = text.size(); i > 0;) {
+            const qsizetype end = i;
+            --i;
+            if (i > 0 && text.at(i).isLowSurrogate() && text.at(i - 1).isHighSurrogate())
+                --i;
+            reversed += text.mid(i, end - i);
+        }
+        return reversed;
+    }
+
+    // A box's baseline below its top, as a share of its height (the layout puts the top 0.8 font
+    // sizes above the baseline, and the box is one font size high).
+    static constexpr double kBoxBaseline = 0.8;
 
     void draw(const PlaceholderItem &box)
     {
@@ -226,6 +351,32 @@ private:
         operation({left, top}, "m");
         operation({right, bottom}, "l");
         m_out += "S\n";
+        if (box.text.isEmpty())
+            return;
+        // The characters go into the text layer as the meaning of an invisible blank over the box:
+        // readers take a span's ActualText only where it draws some text.
+        beginActualText(box.text);
+        beginText();
+        setRenderMode(3);
+        setFont(kRegular, "/F1", box.height);
+        // Stretched over the box, so that readers see no gap between it and its neighbours.
+        const double blank = kStandardFontWidths[0][' '] * box.height / 1000;
+        operation({box.width / blank, 0, 0, 1, box.x, flip(box.y + kBoxBaseline * box.height)}, "Tm");
+        m_out += "( ) Tj\n";
+        endText();
+        m_out += "EMC\n";
+    }
+
+    // Opens a marked-content span whose text, for copying and extraction, is `text`.
+    void beginActualText(const QString &text)
+    {
+        m_out += "/Span <</ActualText <FEFF";
+        for (const QChar c : text) {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "%04X", c.unicode());
+            m_out += hex;
+        }
+        m_out += ">>> BDC\n";
     }
 
     void draw(const BoxItem &box)
@@ -383,7 +534,7 @@ QByteArray encode(const std::vector<Page> &pages, const PageGeometry &geometry)
     std::map<int, int> fontObject; // font file -> its place in fontObjects
     int next = 3;
     for (auto &[index, use] : fonts) {
-        use.embedded = std::make_unique<EmbeddedFont>(*use.font, use.glyphText);
+        use.embedded = std::make_unique<EmbeddedFont>(*use.font, use.codes);
         use.resourceName = "/F" + std::to_string(next++);
         fontObject[index] = int(fontObjects.size());
         fontObjects.push_back(use.embedded->object());

@@ -28,37 +28,75 @@ QString SheetParagraph::text() const
     return text;
 }
 
-std::unique_ptr<QTextLayout> SheetParagraph::layoutAt(qreal width, qreal *height) const
+std::vector<std::unique_ptr<QTextLayout>> SheetParagraph::layoutAt(qreal width, qreal *height) const
 {
+    // Each line of the text (between "\n") is a paragraph of its own, as in the PDF: it runs in
+    // the direction of its first strong letter, whatever the program's own direction, and a
+    // right-to-left one that is not centred stands at the right.
+    // As in the PDF, the other mandatory line breaks start a new line too, and a tab is four
+    // blanks.
+    QStringList runTexts;
     QString text;
-    QList<QTextLayout::FormatRange> formats;
     for (const SheetTextRun &run : m_runs) {
-        QTextCharFormat format;
-        format.setFont(run.font);
-        format.setForeground(run.color);
-        formats.append({int(text.size()), int(run.text.size()), format});
-        text += run.text;
+        QString runText = run.text;
+        runText.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        for (const char16_t lineBreak : {u'\r', u'\u2028', u'\u2029', u'\u0085', u'\v', u'\f'})
+            runText.replace(QChar(lineBreak), QLatin1Char('\n'));
+        runText.replace(QLatin1Char('\t'), QStringLiteral("    "));
+        text += runText;
+        runTexts << runText;
     }
-    // A line separator breaks the line inside the paragraph, as "\n" does in the stored texts.
-    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    auto layout = std::make_unique<QTextLayout>(text, m_runs.isEmpty() ? QFont() : m_runs.first().font);
-    layout->setFormats(formats);
-    QTextOption option(m_alignment & Qt::AlignHorizontal_Mask);
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout->setTextOption(option);
-
+    std::vector<std::unique_ptr<QTextLayout>> layouts;
     width = std::max<qreal>(width, 1);
     qreal y = 0;
-    layout->beginLayout();
-    for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
-        line.setLineWidth(width);
-        line.setPosition(QPointF(0, y));
-        y += line.height();
+    qsizetype lineStart = 0;
+    while (lineStart <= text.size()) {
+        qsizetype lineEnd = text.indexOf(QLatin1Char('\n'), lineStart);
+        if (lineEnd < 0)
+            lineEnd = text.size();
+        const QString line = text.mid(lineStart, lineEnd - lineStart);
+        QList<QTextLayout::FormatRange> formats;
+        QFont firstFont = m_runs.isEmpty() ? QFont() : m_runs.first().font;
+        qsizetype runStart = 0;
+        bool first = true;
+        for (qsizetype r = 0; r < m_runs.size(); ++r) {
+            const SheetTextRun &run = m_runs[r];
+            const qsizetype from = std::max(runStart, lineStart);
+            const qsizetype to = std::min(runStart + runTexts[r].size(), lineEnd);
+            runStart += runTexts[r].size();
+            if (from >= to)
+                continue;
+            QTextCharFormat format;
+            format.setFont(run.font);
+            format.setForeground(run.color);
+            formats.append({int(from - lineStart), int(to - from), format});
+            if (first)
+                firstFont = run.font;
+            first = false;
+        }
+        auto layout = std::make_unique<QTextLayout>(line, firstFont);
+        layout->setFormats(formats);
+        const bool rightToLeft = line.isRightToLeft();
+        Qt::Alignment horizontal = m_alignment & Qt::AlignHorizontal_Mask;
+        if (!(horizontal & Qt::AlignHCenter))
+            horizontal = (rightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute;
+        QTextOption option(horizontal);
+        option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout->setTextOption(option);
+        layout->beginLayout();
+        for (QTextLine textLine = layout->createLine(); textLine.isValid(); textLine = layout->createLine()) {
+            textLine.setLineWidth(width);
+            textLine.setPosition(QPointF(0, y));
+            y += textLine.height();
+        }
+        layout->endLayout();
+        layouts.push_back(std::move(layout));
+        lineStart = lineEnd + 1;
     }
-    layout->endLayout();
     if (height)
         *height = y;
-    return layout;
+    return layouts;
 }
 
 int SheetParagraph::heightForWidth(int width) const
@@ -80,10 +118,11 @@ QSize SheetParagraph::naturalSize() const
     if (m_naturalSize.width() < 0) {
         // Lines as long as they like: the longest one.
         qreal height = 0;
-        const auto layout = layoutAt(std::numeric_limits<int>::max() / 4, &height);
+        const auto layouts = layoutAt(std::numeric_limits<int>::max() / 4, &height);
         qreal widest = 0;
-        for (int i = 0; i < layout->lineCount(); ++i)
-            widest = std::max(widest, layout->lineAt(i).naturalTextWidth());
+        for (const auto &layout : layouts)
+            for (int i = 0; i < layout->lineCount(); ++i)
+                widest = std::max(widest, layout->lineAt(i).naturalTextWidth());
         m_naturalSize = QSize(int(std::ceil(widest)), int(std::ceil(height)));
     }
     return m_naturalSize;
@@ -98,7 +137,8 @@ int SheetParagraph::minimumWidth() const
 
 void SheetParagraph::draw(QPainter *painter, const QPointF &topLeft, int width) const
 {
-    layoutAt(width, nullptr)->draw(painter, topLeft);
+    for (const auto &layout : layoutAt(width, nullptr))
+        layout->draw(painter, topLeft);
 }
 
 } // namespace quillmark

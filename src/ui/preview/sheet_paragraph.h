@@ -13,6 +13,7 @@
 #include <array>
 #include <memory>
 #include <utility>
+#include <vector>
 
 class QPainter;
 class QPointF;
@@ -53,7 +54,8 @@ public:
 private:
     // The text laid out in lines `width` wide. Made when needed and not kept: a long report holds
     // tens of thousands of paragraphs, and only their heights are needed until they are drawn.
-    std::unique_ptr<QTextLayout> layoutAt(qreal width, qreal *height) const;
+    // One layout for each line (between "\n"), placed one below the other.
+    std::vector<std::unique_ptr<QTextLayout>> layoutAt(qreal width, qreal *height) const;
 
     QList<SheetTextRun> m_runs;
     Qt::Alignment m_alignment;
