@@ -151,12 +151,8 @@ if(debs AND dpkg_deb)
         # Libraries linked with --as-needed appear only when the program uses them, so only the
         # ones every build uses (libqt6gui6 also brings the platform plugins) and the fonts named
         # by hand (the window's text font and the report's fallback fonts) are required here.
-        file(STRINGS "${FONT_LIST}" font_lines REGEX "^fonts-")
-        set(font_packages "")
-        foreach(line IN LISTS font_lines)
-            string(REGEX MATCH "^[^ ]+" font_package "${line}")
-            list(APPEND font_packages "${font_package}")
-        endforeach()
+        include(${CMAKE_CURRENT_LIST_DIR}/../cmake/FontPackages.cmake)
+        quillmark_font_packages("${FONT_LIST}" font_packages)
         if(NOT font_packages)
             fail("no font package read from ${FONT_LIST}")
         endif()
