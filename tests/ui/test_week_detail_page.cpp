@@ -939,6 +939,33 @@ private Q_SLOTS:
                      3, QString::fromStdString(stored["weeks"][1]["title"].get<std::string>())));
     }
 
+    // The entry being edited was deleted by another program meanwhile: the save is refused, and the
+    // dialog closes with a notice rather than staying open on the entry that moved into its place.
+    void refusedEditOfAnEntryDeletedElsewhere()
+    {
+        const Json document = projectDocument(entries({1, 2, 3}));
+        Harness h(document);
+        Json theirs = document;
+        theirs["weeks"][1]["entries"].erase(1);
+
+        testing::SlowFolder folder;
+        folder.hold(FileOperation::Read);
+        QPointer<DayEntryDialog> dialog = h.openEditDialog(1);
+        fill(dialog, DayEntryInput{
+                         QStringLiteral("05-01-2025"), QStringLiteral("6"), QStringLiteral("Mine"), {}, {}});
+        dialog->saveButton()->click();
+        QVERIFY(folder.waitUntilHeld());
+        QVERIFY(writeBytes(h.path, documentText(theirs)));
+        folder.openAll();
+        QTRY_VERIFY(!h.page->isSaving() && h.page->isLoaded());
+        settle();
+
+        QCOMPARE(h.stored(), documentText(theirs));
+        QVERIFY(!dialog || !dialog->isOpen());
+        QVERIFY2(h.notice().contains(QStringLiteral("deleted meanwhile")), qPrintable(h.notice()));
+        QCOMPARE(h.page->cards().size(), 2);
+    }
+
     // Another program writes the document while the page shows it: with a dialog open the page
     // keeps what the user is editing on; with no edit held it shows the new copy by itself.
     void showsAnotherProgramsWrite()

@@ -125,13 +125,16 @@ void WeekDetailPage::loadWeekData()
                     // Entries read unchanged keep their keys, so an open dialog or a waiting change
                     // still finds its entry.
                     const WeekData &read = *outcome.value().week;
-                    m_keys.rematch(matchEntries(m_week, read));
+                    const std::vector<std::optional<std::size_t>> matches = matchEntries(m_week, read);
+                    m_keys.rematch(matches);
                     m_week = read;
                     refresh();
                     // An edit refused because another program changed its entry stays open on
-                    // that entry as it is now: a second save is the user's informed choice.
+                    // that entry as it is now: a second save is the user's informed choice. Only
+                    // an entry that matches none read before is that entry changed; one that
+                    // matches is a neighbour moved into its place, and the dialog closes below.
                     if (m_keepEditAt && m_editKey && !m_keys.positionOf(*m_editKey) &&
-                        *m_keepEditAt < m_keys.size())
+                        *m_keepEditAt < matches.size() && !matches[*m_keepEditAt])
                         m_editKey = m_keys.at(*m_keepEditAt);
                 }
             }
