@@ -137,7 +137,7 @@ WeekSave saveWeekChange(const QString &displayName, qint64 number, const FileVer
     const QByteArray text = documentText(document);
     writeFileAtomically(path, text);
     save.version = FileVersion::of(text);
-    save.before = *found.bytes;
+    save.undo = DeleteUndo{path, found.bytes, save.version};
     return save;
 }
 

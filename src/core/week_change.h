@@ -7,6 +7,7 @@
 // ChangedElsewhereError and nothing is written.
 
 #include "core/day_entry.h"
+#include "core/delete_undo.h"
 #include "core/project_document.h"
 #include "core/stored_version.h"
 
@@ -54,7 +55,7 @@ struct WeekSave
 {
     WeekData week;       // the week as written
     FileVersion version; // the file as written
-    QByteArray before;   // the file's bytes before the write (for undoing a delete)
+    DeleteUndo undo;     // what undoing the write needs (the page offers it after a delete)
     bool changedElsewhere = false;
 };
 

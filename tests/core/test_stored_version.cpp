@@ -227,7 +227,7 @@ void TestStoredVersion::weekSaveKeepsOtherChange()
     }
     const WeekSave save = saveWeekChange(QStringLiteral("Alpha"), 1, read.version, proposed, step);
     QCOMPARE(save.changedElsewhere, other != QLatin1String("none"));
-    QCOMPARE(save.before, theirs);
+    QCOMPARE(save.undo.before.value_or(QByteArray()), theirs);
     QCOMPARE(save.version, FileVersion::of(readBytes(alphaPath())));
     const WeekData stored = readWeekData(readJsonFile(alphaPath()), 1);
     QStringList storedTitles;
@@ -385,7 +385,7 @@ void TestStoredVersion::undoDelete()
         const WeekChange change = removeEntryChange(*read.week, 1);
         change(proposed);
         const WeekSave save = saveWeekChange(QStringLiteral("Alpha"), 1, read.version, proposed, change);
-        undo = DeleteUndo{alphaPath(), save.before, save.version};
+        undo = save.undo;
         restore = restoreEntryByKey(1, *read.week, 1);
     } else {
         ProjectCopy copy;
@@ -483,7 +483,7 @@ void TestStoredVersion::undoFindsTheDeletedEntryWhereTheDeleteFoundIt()
     now["weeks"][0]["title"] = "Later";
     writeJsonFile(alphaPath(), now);
 
-    QCOMPARE(quillmark::undoDelete(DeleteUndo{alphaPath(), save.before, save.version},
+    QCOMPARE(quillmark::undoDelete(save.undo,
                                    restoreEntryByKey(1, *read.week, 1)),
              UndoKind::ByKey);
     const WeekData stored = readWeekData(readJsonFile(alphaPath()), 1);

@@ -198,7 +198,7 @@ void WeekDetailPage::deleteEntryWithKey(Key key)
         const QString day = entryTexts(m_week, *position).day;
         const RestoreByKey restore = restoreEntryByKey(m_weekNumber, m_week, *position);
         applyChange(proposed, change, keys, nullptr, focus, [this, day, restore](const WeekSave &save) {
-            const DeleteUndo undo{getProjectFile(), save.before, save.version};
+            const DeleteUndo undo = save.undo;
             QPointer<WeekDetailPage> self(this);
             const QString text =
                 save.changedElsewhere
