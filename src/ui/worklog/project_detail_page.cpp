@@ -389,7 +389,7 @@ void ProjectDetailPage::undoDeleteWeek(const DeleteUndo &undo, std::size_t posit
                 else if (!outcome)
                     showNotice(this, tr("Could not restore the week: %1").arg(outcome.error()));
                 else if (outcome.value() == UndoKind::ByKey)
-                    showNotice(this, tr("Week restored into the project as another program left it."));
+                    showNotice(this, tr("Week restored into the project as it is now."));
                 Q_EMIT projectChanged();
                 // The weeks as stored now, the week back in its place.
                 loadProject();

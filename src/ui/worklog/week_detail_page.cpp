@@ -227,7 +227,7 @@ void WeekDetailPage::undoDelete(const DeleteUndo &undo, const RestoreByKey &rest
                 else if (!outcome)
                     showNotice(this, tr("Could not restore the day entry: %1").arg(outcome.error()));
                 else if (outcome.value() == UndoKind::ByKey)
-                    showNotice(this, tr("Day entry restored into the week as another program left it."));
+                    showNotice(this, tr("Day entry restored into the week as it is now."));
                 // The week as it is stored now, the entry back in its place.
                 loadWeekData();
             });
