@@ -79,6 +79,7 @@ private Q_SLOTS:
     void wrappingWithoutBlanks();
     void rightToLeftRuns();
     void rightToLeftTextWithANumber();
+    void directionSkipsWhatAnIsolateHolds();
     void paragraphSplitsBetweenLines();
     void twoColumnRowCentresItsCells();
     void cardSplitsBetweenParts();
@@ -336,6 +337,27 @@ void TestReportLayout::rightToLeftTextWithANumber()
     QCOMPARE(texts[2].x, 100 - (20.0 + 5 + 10));
     QCOMPARE(texts[4].text, QStringLiteral("\u05D2"));
     QCOMPARE(texts[4].x, 50.0);
+}
+
+void TestReportLayout::directionSkipsWhatAnIsolateHolds()
+{
+    // The paragraph's direction comes from its first strong letter outside isolates: Latin inside
+    // an isolate at the start leaves a Hebrew paragraph right to left, so the isolate, read first,
+    // stands rightmost and the Hebrew word to its left.
+    const WideScriptMetrics metrics;
+    const auto paragraph = para(QStringLiteral("\u2066ab\u2069 \u05D0\u05D1"));
+    std::vector<PageItem> items;
+    paragraph->draw(0, 0, 100, metrics, items);
+    const auto texts = itemsOf<TextItem>(items);
+    const auto hebrew = std::find_if(texts.begin(), texts.end(),
+                                     [](const TextItem &text) { return text.text.contains(QChar(0x05D0)); });
+    const auto latin = std::find_if(texts.begin(), texts.end(), [](const TextItem &text) {
+        return text.bytes.find("ab") != std::string::npos || text.text.contains(QStringLiteral("ab"));
+    });
+    QVERIFY(hebrew != texts.end() && latin != texts.end());
+    QVERIFY(hebrew->rightToLeft);
+    QVERIFY2(latin->x > hebrew->x,
+             qPrintable(QStringLiteral("ab at %1, Hebrew at %2").arg(latin->x).arg(hebrew->x)));
 }
 
 void TestReportLayout::paragraphSplitsBetweenLines()

@@ -55,11 +55,16 @@ void bidiLevels(const QString &text, std::vector<std::uint8_t> &levels, std::vec
             out.resize(chars.size());
             fribidi_get_bidi_types(chars.data(), length, types.data());
             fribidi_get_bracket_types(chars.data(), length, types.data(), brackets.data());
+            // The first strong letter decides, skipping what an isolate holds up to its matching
+            // PDI (an unmatched isolate holds the rest of the line).
             bool rightToLeft = false;
+            int isolates = 0;
             for (const FriBidiCharType type : types) {
-                if (FRIBIDI_IS_ISOLATE(type))
-                    break; // what an isolate holds does not count (and is rare in typed text)
-                if (FRIBIDI_IS_LETTER(type)) {
+                if (type == FRIBIDI_TYPE_PDI) {
+                    isolates = std::max(isolates - 1, 0);
+                } else if (FRIBIDI_IS_ISOLATE(type)) {
+                    ++isolates;
+                } else if (isolates == 0 && FRIBIDI_IS_LETTER(type)) {
                     rightToLeft = FRIBIDI_IS_RTL(type);
                     break;
                 }
