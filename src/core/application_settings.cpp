@@ -82,13 +82,15 @@ nlohmann::ordered_json applicationSettingsRecord(const ApplicationSettings &sett
     return record;
 }
 
-ApplicationSettingsLoad loadApplicationSettings()
+ApplicationSettingsLoad loadApplicationSettings(const std::optional<FileVersion> &seen)
 {
     ApplicationSettingsLoad load;
     try {
         const QString path = settingsFilePath(CreateMode::CreateMissing);
         const std::optional<QByteArray> bytes = readFileIfExists(path);
         load.version = FileVersion::of(bytes);
+        if (seen && load.version == *seen)
+            return load;
         if (!bytes) {
             load.settings.customExportPath = defaultExportPathText();
             return load;

@@ -72,7 +72,9 @@ struct ApplicationSettingsLoad
 //   `unreadable` set when the file is there but could not be read);
 // - a value of the wrong type: the values before it from the file, the defaults from it on.
 // A failure also writes the diagnostic line "Error reading engine settings: " and the error.
-ApplicationSettingsLoad loadApplicationSettings();
+// With `seen`, a file that is still that version is not read again: the load then holds only the
+// version (and writes no diagnostic line).
+ApplicationSettingsLoad loadApplicationSettings(const std::optional<FileVersion> &seen = std::nullopt);
 
 // Writes all eleven settings over "settings.json", creating the system folder when it is missing.
 // Never throws: when the path cannot be formed or the write fails, it writes the diagnostic line

@@ -104,13 +104,14 @@ std::vector<std::optional<std::size_t>> matchEntries(const WeekData &before, con
     return matchRecords(*before.entries, *after.entries);
 }
 
-StoredWeek readStoredWeekVersion(const QString &displayName, qint64 number)
+StoredWeek readStoredWeekVersion(const QString &displayName, qint64 number,
+                                 const std::optional<FileVersion> &seen)
 {
     const QString path = projectFilePath(displayName, CreateMode::DontCreate);
     const std::optional<QByteArray> bytes = readFileIfExists(path);
     StoredWeek stored;
     stored.version = FileVersion::of(bytes);
-    if (bytes)
+    if (bytes && !(seen && stored.version == *seen))
         stored.week = readWeekData(parseJsonFileBytes(path, *bytes), number);
     return stored;
 }

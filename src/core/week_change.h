@@ -42,13 +42,15 @@ std::vector<std::optional<std::size_t>> matchRecords(const nlohmann::ordered_jso
 // array).
 std::vector<std::optional<std::size_t>> matchEntries(const WeekData &before, const WeekData &after);
 
-// The week page's read with the file's version (file work).
+// The week page's read with the file's version (file work). When the file is still `seen`, its
+// week is not read again: `week` is then nothing, as for a missing document.
 struct StoredWeek
 {
-    std::optional<WeekData> week; // nothing when there is no document
+    std::optional<WeekData> week; // nothing when there is no document, or it is still `seen`
     FileVersion version;
 };
-StoredWeek readStoredWeekVersion(const QString &displayName, qint64 number);
+StoredWeek readStoredWeekVersion(const QString &displayName, qint64 number,
+                                 const std::optional<FileVersion> &seen = std::nullopt);
 
 // What a week save wrote.
 struct WeekSave

@@ -12,6 +12,7 @@
 #include "core/stored_version.h"
 #include "core/week_change.h"
 #include "core/workspace.h"
+#include "support/diagnostic_lines.h"
 #include "support/files.h"
 #include "support/temporary_home.h"
 
@@ -74,6 +75,7 @@ private Q_SLOTS:
     void undoDelete();
     void undoProjectDelete();
     void undoFindsTheDeletedEntryWhereTheDeleteFoundIt();
+    void unchangedFilesAreNotReadAgain();
 
 private:
     QString alphaPath() const { return m_home->projects() + QStringLiteral("/Alpha.json"); }
@@ -483,14 +485,38 @@ void TestStoredVersion::undoFindsTheDeletedEntryWhereTheDeleteFoundIt()
     now["weeks"][0]["title"] = "Later";
     writeJsonFile(alphaPath(), now);
 
-    QCOMPARE(quillmark::undoDelete(save.undo,
-                                   restoreEntryByKey(1, *read.week, 1)),
-             UndoKind::ByKey);
+    QCOMPARE(quillmark::undoDelete(save.undo, restoreEntryByKey(1, *read.week, 1)), UndoKind::ByKey);
     const WeekData stored = readWeekData(readJsonFile(alphaPath()), 1);
     QCOMPARE(entryCount(stored), std::size_t(2));
     QCOMPARE(entryTexts(stored, 0).title, QStringLiteral("B"));
     QCOMPARE(entryTexts(stored, 1).title, QStringLiteral("C"));
     QCOMPARE(stored.title, QStringLiteral("Later"));
+}
+
+// A page told that its folder changed reads its file again; a file still at the version the page
+// holds is not parsed again, and a broken settings file is not reported once more.
+void TestStoredVersion::unchangedFilesAreNotReadAgain()
+{
+    QVERIFY(writeBytes(alphaPath(), documentText(alphaDocument())));
+    const StoredWeek first = readStoredWeekVersion(QStringLiteral("Alpha"), 1);
+    QVERIFY(first.week);
+    const StoredWeek again = readStoredWeekVersion(QStringLiteral("Alpha"), 1, first.version);
+    QVERIFY(!again.week);
+    QVERIFY(again.version == first.version);
+    Json changed = alphaDocument();
+    entryOf(changed, 0)["title"] = "A by them";
+    QVERIFY(writeBytes(alphaPath(), documentText(changed)));
+    const StoredWeek later = readStoredWeekVersion(QStringLiteral("Alpha"), 1, first.version);
+    QVERIFY(later.week);
+    QVERIFY(!(later.version == first.version));
+
+    QVERIFY(writeBytes(settingsFilePath(CreateMode::CreateMissing), "{\"username\": "));
+    quillmark::testing::DiagnosticLines lines;
+    const ApplicationSettingsLoad broken = loadApplicationSettings();
+    QCOMPARE(lines.lines().size(), 1);
+    const ApplicationSettingsLoad still = loadApplicationSettings(broken.version);
+    QCOMPARE(lines.lines().size(), 1);
+    QVERIFY(still.version == broken.version);
 }
 
 QTEST_GUILESS_MAIN(TestStoredVersion)

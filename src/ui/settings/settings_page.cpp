@@ -137,7 +137,7 @@ void SettingsPage::refreshFromDisk()
     if (!m_loaded || hasUnsavedEdits())
         return;
     FileQueue::instance().post(
-        this, [] { return loadApplicationSettings(); },
+        this, [seen = m_version] { return loadApplicationSettings(seen); },
         [this](Outcome<ApplicationSettingsLoad> outcome) {
             if (!outcome || outcome.value().unreadable || !outcome.value().error.isEmpty() ||
                 outcome.value().version == m_version || !m_loaded || hasUnsavedEdits())
@@ -254,7 +254,7 @@ void SettingsPage::_loadApplicationSettings()
     m_save->setEnabled(false);
     m_status->showLoading();
     FileQueue::instance().post(
-        this, [] { return loadApplicationSettings(); },
+        this, [seen = m_version] { return loadApplicationSettings(seen); },
         [this](Outcome<ApplicationSettingsLoad> outcome) {
             if (!outcome || outcome.value().unreadable) {
                 // The file is there but unread: what the page shows is not what it holds.

@@ -473,7 +473,10 @@ void WeekDetailPage::refreshFromDisk()
     if (!idle())
         return;
     FileQueue::instance().post(
-        this, [name = m_displayName, number = m_weekNumber] { return readStoredWeekVersion(name, number); },
+        this,
+        [name = m_displayName, number = m_weekNumber, seen = m_version] {
+            return readStoredWeekVersion(name, number, seen);
+        },
         [this, idle](Outcome<StoredWeek> outcome) {
             // A failed read, or one that is not a week, leaves the page as it is: its next save
             // checks again.
