@@ -18,6 +18,8 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <unordered_map>
 
 namespace quillmark::pdf {
 
@@ -378,10 +380,7 @@ public:
         for (qsizetype at = begin; at < end;) {
             const qsizetype next =
                 std::min(end, std::max(at + 1, begin + std::max<qsizetype>(graphemes.toNextBoundary(), 0)));
-            codePoints.clear();
-            for (qsizetype i = at; i < next;)
-                codePoints.push_back(layout::codePointAt(text, i, end));
-            pieces.push_back({at, faceFor(weight, codePoints, rightToLeft)});
+            pieces.push_back({at, cachedFaceFor(text, at, next, weight, rightToLeft, codePoints)});
             at = next;
         }
         QTextBoundaryFinder words(QTextBoundaryFinder::Line, text.constData() + begin, end - begin);
@@ -411,7 +410,8 @@ public:
                     if (!keepsOwnFace(cp))
                         codePoints.push_back(cp);
                 }
-                const FaceId face = codePoints.empty() ? layout::kNoFace : wholeWordFace(weight, codePoints);
+                const FaceId face =
+                    codePoints.empty() ? layout::kNoFace : cachedWholeWordFace(weight, codePoints);
                 if (face != layout::kNoFace) {
                     for (std::size_t p = piece; p < last; ++p) {
                         qsizetype at = pieces[p].begin;
@@ -442,6 +442,63 @@ public:
     }
 
 private:
+    // Words and graphemes recur all through a report, and so do the runs shaped: what is worked
+    // out for them is kept, by their text (and what else it depends on), for the next time. The
+    // caches are shared by all threads and emptied when they grow large.
+    static constexpr std::size_t kCacheLimit = 1 << 16;
+    // Runs longer than this are shaped afresh each time: long runs seldom recur.
+    static constexpr qsizetype kLongestCachedRun = 256;
+
+    template <typename Map, typename Make>
+    static auto cached(std::mutex &mutex, Map &map, const std::u16string &key, Make &&make)
+    {
+        {
+            const std::lock_guard lock(mutex);
+            if (const auto found = map.find(key); found != map.end())
+                return found->second;
+        }
+        auto value = make();
+        const std::lock_guard lock(mutex);
+        if (map.size() >= kCacheLimit)
+            map.clear();
+        map.emplace(key, value);
+        return value;
+    }
+
+    static std::u16string cacheKey(std::initializer_list<char16_t> head, const QChar *text, qsizetype length)
+    {
+        std::u16string key(head);
+        key.append(reinterpret_cast<const char16_t *>(text), std::size_t(length));
+        return key;
+    }
+
+    FaceId cachedFaceFor(const QString &text, qsizetype begin, qsizetype end, FontWeight weight,
+                         bool rightToLeft, std::vector<char32_t> &codePoints) const
+    {
+        const std::u16string key =
+            cacheKey({char16_t(weight), char16_t(rightToLeft)}, text.constData() + begin, end - begin);
+        return cached(m_mutex, m_graphemeFaces, key, [&] {
+            codePoints.clear();
+            for (qsizetype i = begin; i < end;)
+                codePoints.push_back(layout::codePointAt(text, i, end));
+            return faceFor(weight, codePoints, rightToLeft);
+        });
+    }
+
+    FaceId cachedWholeWordFace(FontWeight weight, const std::vector<char32_t> &codePoints) const
+    {
+        std::u16string key{char16_t(weight)};
+        for (const char32_t cp : codePoints) {
+            if (QChar::requiresSurrogates(cp)) {
+                key.push_back(QChar::highSurrogate(cp));
+                key.push_back(QChar::lowSurrogate(cp));
+            } else {
+                key.push_back(char16_t(cp));
+            }
+        }
+        return cached(m_mutex, m_wordFaces, key, [&] { return wholeWordFace(weight, codePoints); });
+    }
+
     FaceId faceFor(FontWeight weight, const std::vector<char32_t> &codePoints, bool rightToLeft) const
     {
         // In right-to-left text a bracket (or any character with a mirror image) is drawn
@@ -514,10 +571,56 @@ private:
             }
             return;
         }
+        // HarfBuzz looks at up to five characters on either side of a run (for joining); a blank
+        // or a line break ends what it can join with, so the context ends there.
+        qsizetype contextBegin = begin;
+        for (int n = 0; n < 5 && contextBegin > 0; ++n) {
+            --contextBegin;
+            const QChar c = text.at(contextBegin);
+            if (c == QLatin1Char(' ') || c == QLatin1Char('\n'))
+                break;
+            if (c.isLowSurrogate() && contextBegin > 0 && text.at(contextBegin - 1).isHighSurrogate())
+                --contextBegin;
+        }
+        qsizetype contextEnd = end;
+        for (int n = 0; n < 5 && contextEnd < text.size(); ++n) {
+            const QChar c = text.at(contextEnd);
+            ++contextEnd;
+            if (c == QLatin1Char(' ') || c == QLatin1Char('\n'))
+                break;
+            if (c.isHighSurrogate() && contextEnd < text.size() && text.at(contextEnd).isLowSurrogate())
+                ++contextEnd;
+        }
+        const auto shapeNow = [&] {
+            return shapeWithHarfBuzz(text, contextBegin, contextEnd, begin, end, face, rightToLeft);
+        };
+        std::vector<ShapedGlyph> glyphs;
+        if (end - begin <= kLongestCachedRun) {
+            const std::u16string key = cacheKey({char16_t(face), char16_t(rightToLeft),
+                                                 char16_t(begin - contextBegin), char16_t(end - begin)},
+                                                text.constData() + contextBegin, contextEnd - contextBegin);
+            glyphs = cached(m_mutex, m_runs, key, shapeNow);
+        } else {
+            glyphs = shapeNow();
+        }
+        out.reserve(out.size() + glyphs.size());
+        for (ShapedGlyph glyph : glyphs) {
+            glyph.cluster += static_cast<std::uint32_t>(begin);
+            out.push_back(glyph);
+        }
+    }
+
+    // Shapes text[begin, end) in one face, with text[contextBegin, contextEnd) around it as
+    // context; the glyphs' clusters are counted from `begin`.
+    static std::vector<ShapedGlyph> shapeWithHarfBuzz(const QString &text, qsizetype contextBegin,
+                                                      qsizetype contextEnd, qsizetype begin, qsizetype end,
+                                                      FaceId face, bool rightToLeft)
+    {
+        std::vector<ShapedGlyph> out;
         const FallbackFont *font = FontCatalog::instance().font(face);
         hb_buffer_t *buffer = hb_buffer_create();
-        hb_buffer_add_utf16(buffer, reinterpret_cast<const std::uint16_t *>(text.utf16()), int(text.size()),
-                            unsigned(begin), int(end - begin));
+        hb_buffer_add_utf16(buffer, reinterpret_cast<const std::uint16_t *>(text.utf16()) + contextBegin,
+                            int(contextEnd - contextBegin), unsigned(begin - contextBegin), int(end - begin));
         hb_buffer_set_direction(buffer, rightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
         // A fixed language, so that the user's locale never changes the glyphs.
         hb_buffer_set_language(buffer, hb_language_from_string("und", -1));
@@ -529,7 +632,7 @@ private:
         const double scale = 1000.0 / font->unitsPerEm;
         // HarfBuzz gives right-to-left text in drawing order; the layout takes clusters in reading
         // order, each cluster's glyphs in drawing order.
-        const std::size_t first = out.size();
+        const auto offset = static_cast<unsigned>(begin - contextBegin);
         std::vector<std::pair<unsigned, unsigned>> clusters; // (first glyph, count) in drawing order
         for (unsigned g = 0; g < count; ++g) {
             if (clusters.empty() || info[g].cluster != info[clusters.back().first].cluster)
@@ -538,15 +641,22 @@ private:
         }
         if (rightToLeft)
             std::reverse(clusters.begin(), clusters.end());
-        out.reserve(first + count);
+        out.reserve(count);
         for (const auto &[start, length] : clusters)
             for (unsigned g = start; g < start + length; ++g)
-                out.push_back({face, info[g].codepoint, info[g].cluster,
+                out.push_back({face, info[g].codepoint, info[g].cluster - offset,
                                static_cast<float>(position[g].x_advance * scale),
                                static_cast<float>(position[g].x_offset * scale),
                                static_cast<float>(position[g].y_offset * scale)});
         hb_buffer_destroy(buffer);
+        return out;
     }
+
+    mutable std::mutex m_mutex;
+    mutable std::unordered_map<std::u16string, FaceId> m_graphemeFaces; // weight, direction, grapheme
+    mutable std::unordered_map<std::u16string, FaceId> m_wordFaces;     // weight, code points
+    // face, direction, context before, length, text with context -> glyphs
+    mutable std::unordered_map<std::u16string, std::vector<ShapedGlyph>> m_runs;
 };
 
 } // namespace

@@ -19,6 +19,8 @@
 #include <set>
 #include <unordered_map>
 
+#include <QHash>
+
 namespace quillmark::pdf {
 
 using namespace layout;
@@ -40,12 +42,21 @@ constexpr double kSmallestGap = 0.5;
 constexpr double kSmallestPage = 3;
 constexpr double kLargestPage = 14400;
 
+struct CodeHash
+{
+    std::size_t operator()(const EmbeddedFont::Code &code) const noexcept
+    {
+        const auto &[glyph, text, extra] = code;
+        return qHashMulti(0, glyph, text, extra);
+    }
+};
+
 // The fallback fonts a document uses, by font file: each glyph drawn with what it stands for
 // there, numbered as the font's CIDs.
 struct FontUse
 {
     const FallbackFont *font = nullptr;
-    std::map<EmbeddedFont::Code, std::uint16_t> cids;
+    std::unordered_map<EmbeddedFont::Code, std::uint16_t, CodeHash> cids;
     std::vector<EmbeddedFont::Code> codes; // CID - 1 -> code
     std::unique_ptr<EmbeddedFont> embedded;
     std::string resourceName;
@@ -57,6 +68,8 @@ struct FontUse
         bool outline;
     };
     std::unordered_map<const TextItem *, std::vector<Written>> runs;
+    // The outlines of the glyphs drawn outside the text layer, made once per glyph.
+    std::unordered_map<std::uint32_t, std::string> outlines;
 
     // (A CID is 0, .notdef, only when a font would need more than the 65,535 CIDs a two-byte code
     // holds, which no real report comes near.)
@@ -183,6 +196,15 @@ void appendNumber(std::string &out, double value)
     out.append(buffer, last);
 }
 
+// Four upper-case hex digits.
+void appendHex4(std::string &out, std::uint16_t value)
+{
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    const char hex[4] = {kDigits[value >> 12], kDigits[(value >> 8) & 0xF], kDigits[(value >> 4) & 0xF],
+                         kDigits[value & 0xF]};
+    out.append(hex, 4);
+}
+
 // Builds the content stream of one page: converts from top-down layout coordinates to PDF's
 // bottom-up ones and sets fonts, colours and line widths only when they change.
 class PagePainter
@@ -280,11 +302,8 @@ private:
                 appendNumber(m_out, gap);
                 m_out += '<';
             }
-            const std::uint16_t cid = glyph.cid;
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "%04X", cid);
-            m_out += hex;
-            at = x + use.embedded->width(cid);
+            appendHex4(m_out, glyph.cid);
+            at = x + use.embedded->width(glyph.cid);
             atY = placed.yOffset;
         }
         if (open)
@@ -295,16 +314,16 @@ private:
             endText();
             for (const FontUse::Written &glyph : written)
                 if (glyph.outline)
-                    drawOutline(text, pens[glyph.index], text.glyphs[glyph.index], *use.font,
+                    drawOutline(text, pens[glyph.index], text.glyphs[glyph.index], use,
                                 catalog.strokedBold(text.face));
         }
     }
 
     // A glyph drawn as a filled (and, for a face drawn bold, stroked) path in the text's colour,
     // which the fill and stroke already are.
-    void drawOutline(const TextItem &text, double x, const PlacedGlyph &placed, const FallbackFont &font,
-                     bool stroked)
+    void drawOutline(const TextItem &text, double x, const PlacedGlyph &placed, FontUse &use, bool stroked)
     {
+        const FallbackFont &font = *use.font;
         const double scale = text.style.size / font.unitsPerEm;
         m_out += "q\n";
         operation({scale, 0, 0, scale, text.x + x * text.style.size / 1000,
@@ -312,7 +331,10 @@ private:
                   "cm");
         if (stroked)
             operation({kStrokedBoldWidth * font.unitsPerEm / 1000}, "w");
-        m_out += font.outline(placed.glyph);
+        auto outline = use.outlines.find(placed.glyph);
+        if (outline == use.outlines.end())
+            outline = use.outlines.emplace(placed.glyph, font.outline(placed.glyph)).first;
+        m_out += outline->second;
         m_out += stroked ? "B\nQ\n" : "f\nQ\n";
     }
 
@@ -371,11 +393,8 @@ private:
     void beginActualText(const QString &text)
     {
         m_out += "/Span <</ActualText <FEFF";
-        for (const QChar c : text) {
-            char hex[5];
-            std::snprintf(hex, sizeof hex, "%04X", c.unicode());
-            m_out += hex;
-        }
+        for (const QChar c : text)
+            appendHex4(m_out, c.unicode());
         m_out += ">>> BDC\n";
     }
 
