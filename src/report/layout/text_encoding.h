@@ -34,7 +34,7 @@ unsigned char winAnsiByte(char32_t codePoint);
 
 // The code point that starts at `i` in `text` (a surrogate pair read as one), moving `i` past it;
 // a pair is read only when both halves lie before `end`.
-inline char32_t codePointAt(const QString &text, qsizetype &i, qsizetype end)
+inline char32_t codePointAt(QStringView text, qsizetype &i, qsizetype end)
 {
     char32_t cp = text.at(i).unicode();
     if (text.at(i).isHighSurrogate() && i + 1 < end && text.at(i + 1).isLowSurrogate()) {

@@ -364,6 +364,67 @@ public:
     void shape(const QString &text, qsizetype begin, qsizetype end, FontWeight weight, bool rightToLeft,
                std::vector<ShapedGlyph> &out) const override
     {
+        // A whole text recurs too (a task title typed every day): its glyphs are kept as well.
+        // They depend on the text, the weight, the direction and the context HarfBuzz joins with.
+        if (end - begin > kLongestCachedText) {
+            shapeText(text, begin, end, weight, rightToLeft, out);
+            return;
+        }
+        const std::pair<qsizetype, qsizetype> context = joiningContext(text, begin, end);
+        const qsizetype contextBegin = context.first;
+        const qsizetype contextEnd = context.second;
+        const std::u16string key = cacheKey(
+            {char16_t(weight), char16_t(rightToLeft), char16_t(begin - contextBegin), char16_t(end - begin)},
+            text.constData() + contextBegin, contextEnd - contextBegin);
+        const std::vector<ShapedGlyph> glyphs = cached(m_mutex, m_texts, key, [&] {
+            std::vector<ShapedGlyph> shaped;
+            shapeText(text, begin, end, weight, rightToLeft, shaped);
+            for (ShapedGlyph &glyph : shaped)
+                glyph.cluster -= static_cast<std::uint32_t>(begin);
+            return shaped;
+        });
+        out.reserve(out.size() + glyphs.size());
+        for (ShapedGlyph glyph : glyphs) {
+            glyph.cluster += static_cast<std::uint32_t>(begin);
+            out.push_back(glyph);
+        }
+    }
+
+    std::uint32_t blankGlyph(FaceId face) const override
+    {
+        const FallbackFont *font = FontCatalog::instance().font(face);
+        return font ? font->glyphOf(U' ') : 0;
+    }
+
+private:
+    // HarfBuzz looks at up to five characters on either side of a run (for joining); a blank or a
+    // line break ends what it can join with, so the context ends there.
+    static std::pair<qsizetype, qsizetype> joiningContext(const QString &text, qsizetype begin, qsizetype end)
+    {
+        qsizetype contextBegin = begin;
+        for (int n = 0; n < 5 && contextBegin > 0; ++n) {
+            --contextBegin;
+            const QChar c = text.at(contextBegin);
+            if (c == QLatin1Char(' ') || c == QLatin1Char('\n'))
+                break;
+            if (c.isLowSurrogate() && contextBegin > 0 && text.at(contextBegin - 1).isHighSurrogate())
+                --contextBegin;
+        }
+        qsizetype contextEnd = end;
+        for (int n = 0; n < 5 && contextEnd < text.size(); ++n) {
+            const QChar c = text.at(contextEnd);
+            ++contextEnd;
+            if (c == QLatin1Char(' ') || c == QLatin1Char('\n'))
+                break;
+            if (c.isHighSurrogate() && contextEnd < text.size() && text.at(contextEnd).isLowSurrogate())
+                ++contextEnd;
+        }
+        return {contextBegin, contextEnd};
+    }
+
+    void shapeText(const QString &text, qsizetype begin, qsizetype end, FontWeight weight, bool rightToLeft,
+                   std::vector<ShapedGlyph> &out) const
+    {
         // Each grapheme (a character with its marks) goes whole to one face. A word (between two
         // break opportunities) that needs a fallback font for any of its letters goes whole to
         // the first fallback face that holds them all, so that the letters of a word never mix
@@ -435,22 +496,17 @@ public:
         }
     }
 
-    std::uint32_t blankGlyph(FaceId face) const override
-    {
-        const FallbackFont *font = FontCatalog::instance().font(face);
-        return font ? font->glyphOf(U' ') : 0;
-    }
-
-private:
     // Words and graphemes recur all through a report, and so do the runs shaped: what is worked
     // out for them is kept, by their text (and what else it depends on), for the next time. The
     // caches are shared by all threads and emptied when they grow large.
     static constexpr std::size_t kCacheLimit = 1 << 16;
     // Runs longer than this are shaped afresh each time: long runs seldom recur.
     static constexpr qsizetype kLongestCachedRun = 256;
+    static constexpr qsizetype kLongestCachedText = 2048;
 
     template <typename Map, typename Make>
-    static auto cached(std::mutex &mutex, Map &map, const std::u16string &key, Make &&make)
+    static typename Map::mapped_type cached(std::mutex &mutex, Map &map, const std::u16string &key,
+                                            Make &&make)
     {
         {
             const std::lock_guard lock(mutex);
@@ -571,26 +627,9 @@ private:
             }
             return;
         }
-        // HarfBuzz looks at up to five characters on either side of a run (for joining); a blank
-        // or a line break ends what it can join with, so the context ends there.
-        qsizetype contextBegin = begin;
-        for (int n = 0; n < 5 && contextBegin > 0; ++n) {
-            --contextBegin;
-            const QChar c = text.at(contextBegin);
-            if (c == QLatin1Char(' ') || c == QLatin1Char('\n'))
-                break;
-            if (c.isLowSurrogate() && contextBegin > 0 && text.at(contextBegin - 1).isHighSurrogate())
-                --contextBegin;
-        }
-        qsizetype contextEnd = end;
-        for (int n = 0; n < 5 && contextEnd < text.size(); ++n) {
-            const QChar c = text.at(contextEnd);
-            ++contextEnd;
-            if (c == QLatin1Char(' ') || c == QLatin1Char('\n'))
-                break;
-            if (c.isHighSurrogate() && contextEnd < text.size() && text.at(contextEnd).isLowSurrogate())
-                ++contextEnd;
-        }
+        const std::pair<qsizetype, qsizetype> context = joiningContext(text, begin, end);
+        const qsizetype contextBegin = context.first;
+        const qsizetype contextEnd = context.second;
         const auto shapeNow = [&] {
             return shapeWithHarfBuzz(text, contextBegin, contextEnd, begin, end, face, rightToLeft);
         };
@@ -657,6 +696,8 @@ private:
     mutable std::unordered_map<std::u16string, FaceId> m_wordFaces;     // weight, code points
     // face, direction, context before, length, text with context -> glyphs
     mutable std::unordered_map<std::u16string, std::vector<ShapedGlyph>> m_runs;
+    // weight, direction, context before, length, text with context -> glyphs
+    mutable std::unordered_map<std::u16string, std::vector<ShapedGlyph>> m_texts;
 };
 
 } // namespace

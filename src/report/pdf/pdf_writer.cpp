@@ -42,12 +42,35 @@ constexpr double kSmallestGap = 0.5;
 constexpr double kSmallestPage = 3;
 constexpr double kLargestPage = 14400;
 
+// A code as it is looked up: its text still a view of the text item's.
+using CodeView = std::tuple<std::uint32_t, QStringView, double>;
+
 struct CodeHash
 {
-    std::size_t operator()(const EmbeddedFont::Code &code) const noexcept
+    using is_transparent = void;
+    std::size_t operator()(const CodeView &code) const noexcept
     {
         const auto &[glyph, text, extra] = code;
         return qHashMulti(0, glyph, text, extra);
+    }
+    std::size_t operator()(const EmbeddedFont::Code &code) const noexcept
+    {
+        const auto &[glyph, text, extra] = code;
+        return (*this)(CodeView{glyph, text, extra});
+    }
+};
+
+struct CodeEqual
+{
+    using is_transparent = void;
+    static CodeView view(const EmbeddedFont::Code &code)
+    {
+        return {std::get<0>(code), std::get<1>(code), std::get<2>(code)};
+    }
+    static const CodeView &view(const CodeView &code) { return code; }
+    template <typename A, typename B> bool operator()(const A &a, const B &b) const noexcept
+    {
+        return view(a) == view(b);
     }
 };
 
@@ -56,7 +79,7 @@ struct CodeHash
 struct FontUse
 {
     const FallbackFont *font = nullptr;
-    std::unordered_map<EmbeddedFont::Code, std::uint16_t, CodeHash> cids;
+    std::unordered_map<EmbeddedFont::Code, std::uint16_t, CodeHash, CodeEqual> cids;
     std::vector<EmbeddedFont::Code> codes; // CID - 1 -> code
     std::unique_ptr<EmbeddedFont> embedded;
     std::string resourceName;
@@ -84,7 +107,7 @@ struct FontUse
 struct WrittenGlyph
 {
     std::size_t index = 0; // in TextItem::glyphs
-    EmbeddedFont::Code code;
+    CodeView code;
     bool outline = false;
 };
 
@@ -112,7 +135,8 @@ std::vector<WrittenGlyph> writtenGlyphs(const TextItem &text, const FallbackFont
     out.reserve(glyphs.size());
     std::vector<qsizetype> starts;
     for (const auto &[begin, end] : clusters) {
-        const QString cluster = text.text.mid(glyphs[begin].textBegin, glyphs[begin].textLength);
+        const QStringView cluster =
+            QStringView(text.text).mid(glyphs[begin].textBegin, glyphs[begin].textLength);
         starts.clear(); // where each code point starts in `cluster`
         for (qsizetype c = 0; c < cluster.size();) {
             starts.push_back(c);
@@ -128,12 +152,12 @@ std::vector<WrittenGlyph> writtenGlyphs(const TextItem &text, const FallbackFont
         double reached = 0; // where the last glyph that stands for text ends
         for (std::size_t g = begin; g < end; ++g) {
             const bool back = g > begin && pens[g] < reached - kMarkBackLimit;
-            WrittenGlyph written{g, {glyphs[g].glyph, QString(), 0.0}, carrying >= count || back};
+            WrittenGlyph written{g, {glyphs[g].glyph, QStringView(), 0.0}, carrying >= count || back};
             if (!written.outline) {
                 ++carrying;
                 reached = pens[g] + font.advance(glyphs[g].glyph);
             }
-            out.push_back(std::move(written));
+            out.push_back(written);
         }
         // The first glyph takes the characters the others leave, so that a conjunct or ligature
         // stands for its letters and each mark after it for one mark; a glyph drawn as an outline
@@ -163,6 +187,7 @@ std::vector<WrittenGlyph> writtenGlyphs(const TextItem &text, const FallbackFont
 void noteGlyphs(const TextItem &text, FontUse &use)
 {
     std::vector<FontUse::Written> &run = use.runs[&text];
+    run.reserve(text.glyphs.size());
     for (WrittenGlyph &written : writtenGlyphs(text, *use.font)) {
         std::uint16_t cid = 0;
         if (!written.outline) {
@@ -171,8 +196,10 @@ void noteGlyphs(const TextItem &text, FontUse &use)
                 cid = found->second;
             } else if (use.codes.size() < 0xFFFF) {
                 cid = std::uint16_t(use.codes.size() + 1);
-                use.cids.emplace(written.code, cid);
-                use.codes.push_back(std::move(written.code));
+                EmbeddedFont::Code code{std::get<0>(written.code), std::get<1>(written.code).toString(),
+                                        std::get<2>(written.code)};
+                use.cids.emplace(code, cid);
+                use.codes.push_back(std::move(code));
             }
         }
         run.push_back({std::uint32_t(written.index), cid, written.outline});
