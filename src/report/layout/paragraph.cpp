@@ -245,6 +245,9 @@ void Paragraph::shapeText(const FontMetrics &metrics) const
         }
         begin = end;
     }
+    // Every paragraph of a report is held until the report is written: no spare room.
+    t.units.shrink_to_fit();
+    t.glyphs.shrink_to_fit();
 }
 
 std::uint32_t Paragraph::glyphEnd(const std::vector<Unit> &units, std::size_t unit) const
@@ -563,6 +566,9 @@ void Paragraph::draw(double x, double y, double width, const FontMetrics &metric
                 }
                 for (std::size_t g = 0; g < pending.glyphs.size(); ++g)
                     pending.glyphs[g].textBegin = offset[pieceOfGlyph[g]];
+                // Every item of a report is held until the report is written: no spare room.
+                pending.glyphs.shrink_to_fit();
+                pending.text.squeeze();
             }
             if (!pending.bytes.empty() || !pending.glyphs.empty()) {
                 if (t.shaped)
