@@ -72,7 +72,8 @@ std::vector<Page> paginate(const std::vector<BlockPtr> &blocks, const PageGeomet
     return paginateBlocks(copy, false, geometry, metrics);
 }
 
-std::vector<Page> paginate(std::vector<BlockPtr> &&blocks, const PageGeometry &geometry, const FontMetrics &metrics)
+std::vector<Page> paginate(std::vector<BlockPtr> &&blocks, const PageGeometry &geometry,
+                           const FontMetrics &metrics)
 {
     return paginateBlocks(blocks, true, geometry, metrics);
 }

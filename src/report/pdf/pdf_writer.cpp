@@ -18,6 +18,7 @@
 #include <optional>
 #include <set>
 #include <unordered_map>
+#include <utility>
 
 #include <QHash>
 
@@ -344,6 +345,7 @@ private:
                     drawOutline(text, pens[glyph.index], text.glyphs[glyph.index], use,
                                 catalog.strokedBold(text.face));
         }
+        use.runs.erase(&text); // each item is drawn once
     }
 
     // A glyph drawn as a filled (and, for a face drawn bold, stroked) path in the text's colour,
@@ -548,7 +550,9 @@ private:
     double m_lineWidth = 1;
 };
 
-QByteArray encode(const std::vector<Page> &pages, const PageGeometry &geometry)
+// With `release`, each page's items are let go once its content is made, and each content once
+// the file holds it, so that a long report is never held twice over.
+QByteArray encode(std::vector<Page> &pages, bool release, const PageGeometry &geometry)
 {
     if (!(geometry.width >= kSmallestPage && geometry.width <= kLargestPage &&
           geometry.height >= kSmallestPage && geometry.height <= kLargestPage))
@@ -587,9 +591,11 @@ QByteArray encode(const std::vector<Page> &pages, const PageGeometry &geometry)
     }
 
     std::vector<file::Page> pageObjects;
-    for (const Page &page : pages) {
+    for (Page &page : pages) {
         PagePainter painter(geometry.height, fonts);
         painter.paint(page.items);
+        if (release)
+            std::vector<PageItem>().swap(page.items);
         file::Page &object = pageObjects.emplace_back();
         object.content = painter.content();
         for (const auto &[name, font] : painter.fontsUsed()) {
@@ -606,22 +612,38 @@ QByteArray encode(const std::vector<Page> &pages, const PageGeometry &geometry)
     appendNumber(mediaBox, geometry.width);
     mediaBox += ' ';
     appendNumber(mediaBox, geometry.height);
-    const std::string bytes = file::write(fontObjects, pageObjects, mediaBox);
+    const std::string bytes = file::write(fontObjects, std::move(pageObjects), mediaBox);
     return QByteArray(bytes.data(), qsizetype(bytes.size()));
 }
 
 } // namespace
 
-QByteArray writePdf(const std::vector<Page> &pages, const PageGeometry &geometry)
+namespace {
+
+QByteArray encodeOrThrow(std::vector<Page> &pages, bool release, const PageGeometry &geometry)
 {
     try {
-        return encode(pages, geometry);
+        return encode(pages, release, geometry);
     } catch (const ReportError &) {
         throw;
     } catch (const std::exception &error) {
         throw ReportError(
             QStringLiteral("The PDF writer failed: %1").arg(QString::fromLocal8Bit(error.what())));
     }
+}
+
+} // namespace
+
+QByteArray writePdf(const std::vector<Page> &pages, const PageGeometry &geometry)
+{
+    std::vector<Page> copy = pages;
+    return encodeOrThrow(copy, false, geometry);
+}
+
+QByteArray writePdf(std::vector<Page> &&pages, const PageGeometry &geometry)
+{
+    std::vector<Page> taken = std::move(pages);
+    return encodeOrThrow(taken, true, geometry);
 }
 
 } // namespace quillmark::pdf
