@@ -1,10 +1,12 @@
 #include "report/layout/paragraph.h"
 
+#include <QHash>
 #include <QTextBoundaryFinder>
 
 #include <fribidi.h>
 
 #include <algorithm>
+#include <mutex>
 #include <numeric>
 #include <utility>
 
@@ -82,7 +84,7 @@ void bidiLevels(const QString &text, std::vector<std::uint8_t> &levels, std::vec
 
 // Break opportunities by Unicode's line breaking rules (with word breaks for Thai), before each
 // code unit.
-std::vector<bool> breakOpportunities(const QString &text)
+std::vector<bool> findBreakOpportunities(const QString &text)
 {
     std::vector<bool> result(std::size_t(text.size()) + 1, false);
     QTextBoundaryFinder finder(QTextBoundaryFinder::Line, text);
@@ -90,6 +92,29 @@ std::vector<bool> breakOpportunities(const QString &text)
         if (finder.boundaryReasons() & QTextBoundaryFinder::BreakOpportunity)
             result[std::size_t(at)] = true;
     }
+    return result;
+}
+
+// The same, kept for texts that recur (a task title typed every day): finding them is costly for
+// scripts broken by a dictionary (Thai, Lao, Khmer). Shared by all threads; emptied when large.
+std::vector<bool> breakOpportunities(const QString &text)
+{
+    constexpr qsizetype kLongestKept = 2048;
+    constexpr std::size_t kMostKept = 1 << 14;
+    if (text.size() > kLongestKept)
+        return findBreakOpportunities(text);
+    static std::mutex mutex;
+    static QHash<QString, std::vector<bool>> kept;
+    {
+        const std::lock_guard lock(mutex);
+        if (const auto found = kept.constFind(text); found != kept.cend())
+            return found.value();
+    }
+    std::vector<bool> result = findBreakOpportunities(text);
+    const std::lock_guard lock(mutex);
+    if (std::size_t(kept.size()) >= kMostKept)
+        kept.clear();
+    kept.insert(text, result);
     return result;
 }
 

@@ -607,7 +607,17 @@ private:
     void shapeRun(const QString &text, qsizetype begin, qsizetype end, FaceId face, FontWeight weight,
                   bool rightToLeft, std::vector<ShapedGlyph> &out) const
     {
-        if (face == layout::kStandardFace || face == layout::kNoFace || face == layout::kInvisibleFace) {
+        if (face == layout::kStandardFace) {
+            // Every character of the WinAnsi set (line breaks and controls are never shaped) is a
+            // grapheme of its own: one glyph each.
+            for (qsizetype at = begin; at < end; ++at) {
+                const unsigned char byte = layout::winAnsiByte(text.at(at).unicode());
+                out.push_back({face, byte, static_cast<std::uint32_t>(at),
+                               static_cast<float>(advance(weight, byte)), 0, 0});
+            }
+            return;
+        }
+        if (face == layout::kNoFace || face == layout::kInvisibleFace) {
             // One glyph per code point in the standard fonts, one per grapheme otherwise.
             QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text.constData() + begin,
                                           end - begin);
