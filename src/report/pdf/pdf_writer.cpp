@@ -212,6 +212,41 @@ void appendNumber(std::string &out, double value)
 {
     if (std::abs(value) < 0.0005)
         value = 0;
+    // Most numbers are written from thousandths counted as an integer; those that lie too near
+    // half a thousandth for that to round as the exact decimal does (and huge ones) go the long
+    // way. Both give the same digits.
+    const double thousandths = value * 1000;
+    const double fraction = std::abs(thousandths - std::trunc(thousandths));
+    if (std::abs(thousandths) < 1e12 && std::abs(fraction - 0.5) > 1e-3) {
+        const long long rounded = std::llround(thousandths);
+        unsigned long long magnitude = rounded < 0 ? 0ull - static_cast<unsigned long long>(rounded)
+                                                   : static_cast<unsigned long long>(rounded);
+        char digits[32];
+        char *end = digits + sizeof digits;
+        char *at = end;
+        unsigned fractionDigits = static_cast<unsigned>(magnitude % 1000);
+        magnitude /= 1000;
+        if (fractionDigits != 0) {
+            int count = 3;
+            while (fractionDigits % 10 == 0) {
+                fractionDigits /= 10;
+                --count;
+            }
+            for (int i = 0; i < count; ++i) {
+                *--at = char('0' + fractionDigits % 10);
+                fractionDigits /= 10;
+            }
+            *--at = '.';
+        }
+        do {
+            *--at = char('0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude != 0);
+        if (rounded < 0)
+            *--at = '-';
+        out.append(at, end);
+        return;
+    }
     char buffer[32];
     auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 3);
     if (error != std::errc())
