@@ -10,7 +10,8 @@
 //   report_bench --benchmark_filter='52$|mixedScripts'
 //
 // "longCluster" times a one-week report whose description is N emoji joined by ZWJ, which is a
-// single cluster of 2N characters: it should grow about linearly with N.
+// single cluster of 2N characters: it should grow about linearly with N; "longMarkRun" does the
+// same with one letter and N combining marks.
 
 #include "report/pdf/font_catalog.h"
 #include "report/report_layout.h"
@@ -163,5 +164,21 @@ void longCluster(benchmark::State &state)
     buildRepeatedly(state, document);
 }
 BENCHMARK(longCluster)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+// One letter with N combining marks: it should grow about linearly with N (the shaper alone would
+// take time that grows with N squared).
+void longMarkRun(benchmark::State &state)
+{
+    Texts texts = kLatin1;
+    texts.description = std::string(1, 'a');
+    for (int i = 0; i < state.range(0); ++i)
+        texts.description += "\u0301";
+    Json document = project(1, texts);
+    Json &entries = document["weeks"][0]["entries"];
+    const Json first = entries[0];
+    entries = Json::array({first});
+    buildRepeatedly(state, document);
+}
+BENCHMARK(longMarkRun)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -659,6 +659,24 @@ private:
         }
     }
 
+    // HarfBuzz takes time that grows with the square of the number of marks on one letter; as
+    // Unicode's Stream-Safe Text Format does, a COMBINING GRAPHEME JOINER goes after every 30
+    // marks (characters with a combining class) in a row. It is given to HarfBuzz only: the text,
+    // and so the text layer, stays as typed.
+    static constexpr int kLongestMarkRun = 30;
+    static constexpr char32_t kGraphemeJoiner = 0x034F;
+
+    static bool hasLongMarkRun(const QString &text, qsizetype begin, qsizetype end)
+    {
+        int marks = 0;
+        for (qsizetype i = begin; i < end;) {
+            marks = QChar::combiningClass(layout::codePointAt(text, i, end)) != 0 ? marks + 1 : 0;
+            if (marks > kLongestMarkRun)
+                return true;
+        }
+        return false;
+    }
+
     // Shapes text[begin, end) in one face, with text[contextBegin, contextEnd) around it as
     // context; the glyphs' clusters are counted from `begin`.
     static std::vector<ShapedGlyph> shapeWithHarfBuzz(const QString &text, qsizetype contextBegin,
@@ -668,8 +686,39 @@ private:
         std::vector<ShapedGlyph> out;
         const FallbackFont *font = FontCatalog::instance().font(face);
         hb_buffer_t *buffer = hb_buffer_create();
-        hb_buffer_add_utf16(buffer, reinterpret_cast<const std::uint16_t *>(text.utf16()) + contextBegin,
-                            int(contextEnd - contextBegin), unsigned(begin - contextBegin), int(end - begin));
+        // With joiners put in, the text goes to HarfBuzz as code points, and the code unit each
+        // came from (for a joiner: the mark before it) gives back the clusters.
+        const bool joiners = hasLongMarkRun(text, begin, end);
+        std::vector<std::uint32_t> codePoints;
+        std::vector<qsizetype> unitOf;
+        if (joiners) {
+            std::size_t itemBegin = 0;
+            std::size_t itemEnd = 0;
+            int marks = 0;
+            for (qsizetype i = contextBegin; i < contextEnd;) {
+                if (i == begin)
+                    itemBegin = codePoints.size();
+                const qsizetype at = i;
+                const char32_t cp = layout::codePointAt(text, i, at < end ? end : contextEnd);
+                const bool inItem = at >= begin && at < end;
+                marks = inItem && QChar::combiningClass(cp) != 0 ? marks + 1 : 0;
+                if (marks > kLongestMarkRun) {
+                    codePoints.push_back(kGraphemeJoiner);
+                    unitOf.push_back(unitOf.back());
+                    marks = 1;
+                }
+                codePoints.push_back(cp);
+                unitOf.push_back(at);
+                if (i == end)
+                    itemEnd = codePoints.size();
+            }
+            hb_buffer_add_codepoints(buffer, codePoints.data(), int(codePoints.size()), unsigned(itemBegin),
+                                     int(itemEnd - itemBegin));
+        } else {
+            hb_buffer_add_utf16(buffer, reinterpret_cast<const std::uint16_t *>(text.utf16()) + contextBegin,
+                                int(contextEnd - contextBegin), unsigned(begin - contextBegin),
+                                int(end - begin));
+        }
         hb_buffer_set_direction(buffer, rightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
         // A fixed language, so that the user's locale never changes the glyphs.
         hb_buffer_set_language(buffer, hb_language_from_string("und", -1));
@@ -679,24 +728,38 @@ private:
         const hb_glyph_info_t *info = hb_buffer_get_glyph_infos(buffer, &count);
         const hb_glyph_position_t *position = hb_buffer_get_glyph_positions(buffer, &count);
         const double scale = 1000.0 / font->unitsPerEm;
+        const auto offset = static_cast<unsigned>(begin - contextBegin);
+        std::vector<std::uint32_t> cluster(count); // counted from `begin`
+        for (unsigned g = 0; g < count; ++g)
+            cluster[g] = joiners ? static_cast<std::uint32_t>(unitOf[info[g].cluster] - begin)
+                                 : info[g].cluster - offset;
+        // A joiner is drawn as an invisible blank with no advance: it is left out.
+        const std::uint32_t hidden = joiners ? font->glyphOf(U' ') : 0;
+        auto leftOut = [&](unsigned g) {
+            return joiners && info[g].codepoint == hidden && position[g].x_advance == 0 &&
+                   position[g].x_offset == 0 && position[g].y_offset == 0;
+        };
         // HarfBuzz gives right-to-left text in drawing order; the layout takes clusters in reading
         // order, each cluster's glyphs in drawing order.
-        const auto offset = static_cast<unsigned>(begin - contextBegin);
         std::vector<std::pair<unsigned, unsigned>> clusters; // (first glyph, count) in drawing order
         for (unsigned g = 0; g < count; ++g) {
-            if (clusters.empty() || info[g].cluster != info[clusters.back().first].cluster)
+            if (clusters.empty() || cluster[g] != cluster[clusters.back().first])
                 clusters.push_back({g, 0});
             ++clusters.back().second;
         }
         if (rightToLeft)
             std::reverse(clusters.begin(), clusters.end());
         out.reserve(count);
-        for (const auto &[start, length] : clusters)
-            for (unsigned g = start; g < start + length; ++g)
-                out.push_back({face, info[g].codepoint, info[g].cluster - offset,
+        for (const auto &[start, length] : clusters) {
+            for (unsigned g = start; g < start + length; ++g) {
+                if (leftOut(g) && length > 1)
+                    continue;
+                out.push_back({face, info[g].codepoint, cluster[g],
                                static_cast<float>(position[g].x_advance * scale),
                                static_cast<float>(position[g].x_offset * scale),
                                static_cast<float>(position[g].y_offset * scale)});
+            }
+        }
         hb_buffer_destroy(buffer);
         return out;
     }
