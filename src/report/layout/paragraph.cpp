@@ -99,12 +99,14 @@ std::vector<bool> findBreakOpportunities(const QString &text)
 // scripts broken by a dictionary (Thai, Lao, Khmer). Shared by all threads; emptied when large.
 std::vector<bool> breakOpportunities(const QString &text)
 {
+    // Never more than some 8 MB of texts.
     constexpr qsizetype kLongestKept = 2048;
-    constexpr std::size_t kMostKept = 1 << 14;
+    constexpr qsizetype kMostKept = qsizetype(1) << 22; // code units
     if (text.size() > kLongestKept)
         return findBreakOpportunities(text);
     static std::mutex mutex;
     static QHash<QString, std::vector<bool>> kept;
+    static qsizetype held = 0;
     {
         const std::lock_guard lock(mutex);
         if (const auto found = kept.constFind(text); found != kept.cend())
@@ -112,9 +114,14 @@ std::vector<bool> breakOpportunities(const QString &text)
     }
     std::vector<bool> result = findBreakOpportunities(text);
     const std::lock_guard lock(mutex);
-    if (std::size_t(kept.size()) >= kMostKept)
+    if (held + text.size() > kMostKept) {
         kept.clear();
-    kept.insert(text, result);
+        held = 0;
+    }
+    if (!kept.contains(text)) {
+        kept.insert(text, result);
+        held += text.size();
+    }
     return result;
 }
 

@@ -498,26 +498,41 @@ private:
 
     // Words and graphemes recur all through a report, and so do the runs shaped: what is worked
     // out for them is kept, by their text (and what else it depends on), for the next time. The
-    // caches are shared by all threads and emptied when they grow large.
-    static constexpr std::size_t kCacheLimit = 1 << 16;
+    // caches are shared by all threads; each is emptied when what it holds (its keys' code units
+    // and its glyphs, some 30 bytes each) reaches a limit, so that it never holds more than about
+    // 8 MB however many reports are made.
+    static constexpr std::size_t kCacheLimit = std::size_t(1) << 18;
     // Runs longer than this are shaped afresh each time: long runs seldom recur.
     static constexpr qsizetype kLongestCachedRun = 256;
     static constexpr qsizetype kLongestCachedText = 2048;
 
-    template <typename Map, typename Make>
-    static typename Map::mapped_type cached(std::mutex &mutex, Map &map, const std::u16string &key,
-                                            Make &&make)
+    template <typename Value> struct Cache
+    {
+        std::unordered_map<std::u16string, Value> map;
+        std::size_t held = 0;
+    };
+
+    // What an entry holds beside its key, in the same units (a map entry is some 60 bytes).
+    static std::size_t sizeOf(FaceId) { return 2; }
+    static std::size_t sizeOf(const std::vector<ShapedGlyph> &glyphs) { return glyphs.size() + 2; }
+
+    template <typename Value, typename Make>
+    static Value cached(std::mutex &mutex, Cache<Value> &cache, const std::u16string &key, Make &&make)
     {
         {
             const std::lock_guard lock(mutex);
-            if (const auto found = map.find(key); found != map.end())
+            if (const auto found = cache.map.find(key); found != cache.map.end())
                 return found->second;
         }
-        auto value = make();
+        Value value = make();
+        const std::size_t size = key.size() + sizeOf(value);
         const std::lock_guard lock(mutex);
-        if (map.size() >= kCacheLimit)
-            map.clear();
-        map.emplace(key, value);
+        if (cache.held + size > kCacheLimit) {
+            cache.map.clear();
+            cache.held = 0;
+        }
+        if (cache.map.emplace(key, value).second)
+            cache.held += size;
         return value;
     }
 
@@ -765,12 +780,12 @@ private:
     }
 
     mutable std::mutex m_mutex;
-    mutable std::unordered_map<std::u16string, FaceId> m_graphemeFaces; // weight, direction, grapheme
-    mutable std::unordered_map<std::u16string, FaceId> m_wordFaces;     // weight, code points
+    mutable Cache<FaceId> m_graphemeFaces; // weight, direction, grapheme
+    mutable Cache<FaceId> m_wordFaces;     // weight, code points
     // face, direction, context before, length, text with context -> glyphs
-    mutable std::unordered_map<std::u16string, std::vector<ShapedGlyph>> m_runs;
+    mutable Cache<std::vector<ShapedGlyph>> m_runs;
     // weight, direction, context before, length, text with context -> glyphs
-    mutable std::unordered_map<std::u16string, std::vector<ShapedGlyph>> m_texts;
+    mutable Cache<std::vector<ShapedGlyph>> m_texts;
 };
 
 } // namespace
