@@ -95,9 +95,12 @@ std::vector<bool> findBreakOpportunities(const QString &text)
     return result;
 }
 
-// The same, kept for texts that recur (a task title typed every day): finding them is costly for
-// scripts broken by a dictionary (Thai, Lao, Khmer). Shared by all threads; emptied when large.
-std::vector<bool> breakOpportunities(const QString &text)
+} // namespace
+
+// Kept for texts that recur (a task title typed every day, a paragraph and its text when
+// shaped): finding them is costly for scripts broken by a dictionary (Thai, Lao, Khmer). Shared by
+// all threads; emptied when large.
+std::vector<bool> lineBreakOpportunities(const QString &text)
 {
     // Never more than some 8 MB of texts.
     constexpr qsizetype kLongestKept = 2048;
@@ -123,6 +126,13 @@ std::vector<bool> breakOpportunities(const QString &text)
         held += text.size();
     }
     return result;
+}
+
+namespace {
+
+std::vector<bool> breakOpportunities(const QString &text)
+{
+    return lineBreakOpportunities(text);
 }
 
 } // namespace

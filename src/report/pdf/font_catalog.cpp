@@ -444,11 +444,18 @@ private:
             pieces.push_back({at, cachedFaceFor(text, at, next, weight, rightToLeft, codePoints)});
             at = next;
         }
-        QTextBoundaryFinder words(QTextBoundaryFinder::Line, text.constData() + begin, end - begin);
+        // Words end at the break opportunities (the paragraph has found them for its whole text,
+        // which is most often this one).
+        const qsizetype length = end - begin;
+        const std::vector<bool> breaks =
+            layout::lineBreakOpportunities(begin == 0 && end == text.size() ? text : text.mid(begin, length));
+        qsizetype boundary = 0; // from `begin`
         std::size_t piece = 0;
         for (qsizetype wordBegin = begin; wordBegin < end && piece < pieces.size();) {
-            const qsizetype boundary = words.toNextBoundary();
-            const qsizetype wordEnd = boundary <= 0 ? end : std::min(end, begin + boundary);
+            do
+                ++boundary;
+            while (boundary < length && !breaks[std::size_t(boundary)]);
+            const qsizetype wordEnd = std::min(end, begin + boundary);
             std::size_t last = piece;
             bool fallback = false;
             while (last < pieces.size() && pieces[last].begin < wordEnd) {
