@@ -290,6 +290,10 @@ void Paragraph::shapeText(const FontMetrics &metrics) const
     // Every paragraph of a report is held until the report is written: no spare room.
     t.units.shrink_to_fit();
     t.glyphs.shrink_to_fit();
+    std::vector<double> widths(t.units.size());
+    for (std::size_t i = 0; i < t.units.size(); ++i)
+        widths[i] = unitWidth(t.units, i, metrics);
+    t.widths = std::move(widths);
 }
 
 std::uint32_t Paragraph::glyphEnd(const std::vector<Unit> &units, std::size_t unit) const
@@ -306,6 +310,8 @@ double Paragraph::unitWidth(const std::vector<Unit> &units, std::size_t i, const
         return unit.kind == GlyphKind::LineBreak
                    ? 0
                    : metrics.advance(style.weight, unit.byte) * style.size / 1000.0;
+    if (i < m_text->widths.size())
+        return m_text->widths[i];
     switch (unit.kind) {
     case GlyphKind::Char:
     case GlyphKind::Space: {
