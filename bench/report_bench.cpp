@@ -8,6 +8,9 @@
 // and emoji, each text about as long as its Latin-1 counterpart) beside it in Latin-1, and report
 // both PDFs' sizes; "mixedScriptsAgainstLatin1" gives the ratio of the two times:
 //   report_bench --benchmark_filter='52$|mixedScripts'
+// Every iteration after the first makes a report again, as the preview and then "Save PDF" do: it
+// reuses the shaped texts and font subsets the engine keeps. bench/compare-report gives the ratio
+// for a report made in a fresh process.
 //
 // "longCluster" times a one-week report whose description is N emoji joined by ZWJ, which is a
 // single cluster of 2N characters: it should grow about linearly with N; "longMarkRun" does the
