@@ -189,7 +189,9 @@ Paragraph::Paragraph(std::vector<TextRun> runs, Alignment alignment) : m_alignme
     });
     if (!text->shaped) {
         m_end = text->units.size();
-        const std::vector<bool> breaks = breakOpportunities(plain);
+        // (Not kept: WinAnsi text has no dictionary-broken script, and finding its breaks
+        // costs less than keeping them.)
+        const std::vector<bool> breaks = findBreakOpportunities(plain);
         for (std::size_t i = 0; i < text->units.size(); ++i)
             text->units[i].breakBefore = breaks[i];
     } else {
