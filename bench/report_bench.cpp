@@ -8,9 +8,13 @@
 // and emoji, each text about as long as its Latin-1 counterpart) beside it in Latin-1, and report
 // both PDFs' sizes; "mixedScriptsAgainstLatin1" gives the ratio of the two times:
 //   report_bench --benchmark_filter='52$|mixedScripts'
+// Every iteration after the first makes a report again, as the preview and then "Save PDF" do: it
+// reuses the shaped texts and font subsets the engine keeps. bench/compare-report gives the ratio
+// for a report made in a fresh process.
 //
 // "longCluster" times a one-week report whose description is N emoji joined by ZWJ, which is a
-// single cluster of 2N characters: it should grow about linearly with N.
+// single cluster of 2N characters: it should grow about linearly with N; "longMarkRun" does the
+// same with one letter and N combining marks.
 
 #include "report/pdf/font_catalog.h"
 #include "report/report_layout.h"
@@ -163,5 +167,21 @@ void longCluster(benchmark::State &state)
     buildRepeatedly(state, document);
 }
 BENCHMARK(longCluster)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+// One letter with N combining marks: it should grow about linearly with N (the shaper alone would
+// take time that grows with N squared).
+void longMarkRun(benchmark::State &state)
+{
+    Texts texts = kLatin1;
+    texts.description = std::string(1, 'a');
+    for (int i = 0; i < state.range(0); ++i)
+        texts.description += "\u0301";
+    Json document = project(1, texts);
+    Json &entries = document["weeks"][0]["entries"];
+    const Json first = entries[0];
+    entries = Json::array({first});
+    buildRepeatedly(state, document);
+}
+BENCHMARK(longMarkRun)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -9,15 +9,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include <utility>
+
 namespace quillmark {
 
 QByteArray buildReportPdf(const ReportContent &content, std::size_t *pageCount)
 {
     const layout::PageGeometry geometry = layout::PageGeometry::a4();
-    const std::vector<layout::Page> pages = layoutReport(content, pdf::reportMetrics(), geometry);
+    std::vector<layout::Page> pages = layoutReport(content, pdf::reportMetrics(), geometry);
     if (pageCount)
         *pageCount = pages.size();
-    return pdf::writePdf(pages, geometry);
+    return pdf::writePdf(std::move(pages), geometry);
 }
 
 QByteArray buildReportPdf(const nlohmann::ordered_json &document)

@@ -198,6 +198,8 @@ private Q_SLOTS:
     void rightToLeftParagraphs();
     void oneTypefacePerWord_data();
     void thaiLinesEndBetweenWords();
+    void longMarkRunsReadBackAsTyped_data();
+    void longMarkRunsReadBackAsTyped();
     void oneTypefacePerWord();
     void longChineseParagraphWrapsInsideTheMargins();
     void placeholderForCharactersNoFontHolds();
@@ -941,6 +943,54 @@ void TestReportPdf::thaiLinesEndBetweenWords()
         }
         QCOMPARE(joined, text);
     }
+}
+
+void TestReportPdf::longMarkRunsReadBackAsTyped_data()
+{
+    // Shaping cost grows with the square of the marks on one letter, so a joiner is given to the
+    // shaper after every 30 marks in a row; it takes no room and is never in the text layer.
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("Latin, 100 acute accents")
+        << QStringLiteral("Zalgo a") + QString(100, QChar(0x0301)) + QStringLiteral(" end");
+    QTest::newRow("Latin, exactly 30 marks")
+        << QStringLiteral("a") + QString(30, QChar(0x0308)) + QStringLiteral(" b");
+    QTest::newRow("Arabic, 61 vowel marks")
+        << QStringLiteral("\u0645") + QString(61, QChar(0x064E)) + QStringLiteral(" \u0644\u0627");
+}
+
+void TestReportPdf::longMarkRunsReadBackAsTyped()
+{
+    QFETCH(QString, text);
+    // The glyphs of the fallback faces: no more than the characters they show (no glyph for a
+    // joiner), and the text as typed.
+    const layout::Paragraph paragraph({{text, layout::TextStyle{}}});
+    std::vector<layout::PageItem> items;
+    paragraph.draw(0, 0, 400, pdf::reportMetrics(), items);
+    QString drawn;
+    std::size_t glyphs = 0;
+    for (const auto &item : quillmark::testing::itemsOf<layout::TextItem>(items)) {
+        drawn += item.text;
+        glyphs += item.glyphs.size();
+    }
+    QVERIFY(!drawn.contains(QChar(0x034F)));
+    const QString cluster = text.section(QLatin1Char(' '), -2, -2);
+    QVERIFY2(drawn.contains(cluster), qPrintable(drawn));
+    QVERIFY2(glyphs <= std::size_t(drawn.toUcs4().size()),
+             qPrintable(QStringLiteral("%1 glyphs for %2").arg(glyphs).arg(drawn.toUcs4().size())));
+
+    Json document = project({week(1, Json::array(), text.toStdString())});
+    const PdfFile pdf(buildReportPdf(document));
+    const auto check = runTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), pdf.path()});
+    QVERIFY2(check.exitCode == 0, check.output + check.errors);
+    QByteArray warnings;
+    const QString typed = QString(text).remove(QLatin1Char(' '));
+    const QString read = letters(pdf, &warnings);
+    QVERIFY2(warnings.isEmpty(), warnings.constData());
+    QVERIFY2(read.contains(typed), qPrintable(read));
+    QVERIFY(!read.contains(QChar(0x034F)));
+    // (MuPDF is not asked: it takes identical glyphs drawn over each other, as stacked marks of
+    // one kind are, for one.)
 }
 
 void TestReportPdf::longChineseParagraphWrapsInsideTheMargins()

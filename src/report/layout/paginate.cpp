@@ -4,8 +4,11 @@
 
 namespace quillmark::layout {
 
-std::vector<Page> paginate(const std::vector<BlockPtr> &blocks, const PageGeometry &geometry,
-                           const FontMetrics &metrics)
+namespace {
+
+// With `release`, each block is let go once placed, with all it worked out for its text.
+std::vector<Page> paginateBlocks(std::vector<BlockPtr> &blocks, bool release, const PageGeometry &geometry,
+                                 const FontMetrics &metrics)
 {
     const double width = geometry.contentWidth();
     const double fullHeight = geometry.contentHeight();
@@ -24,8 +27,8 @@ std::vector<Page> paginate(const std::vector<BlockPtr> &blocks, const PageGeomet
         pageEmpty = true;
     };
 
-    for (const BlockPtr &block : blocks) {
-        BlockPtr current = block;
+    for (BlockPtr &block : blocks) {
+        BlockPtr current = release ? std::move(block) : block;
         while (current) {
             const double left = fullHeight - used;
             // Measured only as far as it takes to tell whether it fits here and whether it fits a page.
@@ -58,6 +61,21 @@ std::vector<Page> paginate(const std::vector<BlockPtr> &blocks, const PageGeomet
         }
     }
     return pages;
+}
+
+} // namespace
+
+std::vector<Page> paginate(const std::vector<BlockPtr> &blocks, const PageGeometry &geometry,
+                           const FontMetrics &metrics)
+{
+    std::vector<BlockPtr> copy = blocks;
+    return paginateBlocks(copy, false, geometry, metrics);
+}
+
+std::vector<Page> paginate(std::vector<BlockPtr> &&blocks, const PageGeometry &geometry,
+                           const FontMetrics &metrics)
+{
+    return paginateBlocks(blocks, true, geometry, metrics);
 }
 
 } // namespace quillmark::layout

@@ -18,5 +18,9 @@ namespace quillmark::layout {
 // There is always at least one page.
 std::vector<Page> paginate(const std::vector<BlockPtr> &blocks, const PageGeometry &geometry,
                            const FontMetrics &metrics);
+// The same, letting each block go as soon as it is placed, so that a long report never holds
+// the shaped text of all its blocks and all its pages at once.
+std::vector<Page> paginate(std::vector<BlockPtr> &&blocks, const PageGeometry &geometry,
+                           const FontMetrics &metrics);
 
 } // namespace quillmark::layout

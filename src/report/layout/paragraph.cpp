@@ -1,10 +1,12 @@
 #include "report/layout/paragraph.h"
 
+#include <QHash>
 #include <QTextBoundaryFinder>
 
 #include <fribidi.h>
 
 #include <algorithm>
+#include <mutex>
 #include <numeric>
 #include <utility>
 
@@ -87,7 +89,7 @@ void bidiLevels(const QString &text, std::vector<std::uint8_t> &levels, std::vec
 
 // Break opportunities by Unicode's line breaking rules (with word breaks for Thai), before each
 // code unit.
-std::vector<bool> breakOpportunities(const QString &text)
+std::vector<bool> findBreakOpportunities(const QString &text)
 {
     std::vector<bool> result(std::size_t(text.size()) + 1, false);
     QTextBoundaryFinder finder(QTextBoundaryFinder::Line, text);
@@ -96,6 +98,46 @@ std::vector<bool> breakOpportunities(const QString &text)
             result[std::size_t(at)] = true;
     }
     return result;
+}
+
+} // namespace
+
+// Kept for texts that recur (a task title typed every day, a paragraph and its text when
+// shaped): finding them is costly for scripts broken by a dictionary (Thai, Lao, Khmer). Shared by
+// all threads; emptied when large.
+std::vector<bool> lineBreakOpportunities(const QString &text)
+{
+    // Never more than some 8 MB of texts.
+    constexpr qsizetype kLongestKept = 2048;
+    constexpr qsizetype kMostKept = qsizetype(1) << 22; // code units
+    if (text.size() > kLongestKept)
+        return findBreakOpportunities(text);
+    static std::mutex mutex;
+    static QHash<QString, std::vector<bool>> kept;
+    static qsizetype held = 0;
+    {
+        const std::lock_guard lock(mutex);
+        if (const auto found = kept.constFind(text); found != kept.cend())
+            return found.value();
+    }
+    std::vector<bool> result = findBreakOpportunities(text);
+    const std::lock_guard lock(mutex);
+    if (held + text.size() > kMostKept) {
+        kept.clear();
+        held = 0;
+    }
+    if (!kept.contains(text)) {
+        kept.insert(text, result);
+        held += text.size();
+    }
+    return result;
+}
+
+namespace {
+
+std::vector<bool> breakOpportunities(const QString &text)
+{
+    return lineBreakOpportunities(text);
 }
 
 } // namespace
@@ -152,7 +194,9 @@ Paragraph::Paragraph(std::vector<TextRun> runs, Alignment alignment) : m_alignme
     });
     if (!text->shaped) {
         m_end = text->units.size();
-        const std::vector<bool> breaks = breakOpportunities(plain);
+        // (Not kept: WinAnsi text has no dictionary-broken script, and finding its breaks
+        // costs less than keeping them.)
+        const std::vector<bool> breaks = findBreakOpportunities(plain);
         for (std::size_t i = 0; i < text->units.size(); ++i)
             text->units[i].breakBefore = breaks[i];
     } else {
@@ -250,6 +294,13 @@ void Paragraph::shapeText(const FontMetrics &metrics) const
         }
         begin = end;
     }
+    // Every paragraph of a report is held until the report is written: no spare room.
+    t.units.shrink_to_fit();
+    t.glyphs.shrink_to_fit();
+    std::vector<double> widths(t.units.size());
+    for (std::size_t i = 0; i < t.units.size(); ++i)
+        widths[i] = unitWidth(t.units, i, metrics);
+    t.widths = std::move(widths);
 }
 
 std::uint32_t Paragraph::glyphEnd(const std::vector<Unit> &units, std::size_t unit) const
@@ -266,6 +317,8 @@ double Paragraph::unitWidth(const std::vector<Unit> &units, std::size_t i, const
         return unit.kind == GlyphKind::LineBreak
                    ? 0
                    : metrics.advance(style.weight, unit.byte) * style.size / 1000.0;
+    if (i < m_text->widths.size())
+        return m_text->widths[i];
     switch (unit.kind) {
     case GlyphKind::Char:
     case GlyphKind::Space: {
@@ -568,6 +621,9 @@ void Paragraph::draw(double x, double y, double width, const FontMetrics &metric
                 }
                 for (std::size_t g = 0; g < pending.glyphs.size(); ++g)
                     pending.glyphs[g].textBegin = offset[pieceOfGlyph[g]];
+                // Every item of a report is held until the report is written: no spare room.
+                pending.glyphs.shrink_to_fit();
+                pending.text.squeeze();
             }
             if (!pending.bytes.empty() || !pending.glyphs.empty()) {
                 if (t.shaped)

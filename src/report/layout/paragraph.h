@@ -94,6 +94,7 @@ private:
         std::vector<std::uint8_t> levels; // embedding level of each code unit
         std::vector<bool> breakAt;        // break opportunity before each code unit
         mutable std::vector<ShapedGlyph> glyphs;
+        mutable std::vector<double> widths; // of each unit, worked out once (lines are wrapped often)
         mutable const FontMetrics *shapedWith = nullptr;
     };
 

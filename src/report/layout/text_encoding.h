@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 namespace quillmark::layout {
 
@@ -34,7 +35,7 @@ unsigned char winAnsiByte(char32_t codePoint);
 
 // The code point that starts at `i` in `text` (a surrogate pair read as one), moving `i` past it;
 // a pair is read only when both halves lie before `end`.
-inline char32_t codePointAt(const QString &text, qsizetype &i, qsizetype end)
+inline char32_t codePointAt(QStringView text, qsizetype &i, qsizetype end)
 {
     char32_t cp = text.at(i).unicode();
     if (text.at(i).isHighSurrogate() && i + 1 < end && text.at(i + 1).isLowSurrogate()) {
@@ -45,5 +46,9 @@ inline char32_t codePointAt(const QString &text, qsizetype &i, qsizetype end)
     }
     return cp;
 }
+
+// Whether a line may break before each code unit of `text` (and after it: one more entry), by
+// Unicode's line breaking rules with word breaks for Thai, Lao and Khmer. Safe from any thread.
+std::vector<bool> lineBreakOpportunities(const QString &text);
 
 } // namespace quillmark::layout

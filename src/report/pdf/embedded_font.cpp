@@ -5,8 +5,12 @@
 #include <hb-subset.h>
 #include <hb.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
 
 namespace quillmark::pdf {
 
@@ -63,15 +67,25 @@ std::string utf16Hex(const QString &text)
 
 } // namespace
 
-EmbeddedFont::EmbeddedFont(const FallbackFont &font, const std::vector<Code> &codes) : m_font(font)
+namespace {
+
+// A font cut down to some glyphs: the TrueType program and the glyphs' numbers in it.
+struct Subset
+{
+    std::string program;
+    std::unordered_map<std::uint32_t, std::uint32_t> glyphs; // glyph of the font -> of the subset
+};
+
+// Cuts `font` down to `glyphs` (sorted), or returns nothing when it cannot.
+std::shared_ptr<const Subset> makeSubset(const FallbackFont &font, const std::vector<std::uint32_t> &glyphs)
 {
     hb_subset_input_t *input = hb_subset_input_create_or_fail();
     if (!input)
         throw ReportError(QStringLiteral("Out of memory while embedding the font %1.").arg(font.path));
-    hb_set_t *glyphs = hb_subset_input_glyph_set(input);
-    hb_set_add(glyphs, 0); // .notdef stays glyph 0
-    for (const Code &code : codes)
-        hb_set_add(glyphs, std::get<0>(code));
+    hb_set_t *set = hb_subset_input_glyph_set(input);
+    hb_set_add(set, 0); // .notdef stays glyph 0
+    for (const std::uint32_t glyph : glyphs)
+        hb_set_add(set, glyph);
     hb_set_t *dropped = hb_subset_input_set(input, HB_SUBSET_SETS_DROP_TABLE_TAG);
     for (const hb_tag_t tag : kDroppedTables)
         hb_set_add(dropped, tag);
@@ -80,34 +94,86 @@ EmbeddedFont::EmbeddedFont(const FallbackFont &font, const std::vector<Code> &co
 
     hb_subset_plan_t *plan = hb_subset_plan_create_or_fail(font.face, input);
     hb_subset_input_destroy(input);
-    hb_face_t *subset = plan ? hb_subset_plan_execute_or_fail(plan) : nullptr;
-    if (!subset) {
+    hb_face_t *face = plan ? hb_subset_plan_execute_or_fail(plan) : nullptr;
+    if (!face) {
         hb_subset_plan_destroy(plan);
-        throw ReportError(QStringLiteral("The font %1 could not be subset.").arg(font.path));
+        return nullptr;
     }
+    auto subset = std::make_shared<Subset>();
     const hb_map_t *mapping = hb_subset_plan_old_to_new_glyph_mapping(plan);
+    for (const std::uint32_t glyph : glyphs) {
+        const hb_codepoint_t gid = hb_map_get(mapping, glyph);
+        if (gid != HB_MAP_VALUE_INVALID)
+            subset->glyphs.emplace(glyph, gid);
+    }
+    hb_subset_plan_destroy(plan);
+    hb_blob_t *blob = hb_face_reference_blob(face);
+    unsigned length = 0;
+    const char *data = hb_blob_get_data(blob, &length);
+    subset->program.assign(data, length);
+    hb_blob_destroy(blob);
+    hb_face_destroy(face);
+    if (subset->program.empty())
+        return nullptr;
+    return subset;
+}
+
+// The subsets made last, for a report made again (a preview, then the saved file): cutting a
+// large font down takes a good part of the time of a report in many scripts. Shared by all
+// threads; it holds some 32 MB of font programs at most.
+std::shared_ptr<const Subset> subset(const FallbackFont &font, const std::vector<std::uint32_t> &glyphs)
+{
+    constexpr std::size_t kMostKept = std::size_t(32) << 20;
+    using Key = std::pair<const FallbackFont *, std::vector<std::uint32_t>>;
+    static std::mutex mutex;
+    static std::map<Key, std::shared_ptr<const Subset>> kept;
+    static std::size_t held = 0;
+    Key key{&font, glyphs};
+    {
+        const std::lock_guard lock(mutex);
+        if (const auto found = kept.find(key); found != kept.end())
+            return found->second;
+    }
+    std::shared_ptr<const Subset> made = makeSubset(font, glyphs);
+    if (!made)
+        return nullptr;
+    const std::size_t size = made->program.size() + 16 * glyphs.size();
+    const std::lock_guard lock(mutex);
+    if (held + size > kMostKept) {
+        kept.clear();
+        held = 0;
+    }
+    if (kept.emplace(std::move(key), made).second)
+        held += size;
+    return made;
+}
+
+} // namespace
+
+EmbeddedFont::EmbeddedFont(const FallbackFont &font, const std::vector<Code> &codes) : m_font(font)
+{
+    std::vector<std::uint32_t> glyphs;
+    glyphs.reserve(codes.size());
+    for (const Code &code : codes)
+        glyphs.push_back(std::get<0>(code));
+    std::sort(glyphs.begin(), glyphs.end());
+    glyphs.erase(std::unique(glyphs.begin(), glyphs.end()), glyphs.end());
+    const std::shared_ptr<const Subset> cut = subset(font, glyphs);
+    if (!cut)
+        throw ReportError(QStringLiteral("The font %1 could not be subset.").arg(font.path));
     m_gids.assign(codes.size() + 1, 0);
     m_widths.assign(codes.size() + 1, pdfWidth(font.advance(0)));
     for (std::size_t i = 0; i < codes.size() && i + 1 <= 0xFFFF; ++i) {
         const auto &[glyph, text, extra] = codes[i];
-        const hb_codepoint_t gid = hb_map_get(mapping, glyph);
-        if (gid == HB_MAP_VALUE_INVALID || gid > 0xFFFF)
+        const auto found = cut->glyphs.find(glyph);
+        if (found == cut->glyphs.end() || found->second > 0xFFFF)
             continue;
         const auto cid = static_cast<std::uint16_t>(i + 1);
-        m_gids[cid] = static_cast<std::uint16_t>(gid);
+        m_gids[cid] = static_cast<std::uint16_t>(found->second);
         m_widths[cid] = pdfWidth(font.advance(glyph) + extra);
         m_unicode[cid] = text;
     }
-    hb_subset_plan_destroy(plan);
-
-    hb_blob_t *blob = hb_face_reference_blob(subset);
-    unsigned length = 0;
-    const char *data = hb_blob_get_data(blob, &length);
-    m_program.assign(data, length);
-    hb_blob_destroy(blob);
-    hb_face_destroy(subset);
-    if (m_program.empty())
-        throw ReportError(QStringLiteral("The font %1 could not be subset.").arg(font.path));
+    m_program = cut->program;
     m_name = subsetTag(codes) + '+' + font.postScriptName.toStdString();
 }
 

@@ -18,6 +18,8 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <unordered_map>
 
 namespace quillmark::pdf {
 
@@ -362,6 +364,67 @@ public:
     void shape(const QString &text, qsizetype begin, qsizetype end, FontWeight weight, bool rightToLeft,
                std::vector<ShapedGlyph> &out) const override
     {
+        // A whole text recurs too (a task title typed every day): its glyphs are kept as well.
+        // They depend on the text, the weight, the direction and the context HarfBuzz joins with.
+        if (end - begin > kLongestCachedText) {
+            shapeText(text, begin, end, weight, rightToLeft, out);
+            return;
+        }
+        const std::pair<qsizetype, qsizetype> context = joiningContext(text, begin, end);
+        const qsizetype contextBegin = context.first;
+        const qsizetype contextEnd = context.second;
+        const std::u16string key = cacheKey(
+            {char16_t(weight), char16_t(rightToLeft), char16_t(begin - contextBegin), char16_t(end - begin)},
+            text.constData() + contextBegin, contextEnd - contextBegin);
+        const std::vector<ShapedGlyph> glyphs = cached(m_mutex, m_texts, key, [&] {
+            std::vector<ShapedGlyph> shaped;
+            shapeText(text, begin, end, weight, rightToLeft, shaped);
+            for (ShapedGlyph &glyph : shaped)
+                glyph.cluster -= static_cast<std::uint32_t>(begin);
+            return shaped;
+        });
+        out.reserve(out.size() + glyphs.size());
+        for (ShapedGlyph glyph : glyphs) {
+            glyph.cluster += static_cast<std::uint32_t>(begin);
+            out.push_back(glyph);
+        }
+    }
+
+    std::uint32_t blankGlyph(FaceId face) const override
+    {
+        const FallbackFont *font = FontCatalog::instance().font(face);
+        return font ? font->glyphOf(U' ') : 0;
+    }
+
+private:
+    // HarfBuzz looks at up to five characters on either side of a run (for joining); a blank or a
+    // line break ends what it can join with, so the context ends there.
+    static std::pair<qsizetype, qsizetype> joiningContext(const QString &text, qsizetype begin, qsizetype end)
+    {
+        qsizetype contextBegin = begin;
+        for (int n = 0; n < 5 && contextBegin > 0; ++n) {
+            --contextBegin;
+            const QChar c = text.at(contextBegin);
+            if (c == QLatin1Char(' ') || c == QLatin1Char('\n'))
+                break;
+            if (c.isLowSurrogate() && contextBegin > 0 && text.at(contextBegin - 1).isHighSurrogate())
+                --contextBegin;
+        }
+        qsizetype contextEnd = end;
+        for (int n = 0; n < 5 && contextEnd < text.size(); ++n) {
+            const QChar c = text.at(contextEnd);
+            ++contextEnd;
+            if (c == QLatin1Char(' ') || c == QLatin1Char('\n'))
+                break;
+            if (c.isHighSurrogate() && contextEnd < text.size() && text.at(contextEnd).isLowSurrogate())
+                ++contextEnd;
+        }
+        return {contextBegin, contextEnd};
+    }
+
+    void shapeText(const QString &text, qsizetype begin, qsizetype end, FontWeight weight, bool rightToLeft,
+                   std::vector<ShapedGlyph> &out) const
+    {
         // Each grapheme (a character with its marks) goes whole to one face. A word (between two
         // break opportunities) that needs a fallback font for any of its letters goes whole to
         // the first fallback face that holds them all, so that the letters of a word never mix
@@ -378,17 +441,21 @@ public:
         for (qsizetype at = begin; at < end;) {
             const qsizetype next =
                 std::min(end, std::max(at + 1, begin + std::max<qsizetype>(graphemes.toNextBoundary(), 0)));
-            codePoints.clear();
-            for (qsizetype i = at; i < next;)
-                codePoints.push_back(layout::codePointAt(text, i, end));
-            pieces.push_back({at, faceFor(weight, codePoints, rightToLeft)});
+            pieces.push_back({at, cachedFaceFor(text, at, next, weight, rightToLeft, codePoints)});
             at = next;
         }
-        QTextBoundaryFinder words(QTextBoundaryFinder::Line, text.constData() + begin, end - begin);
+        // Words end at the break opportunities (the paragraph has found them for its whole text,
+        // which is most often this one).
+        const qsizetype length = end - begin;
+        const std::vector<bool> breaks =
+            layout::lineBreakOpportunities(begin == 0 && end == text.size() ? text : text.mid(begin, length));
+        qsizetype boundary = 0; // from `begin`
         std::size_t piece = 0;
         for (qsizetype wordBegin = begin; wordBegin < end && piece < pieces.size();) {
-            const qsizetype boundary = words.toNextBoundary();
-            const qsizetype wordEnd = boundary <= 0 ? end : std::min(end, begin + boundary);
+            do
+                ++boundary;
+            while (boundary < length && !breaks[std::size_t(boundary)]);
+            const qsizetype wordEnd = std::min(end, begin + boundary);
             std::size_t last = piece;
             bool fallback = false;
             while (last < pieces.size() && pieces[last].begin < wordEnd) {
@@ -411,7 +478,8 @@ public:
                     if (!keepsOwnFace(cp))
                         codePoints.push_back(cp);
                 }
-                const FaceId face = codePoints.empty() ? layout::kNoFace : wholeWordFace(weight, codePoints);
+                const FaceId face =
+                    codePoints.empty() ? layout::kNoFace : cachedWholeWordFace(weight, codePoints);
                 if (face != layout::kNoFace) {
                     for (std::size_t p = piece; p < last; ++p) {
                         qsizetype at = pieces[p].begin;
@@ -435,13 +503,80 @@ public:
         }
     }
 
-    std::uint32_t blankGlyph(FaceId face) const override
+    // Words and graphemes recur all through a report, and so do the runs shaped: what is worked
+    // out for them is kept, by their text (and what else it depends on), for the next time. The
+    // caches are shared by all threads; each is emptied when what it holds (its keys' code units
+    // and its glyphs, some 30 bytes each) reaches a limit, so that it never holds more than about
+    // 8 MB however many reports are made.
+    static constexpr std::size_t kCacheLimit = std::size_t(1) << 18;
+    // Runs longer than this are shaped afresh each time: long runs seldom recur.
+    static constexpr qsizetype kLongestCachedRun = 256;
+    static constexpr qsizetype kLongestCachedText = 2048;
+
+    template <typename Value> struct Cache
     {
-        const FallbackFont *font = FontCatalog::instance().font(face);
-        return font ? font->glyphOf(U' ') : 0;
+        std::unordered_map<std::u16string, Value> map;
+        std::size_t held = 0;
+    };
+
+    // What an entry holds beside its key, in the same units (a map entry is some 60 bytes).
+    static std::size_t sizeOf(FaceId) { return 2; }
+    static std::size_t sizeOf(const std::vector<ShapedGlyph> &glyphs) { return glyphs.size() + 2; }
+
+    template <typename Value, typename Make>
+    static Value cached(std::mutex &mutex, Cache<Value> &cache, const std::u16string &key, Make &&make)
+    {
+        {
+            const std::lock_guard lock(mutex);
+            if (const auto found = cache.map.find(key); found != cache.map.end())
+                return found->second;
+        }
+        Value value = make();
+        const std::size_t size = key.size() + sizeOf(value);
+        const std::lock_guard lock(mutex);
+        if (cache.held + size > kCacheLimit) {
+            cache.map.clear();
+            cache.held = 0;
+        }
+        if (cache.map.emplace(key, value).second)
+            cache.held += size;
+        return value;
     }
 
-private:
+    static std::u16string cacheKey(std::initializer_list<char16_t> head, const QChar *text, qsizetype length)
+    {
+        std::u16string key(head);
+        key.append(reinterpret_cast<const char16_t *>(text), std::size_t(length));
+        return key;
+    }
+
+    FaceId cachedFaceFor(const QString &text, qsizetype begin, qsizetype end, FontWeight weight,
+                         bool rightToLeft, std::vector<char32_t> &codePoints) const
+    {
+        const std::u16string key =
+            cacheKey({char16_t(weight), char16_t(rightToLeft)}, text.constData() + begin, end - begin);
+        return cached(m_mutex, m_graphemeFaces, key, [&] {
+            codePoints.clear();
+            for (qsizetype i = begin; i < end;)
+                codePoints.push_back(layout::codePointAt(text, i, end));
+            return faceFor(weight, codePoints, rightToLeft);
+        });
+    }
+
+    FaceId cachedWholeWordFace(FontWeight weight, const std::vector<char32_t> &codePoints) const
+    {
+        std::u16string key{char16_t(weight)};
+        for (const char32_t cp : codePoints) {
+            if (QChar::requiresSurrogates(cp)) {
+                key.push_back(QChar::highSurrogate(cp));
+                key.push_back(QChar::lowSurrogate(cp));
+            } else {
+                key.push_back(char16_t(cp));
+            }
+        }
+        return cached(m_mutex, m_wordFaces, key, [&] { return wholeWordFace(weight, codePoints); });
+    }
+
     FaceId faceFor(FontWeight weight, const std::vector<char32_t> &codePoints, bool rightToLeft) const
     {
         // In right-to-left text a bracket (or any character with a mirror image) is drawn
@@ -494,7 +629,17 @@ private:
     void shapeRun(const QString &text, qsizetype begin, qsizetype end, FaceId face, FontWeight weight,
                   bool rightToLeft, std::vector<ShapedGlyph> &out) const
     {
-        if (face == layout::kStandardFace || face == layout::kNoFace || face == layout::kInvisibleFace) {
+        if (face == layout::kStandardFace) {
+            // Every character of the WinAnsi set (line breaks and controls are never shaped) is a
+            // grapheme of its own: one glyph each.
+            for (qsizetype at = begin; at < end; ++at) {
+                const unsigned char byte = layout::winAnsiByte(text.at(at).unicode());
+                out.push_back({face, byte, static_cast<std::uint32_t>(at),
+                               static_cast<float>(advance(weight, byte)), 0, 0});
+            }
+            return;
+        }
+        if (face == layout::kNoFace || face == layout::kInvisibleFace) {
             // One glyph per code point in the standard fonts, one per grapheme otherwise.
             QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text.constData() + begin,
                                           end - begin);
@@ -514,10 +659,88 @@ private:
             }
             return;
         }
+        const std::pair<qsizetype, qsizetype> context = joiningContext(text, begin, end);
+        const qsizetype contextBegin = context.first;
+        const qsizetype contextEnd = context.second;
+        const auto shapeNow = [&] {
+            return shapeWithHarfBuzz(text, contextBegin, contextEnd, begin, end, face, rightToLeft);
+        };
+        std::vector<ShapedGlyph> glyphs;
+        if (end - begin <= kLongestCachedRun) {
+            const std::u16string key = cacheKey({char16_t(face), char16_t(rightToLeft),
+                                                 char16_t(begin - contextBegin), char16_t(end - begin)},
+                                                text.constData() + contextBegin, contextEnd - contextBegin);
+            glyphs = cached(m_mutex, m_runs, key, shapeNow);
+        } else {
+            glyphs = shapeNow();
+        }
+        out.reserve(out.size() + glyphs.size());
+        for (ShapedGlyph glyph : glyphs) {
+            glyph.cluster += static_cast<std::uint32_t>(begin);
+            out.push_back(glyph);
+        }
+    }
+
+    // HarfBuzz takes time that grows with the square of the number of marks on one letter; as
+    // Unicode's Stream-Safe Text Format does, a COMBINING GRAPHEME JOINER goes after every 30
+    // marks (characters with a combining class) in a row. It is given to HarfBuzz only: the text,
+    // and so the text layer, stays as typed.
+    static constexpr int kLongestMarkRun = 30;
+    static constexpr char32_t kGraphemeJoiner = 0x034F;
+
+    static bool hasLongMarkRun(const QString &text, qsizetype begin, qsizetype end)
+    {
+        int marks = 0;
+        for (qsizetype i = begin; i < end;) {
+            marks = QChar::combiningClass(layout::codePointAt(text, i, end)) != 0 ? marks + 1 : 0;
+            if (marks > kLongestMarkRun)
+                return true;
+        }
+        return false;
+    }
+
+    // Shapes text[begin, end) in one face, with text[contextBegin, contextEnd) around it as
+    // context; the glyphs' clusters are counted from `begin`.
+    static std::vector<ShapedGlyph> shapeWithHarfBuzz(const QString &text, qsizetype contextBegin,
+                                                      qsizetype contextEnd, qsizetype begin, qsizetype end,
+                                                      FaceId face, bool rightToLeft)
+    {
+        std::vector<ShapedGlyph> out;
         const FallbackFont *font = FontCatalog::instance().font(face);
         hb_buffer_t *buffer = hb_buffer_create();
-        hb_buffer_add_utf16(buffer, reinterpret_cast<const std::uint16_t *>(text.utf16()), int(text.size()),
-                            unsigned(begin), int(end - begin));
+        // With joiners put in, the text goes to HarfBuzz as code points, and the code unit each
+        // came from (for a joiner: the mark before it) gives back the clusters.
+        const bool joiners = hasLongMarkRun(text, begin, end);
+        std::vector<std::uint32_t> codePoints;
+        std::vector<qsizetype> unitOf;
+        if (joiners) {
+            std::size_t itemBegin = 0;
+            std::size_t itemEnd = 0;
+            int marks = 0;
+            for (qsizetype i = contextBegin; i < contextEnd;) {
+                if (i == begin)
+                    itemBegin = codePoints.size();
+                const qsizetype at = i;
+                const char32_t cp = layout::codePointAt(text, i, at < end ? end : contextEnd);
+                const bool inItem = at >= begin && at < end;
+                marks = inItem && QChar::combiningClass(cp) != 0 ? marks + 1 : 0;
+                if (marks > kLongestMarkRun) {
+                    codePoints.push_back(kGraphemeJoiner);
+                    unitOf.push_back(unitOf.back());
+                    marks = 1;
+                }
+                codePoints.push_back(cp);
+                unitOf.push_back(at);
+                if (i == end)
+                    itemEnd = codePoints.size();
+            }
+            hb_buffer_add_codepoints(buffer, codePoints.data(), int(codePoints.size()), unsigned(itemBegin),
+                                     int(itemEnd - itemBegin));
+        } else {
+            hb_buffer_add_utf16(buffer, reinterpret_cast<const std::uint16_t *>(text.utf16()) + contextBegin,
+                                int(contextEnd - contextBegin), unsigned(begin - contextBegin),
+                                int(end - begin));
+        }
         hb_buffer_set_direction(buffer, rightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
         // A fixed language, so that the user's locale never changes the glyphs.
         hb_buffer_set_language(buffer, hb_language_from_string("und", -1));
@@ -527,26 +750,49 @@ private:
         const hb_glyph_info_t *info = hb_buffer_get_glyph_infos(buffer, &count);
         const hb_glyph_position_t *position = hb_buffer_get_glyph_positions(buffer, &count);
         const double scale = 1000.0 / font->unitsPerEm;
+        const auto offset = static_cast<unsigned>(begin - contextBegin);
+        std::vector<std::uint32_t> cluster(count); // counted from `begin`
+        for (unsigned g = 0; g < count; ++g)
+            cluster[g] = joiners ? static_cast<std::uint32_t>(unitOf[info[g].cluster] - begin)
+                                 : info[g].cluster - offset;
+        // A joiner is drawn as an invisible blank with no advance: it is left out.
+        const std::uint32_t hidden = joiners ? font->glyphOf(U' ') : 0;
+        auto leftOut = [&](unsigned g) {
+            return joiners && info[g].codepoint == hidden && position[g].x_advance == 0 &&
+                   position[g].x_offset == 0 && position[g].y_offset == 0;
+        };
         // HarfBuzz gives right-to-left text in drawing order; the layout takes clusters in reading
         // order, each cluster's glyphs in drawing order.
-        const std::size_t first = out.size();
         std::vector<std::pair<unsigned, unsigned>> clusters; // (first glyph, count) in drawing order
         for (unsigned g = 0; g < count; ++g) {
-            if (clusters.empty() || info[g].cluster != info[clusters.back().first].cluster)
+            if (clusters.empty() || cluster[g] != cluster[clusters.back().first])
                 clusters.push_back({g, 0});
             ++clusters.back().second;
         }
         if (rightToLeft)
             std::reverse(clusters.begin(), clusters.end());
-        out.reserve(first + count);
-        for (const auto &[start, length] : clusters)
-            for (unsigned g = start; g < start + length; ++g)
-                out.push_back({face, info[g].codepoint, info[g].cluster,
+        out.reserve(count);
+        for (const auto &[start, length] : clusters) {
+            for (unsigned g = start; g < start + length; ++g) {
+                if (leftOut(g) && length > 1)
+                    continue;
+                out.push_back({face, info[g].codepoint, cluster[g],
                                static_cast<float>(position[g].x_advance * scale),
                                static_cast<float>(position[g].x_offset * scale),
                                static_cast<float>(position[g].y_offset * scale)});
+            }
+        }
         hb_buffer_destroy(buffer);
+        return out;
     }
+
+    mutable std::mutex m_mutex;
+    mutable Cache<FaceId> m_graphemeFaces; // weight, direction, grapheme
+    mutable Cache<FaceId> m_wordFaces;     // weight, code points
+    // face, direction, context before, length, text with context -> glyphs
+    mutable Cache<std::vector<ShapedGlyph>> m_runs;
+    // weight, direction, context before, length, text with context -> glyphs
+    mutable Cache<std::vector<ShapedGlyph>> m_texts;
 };
 
 } // namespace

@@ -86,7 +86,7 @@ QPDFObjectHandle compositeFont(QPDF &pdf, const CompositeFont &font)
 
 } // namespace
 
-std::string write(const std::vector<CompositeFont> &fonts, const std::vector<Page> &pages,
+std::string write(const std::vector<CompositeFont> &fonts, std::vector<Page> &&pages,
                   const std::string &mediaBox)
 {
     QPDF pdf;
@@ -100,7 +100,7 @@ std::string write(const std::vector<CompositeFont> &fonts, const std::vector<Pag
     QPDFObjectHandle pageTree = pdf.getRoot().getKey("/Pages");
     QPDFObjectHandle kids = QPDFObjectHandle::newArray();
     const QPDFObjectHandle box = QPDFObjectHandle::parse("[" + mediaBox + "]");
-    for (const Page &page : pages) {
+    for (Page &page : pages) {
         QPDFObjectHandle fontResources = QPDFObjectHandle::newDictionary();
         for (const auto &[name, font] : page.fonts) {
             if (font == kHelvetica) {
@@ -123,6 +123,7 @@ std::string write(const std::vector<CompositeFont> &fonts, const std::vector<Pag
         pageObject.replaceKey("/MediaBox", box);
         pageObject.replaceKey("/Resources", resources);
         pageObject.replaceKey("/Contents", pdf.newStream(page.content));
+        std::string().swap(page.content);
         kids.appendItem(pdf.makeIndirectObject(pageObject));
     }
     pageTree.replaceKey("/Kids", kids);

@@ -41,7 +41,8 @@ struct Page
 // The file's bytes: compressed streams and object streams, PDF 1.5, a file identifier made from the
 // content; every page has the media box `mediaBox` (PDF numbers "x0 y0 x1 y1"). Throws what qpdf
 // throws (std::exception) when writing fails.
-std::string write(const std::vector<CompositeFont> &fonts, const std::vector<Page> &pages,
+// The pages' contents are let go as soon as qpdf holds a copy.
+std::string write(const std::vector<CompositeFont> &fonts, std::vector<Page> &&pages,
                   const std::string &mediaBox);
 
 } // namespace quillmark::pdf::file

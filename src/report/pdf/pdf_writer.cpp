@@ -18,6 +18,9 @@
 #include <optional>
 #include <set>
 #include <unordered_map>
+#include <utility>
+
+#include <QHash>
 
 namespace quillmark::pdf {
 
@@ -40,12 +43,44 @@ constexpr double kSmallestGap = 0.5;
 constexpr double kSmallestPage = 3;
 constexpr double kLargestPage = 14400;
 
+// A code as it is looked up: its text still a view of the text item's.
+using CodeView = std::tuple<std::uint32_t, QStringView, double>;
+
+struct CodeHash
+{
+    using is_transparent = void;
+    std::size_t operator()(const CodeView &code) const noexcept
+    {
+        const auto &[glyph, text, extra] = code;
+        return qHashMulti(0, glyph, text, extra);
+    }
+    std::size_t operator()(const EmbeddedFont::Code &code) const noexcept
+    {
+        const auto &[glyph, text, extra] = code;
+        return (*this)(CodeView{glyph, text, extra});
+    }
+};
+
+struct CodeEqual
+{
+    using is_transparent = void;
+    static CodeView view(const EmbeddedFont::Code &code)
+    {
+        return {std::get<0>(code), std::get<1>(code), std::get<2>(code)};
+    }
+    static const CodeView &view(const CodeView &code) { return code; }
+    template <typename A, typename B> bool operator()(const A &a, const B &b) const noexcept
+    {
+        return view(a) == view(b);
+    }
+};
+
 // The fallback fonts a document uses, by font file: each glyph drawn with what it stands for
 // there, numbered as the font's CIDs.
 struct FontUse
 {
     const FallbackFont *font = nullptr;
-    std::map<EmbeddedFont::Code, std::uint16_t> cids;
+    std::unordered_map<EmbeddedFont::Code, std::uint16_t, CodeHash, CodeEqual> cids;
     std::vector<EmbeddedFont::Code> codes; // CID - 1 -> code
     std::unique_ptr<EmbeddedFont> embedded;
     std::string resourceName;
@@ -57,6 +92,8 @@ struct FontUse
         bool outline;
     };
     std::unordered_map<const TextItem *, std::vector<Written>> runs;
+    // The outlines of the glyphs drawn outside the text layer, made once per glyph.
+    std::unordered_map<std::uint32_t, std::string> outlines;
 
     // (A CID is 0, .notdef, only when a font would need more than the 65,535 CIDs a two-byte code
     // holds, which no real report comes near.)
@@ -71,7 +108,7 @@ struct FontUse
 struct WrittenGlyph
 {
     std::size_t index = 0; // in TextItem::glyphs
-    EmbeddedFont::Code code;
+    CodeView code;
     bool outline = false;
 };
 
@@ -99,7 +136,8 @@ std::vector<WrittenGlyph> writtenGlyphs(const TextItem &text, const FallbackFont
     out.reserve(glyphs.size());
     std::vector<qsizetype> starts;
     for (const auto &[begin, end] : clusters) {
-        const QString cluster = text.text.mid(glyphs[begin].textBegin, glyphs[begin].textLength);
+        const QStringView cluster =
+            QStringView(text.text).mid(glyphs[begin].textBegin, glyphs[begin].textLength);
         starts.clear(); // where each code point starts in `cluster`
         for (qsizetype c = 0; c < cluster.size();) {
             starts.push_back(c);
@@ -115,12 +153,12 @@ std::vector<WrittenGlyph> writtenGlyphs(const TextItem &text, const FallbackFont
         double reached = 0; // where the last glyph that stands for text ends
         for (std::size_t g = begin; g < end; ++g) {
             const bool back = g > begin && pens[g] < reached - kMarkBackLimit;
-            WrittenGlyph written{g, {glyphs[g].glyph, QString(), 0.0}, carrying >= count || back};
+            WrittenGlyph written{g, {glyphs[g].glyph, QStringView(), 0.0}, carrying >= count || back};
             if (!written.outline) {
                 ++carrying;
                 reached = pens[g] + font.advance(glyphs[g].glyph);
             }
-            out.push_back(std::move(written));
+            out.push_back(written);
         }
         // The first glyph takes the characters the others leave, so that a conjunct or ligature
         // stands for its letters and each mark after it for one mark; a glyph drawn as an outline
@@ -150,6 +188,7 @@ std::vector<WrittenGlyph> writtenGlyphs(const TextItem &text, const FallbackFont
 void noteGlyphs(const TextItem &text, FontUse &use)
 {
     std::vector<FontUse::Written> &run = use.runs[&text];
+    run.reserve(text.glyphs.size());
     for (WrittenGlyph &written : writtenGlyphs(text, *use.font)) {
         std::uint16_t cid = 0;
         if (!written.outline) {
@@ -158,8 +197,10 @@ void noteGlyphs(const TextItem &text, FontUse &use)
                 cid = found->second;
             } else if (use.codes.size() < 0xFFFF) {
                 cid = std::uint16_t(use.codes.size() + 1);
-                use.cids.emplace(written.code, cid);
-                use.codes.push_back(std::move(written.code));
+                EmbeddedFont::Code code{std::get<0>(written.code), std::get<1>(written.code).toString(),
+                                        std::get<2>(written.code)};
+                use.cids.emplace(code, cid);
+                use.codes.push_back(std::move(code));
             }
         }
         run.push_back({std::uint32_t(written.index), cid, written.outline});
@@ -171,6 +212,41 @@ void appendNumber(std::string &out, double value)
 {
     if (std::abs(value) < 0.0005)
         value = 0;
+    // Most numbers are written from thousandths counted as an integer; those that lie too near
+    // half a thousandth for that to round as the exact decimal does (and huge ones) go the long
+    // way. Both give the same digits.
+    const double thousandths = value * 1000;
+    const double fraction = std::abs(thousandths - std::trunc(thousandths));
+    if (std::abs(thousandths) < 1e12 && std::abs(fraction - 0.5) > 1e-3) {
+        const long long rounded = std::llround(thousandths);
+        unsigned long long magnitude = rounded < 0 ? 0ull - static_cast<unsigned long long>(rounded)
+                                                   : static_cast<unsigned long long>(rounded);
+        char digits[32];
+        char *end = digits + sizeof digits;
+        char *at = end;
+        unsigned fractionDigits = static_cast<unsigned>(magnitude % 1000);
+        magnitude /= 1000;
+        if (fractionDigits != 0) {
+            int count = 3;
+            while (fractionDigits % 10 == 0) {
+                fractionDigits /= 10;
+                --count;
+            }
+            for (int i = 0; i < count; ++i) {
+                *--at = char('0' + fractionDigits % 10);
+                fractionDigits /= 10;
+            }
+            *--at = '.';
+        }
+        do {
+            *--at = char('0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude != 0);
+        if (rounded < 0)
+            *--at = '-';
+        out.append(at, end);
+        return;
+    }
     char buffer[32];
     auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 3);
     if (error != std::errc())
@@ -181,6 +257,15 @@ void appendNumber(std::string &out, double value)
     if (last > buffer && last[-1] == '.')
         --last;
     out.append(buffer, last);
+}
+
+// Four upper-case hex digits.
+void appendHex4(std::string &out, std::uint16_t value)
+{
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    const char hex[4] = {kDigits[value >> 12], kDigits[(value >> 8) & 0xF], kDigits[(value >> 4) & 0xF],
+                         kDigits[value & 0xF]};
+    out.append(hex, 4);
 }
 
 // Builds the content stream of one page: converts from top-down layout coordinates to PDF's
@@ -280,11 +365,8 @@ private:
                 appendNumber(m_out, gap);
                 m_out += '<';
             }
-            const std::uint16_t cid = glyph.cid;
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "%04X", cid);
-            m_out += hex;
-            at = x + use.embedded->width(cid);
+            appendHex4(m_out, glyph.cid);
+            at = x + use.embedded->width(glyph.cid);
             atY = placed.yOffset;
         }
         if (open)
@@ -295,16 +377,17 @@ private:
             endText();
             for (const FontUse::Written &glyph : written)
                 if (glyph.outline)
-                    drawOutline(text, pens[glyph.index], text.glyphs[glyph.index], *use.font,
+                    drawOutline(text, pens[glyph.index], text.glyphs[glyph.index], use,
                                 catalog.strokedBold(text.face));
         }
+        use.runs.erase(&text); // each item is drawn once
     }
 
     // A glyph drawn as a filled (and, for a face drawn bold, stroked) path in the text's colour,
     // which the fill and stroke already are.
-    void drawOutline(const TextItem &text, double x, const PlacedGlyph &placed, const FallbackFont &font,
-                     bool stroked)
+    void drawOutline(const TextItem &text, double x, const PlacedGlyph &placed, FontUse &use, bool stroked)
     {
+        const FallbackFont &font = *use.font;
         const double scale = text.style.size / font.unitsPerEm;
         m_out += "q\n";
         operation({scale, 0, 0, scale, text.x + x * text.style.size / 1000,
@@ -312,7 +395,10 @@ private:
                   "cm");
         if (stroked)
             operation({kStrokedBoldWidth * font.unitsPerEm / 1000}, "w");
-        m_out += font.outline(placed.glyph);
+        auto outline = use.outlines.find(placed.glyph);
+        if (outline == use.outlines.end())
+            outline = use.outlines.emplace(placed.glyph, font.outline(placed.glyph)).first;
+        m_out += outline->second;
         m_out += stroked ? "B\nQ\n" : "f\nQ\n";
     }
 
@@ -371,11 +457,8 @@ private:
     void beginActualText(const QString &text)
     {
         m_out += "/Span <</ActualText <FEFF";
-        for (const QChar c : text) {
-            char hex[5];
-            std::snprintf(hex, sizeof hex, "%04X", c.unicode());
-            m_out += hex;
-        }
+        for (const QChar c : text)
+            appendHex4(m_out, c.unicode());
         m_out += ">>> BDC\n";
     }
 
@@ -502,7 +585,9 @@ private:
     double m_lineWidth = 1;
 };
 
-QByteArray encode(const std::vector<Page> &pages, const PageGeometry &geometry)
+// With `release`, each page's items are let go once its content is made, and each content once
+// the file holds it, so that a long report is never held twice over.
+QByteArray encode(std::vector<Page> &pages, bool release, const PageGeometry &geometry)
 {
     if (!(geometry.width >= kSmallestPage && geometry.width <= kLargestPage &&
           geometry.height >= kSmallestPage && geometry.height <= kLargestPage))
@@ -541,9 +626,11 @@ QByteArray encode(const std::vector<Page> &pages, const PageGeometry &geometry)
     }
 
     std::vector<file::Page> pageObjects;
-    for (const Page &page : pages) {
+    for (Page &page : pages) {
         PagePainter painter(geometry.height, fonts);
         painter.paint(page.items);
+        if (release)
+            std::vector<PageItem>().swap(page.items);
         file::Page &object = pageObjects.emplace_back();
         object.content = painter.content();
         for (const auto &[name, font] : painter.fontsUsed()) {
@@ -560,22 +647,38 @@ QByteArray encode(const std::vector<Page> &pages, const PageGeometry &geometry)
     appendNumber(mediaBox, geometry.width);
     mediaBox += ' ';
     appendNumber(mediaBox, geometry.height);
-    const std::string bytes = file::write(fontObjects, pageObjects, mediaBox);
+    const std::string bytes = file::write(fontObjects, std::move(pageObjects), mediaBox);
     return QByteArray(bytes.data(), qsizetype(bytes.size()));
 }
 
 } // namespace
 
-QByteArray writePdf(const std::vector<Page> &pages, const PageGeometry &geometry)
+namespace {
+
+QByteArray encodeOrThrow(std::vector<Page> &pages, bool release, const PageGeometry &geometry)
 {
     try {
-        return encode(pages, geometry);
+        return encode(pages, release, geometry);
     } catch (const ReportError &) {
         throw;
     } catch (const std::exception &error) {
         throw ReportError(
             QStringLiteral("The PDF writer failed: %1").arg(QString::fromLocal8Bit(error.what())));
     }
+}
+
+} // namespace
+
+QByteArray writePdf(const std::vector<Page> &pages, const PageGeometry &geometry)
+{
+    std::vector<Page> copy = pages;
+    return encodeOrThrow(copy, false, geometry);
+}
+
+QByteArray writePdf(std::vector<Page> &&pages, const PageGeometry &geometry)
+{
+    std::vector<Page> taken = std::move(pages);
+    return encodeOrThrow(taken, true, geometry);
 }
 
 } // namespace quillmark::pdf

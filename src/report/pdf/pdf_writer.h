@@ -14,5 +14,8 @@ namespace quillmark::pdf {
 // drawn in Helvetica/Helvetica-Bold, not embedded; other text in embedded subsets of the fallback
 // fonts. The document carries no information dictionary. Throws ReportError when writing fails.
 QByteArray writePdf(const std::vector<layout::Page> &pages, const layout::PageGeometry &geometry);
+// The same, letting each page go as soon as it is written, so that a long report is not held
+// twice over.
+QByteArray writePdf(std::vector<layout::Page> &&pages, const layout::PageGeometry &geometry);
 
 } // namespace quillmark::pdf
