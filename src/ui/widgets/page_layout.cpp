@@ -82,16 +82,34 @@ private:
     bool m_byKeyboard = false;
 };
 
-// Watches the room's width and turns the row as its width asks.
-class RowStacker : public QObject
+// Follows the width of a room (a widget it lives on): update() runs each time the room is shown or
+// resized.
+class WidthFollower : public QObject
 {
 public:
-    RowStacker(QBoxLayout *row, QWidget *room, int margins) : QObject(room), m_row(row), m_margins(margins)
+    explicit WidthFollower(QWidget *room) : QObject(room) { room->installEventFilter(this); }
+
+    virtual void update(int roomWidth) = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
-        room->installEventFilter(this);
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+            update(static_cast<QWidget *>(watched)->width());
+        return false;
+    }
+};
+
+// Watches the room's width and turns the row as its width asks.
+class RowStacker : public WidthFollower
+{
+public:
+    RowStacker(QBoxLayout *row, QWidget *room, int margins)
+        : WidthFollower(room), m_row(row), m_margins(margins)
+    {
     }
 
-    void update(int roomWidth)
+    void update(int roomWidth) override
     {
         if (!m_row)
             return;
@@ -111,32 +129,23 @@ public:
             m_row->setDirection(direction);
     }
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
-            update(static_cast<QWidget *>(watched)->width());
-        return false;
-    }
-
 private:
     QPointer<QBoxLayout> m_row;
     int m_margins;
 };
 
 // Watches the room's width and sets the grid's number of columns as its width asks.
-class ColumnFlow : public QObject
+class ColumnFlow : public WidthFollower
 {
 public:
     ColumnFlow(QGridLayout *grid, const QList<QWidget *> &items, QWidget *room, int margins)
-        : QObject(room), m_grid(grid), m_margins(margins)
+        : WidthFollower(room), m_grid(grid), m_margins(margins)
     {
         for (QWidget *item : items)
             m_items.append(item);
-        room->installEventFilter(this);
     }
 
-    void update(int roomWidth)
+    void update(int roomWidth) override
     {
         if (!m_grid)
             return;
@@ -161,14 +170,6 @@ public:
         }
         for (int c = 0; c < std::max(count, 1); ++c)
             m_grid->setColumnStretch(c, c < columns ? 1 : 0);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
-            update(static_cast<QWidget *>(watched)->width());
-        return false;
     }
 
 private:
