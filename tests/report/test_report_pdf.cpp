@@ -1,5 +1,6 @@
 #include "layout_test_support.h"
 #include "pdf_reader.h"
+#include "report/layout/line_breaks.h"
 #include "report/layout/paragraph.h"
 #include "report/pdf/font_catalog.h"
 #include "report/pdf/pdf_writer.h"
@@ -197,7 +198,9 @@ private Q_SLOTS:
     void shapedGlyphs();
     void rightToLeftParagraphs();
     void oneTypefacePerWord_data();
-    void thaiLinesEndBetweenWords();
+    void scriptChangesOnALineKeepThePlace();
+    void linesEndBetweenWords_data();
+    void linesEndBetweenWords();
     void longMarkRunsReadBackAsTyped_data();
     void longMarkRunsReadBackAsTyped();
     void oneTypefacePerWord();
@@ -909,22 +912,89 @@ void TestReportPdf::oneTypefacePerWord()
     }
 }
 
-void TestReportPdf::thaiLinesEndBetweenWords()
+void TestReportPdf::scriptChangesOnALineKeepThePlace()
 {
-    // Thai is written without blanks between words: lines end between words, at the break
-    // opportunities Qt finds with its Thai dictionary, never inside a word or a syllable.
-    const QStringList words{QStringLiteral("\u0E20\u0E32\u0E29\u0E32"),
-                            QStringLiteral("\u0E44\u0E17\u0E22"),
-                            QStringLiteral("\u0E40\u0E01\u0E35\u0E48\u0E22\u0E27"),
-                            QStringLiteral("\u0E01\u0E31\u0E1A"),
-                            QStringLiteral("\u0E01\u0E32\u0E23"),
-                            QStringLiteral("\u0E17\u0E33\u0E07\u0E32\u0E19"),
-                            QStringLiteral("\u0E02\u0E2D\u0E07"),
-                            QStringLiteral("\u0E19\u0E31\u0E01\u0E28\u0E36\u0E01\u0E29\u0E32")};
+    // One line of left-to-right words in five fonts: the text position is set once, each run goes
+    // on where the one before it ended, and every word still stands where the layout put it. A glyph drawn
+    // outside the text (the first part of a Bengali two-part vowel) is drawn from one form
+    // however often it recurs.
+    const QString line =
+        QStringLiteral("\u0141\u00F3d\u017A \u00B7 \u0395\u03BB\u03BB\u03AC\u03B4\u03B1 \u00B7 "
+                       "\u0939\u093F\u0928\u094D\u0926\u0940 \u00B7 \u4E2D\u6587 \u00B7 "
+                       "\u0995\u09CB \u0995\u09CB \u0995\u09CB");
+    const layout::Paragraph paragraph({{line, layout::TextStyle{}}});
+    layout::Page page;
+    paragraph.draw(50, 50, 500, pdf::reportMetrics(), page.items);
+    const auto items = quillmark::testing::itemsOf<layout::TextItem>(page.items);
+    QCOMPARE(items.size(), std::size_t(9));
+    const PdfFile pdf(pdf::writePdf({page}, layout::PageGeometry{595.28, 841.89, 0}));
+    const QByteArray content = pdf.uncompressed();
+    QCOMPARE(content.count(" Tm\n"), 1);
+    QCOMPARE(content.count(" Tf\n"), 9);
+    QCOMPARE(content.count("/Subtype /Form"), 1);
+    QCOMPARE(content.count(" Do\n"), 3);
+    const QString typed = QString(line).remove(QLatin1Char(' '));
+    QCOMPARE(letters(pdf), typed);
+    QCOMPARE(mupdfLetters(pdf), typed);
+    // Each left-to-right word where its item starts, within a hundredth of a point.
+    const QList<PdfFile::Word> words = pdf.words(1);
+    for (const QString &word :
+         {QStringLiteral("\u0141\u00F3d\u017A"), QStringLiteral("\u0395\u03BB\u03BB\u03AC\u03B4\u03B1"),
+          QStringLiteral("\u4E2D\u6587")}) {
+        const auto item = std::find_if(items.begin(), items.end(),
+                                       [&](const layout::TextItem &i) { return i.text.startsWith(word); });
+        QVERIFY2(item != items.end(), qPrintable(word));
+        const auto read = std::find_if(words.begin(), words.end(),
+                                       [&](const PdfFile::Word &w) { return w.text.startsWith(word); });
+        QVERIFY2(read != words.end(), qPrintable(word));
+        QVERIFY2(std::abs(read->xMin - item->x) < 0.01,
+                 qPrintable(QStringLiteral("%1: %2, laid out at %3").arg(word).arg(read->xMin).arg(item->x)));
+    }
+}
+
+void TestReportPdf::linesEndBetweenWords_data()
+{
+    // Thai, Lao and Khmer are written without blanks between words: lines end between words, at
+    // the break opportunities a dictionary gives, never inside a word or a syllable.
+    QTest::addColumn<QStringList>("words");
+    QTest::newRow("Thai") << QStringList{QStringLiteral("\u0E20\u0E32\u0E29\u0E32"),
+                                         QStringLiteral("\u0E44\u0E17\u0E22"),
+                                         QStringLiteral("\u0E40\u0E01\u0E35\u0E48\u0E22\u0E27"),
+                                         QStringLiteral("\u0E01\u0E31\u0E1A"),
+                                         QStringLiteral("\u0E01\u0E32\u0E23"),
+                                         QStringLiteral("\u0E17\u0E33\u0E07\u0E32\u0E19"),
+                                         QStringLiteral("\u0E02\u0E2D\u0E07"),
+                                         QStringLiteral("\u0E19\u0E31\u0E01\u0E28\u0E36\u0E01\u0E29\u0E32")};
+    // "The Lao language and the work of a student".
+    QTest::newRow("Lao") << QStringList{QStringLiteral("\u0E9E\u0EB2\u0EAA\u0EB2"),
+                                        QStringLiteral("\u0EA5\u0EB2\u0EA7"),
+                                        QStringLiteral("\u0EC1\u0EA5\u0EB0"),
+                                        QStringLiteral("\u0E81\u0EB2\u0E99"),
+                                        QStringLiteral("\u0EC0\u0EAE\u0EB1\u0E94"),
+                                        QStringLiteral("\u0EA7\u0EBD\u0E81"),
+                                        QStringLiteral("\u0E82\u0EAD\u0E87"),
+                                        QStringLiteral("\u0E99\u0EB1\u0E81\u0EAA\u0EB6\u0E81\u0EAA\u0EB2")};
+    // "The Khmer language and the work of a student".
+    QTest::newRow("Khmer") << QStringList{QStringLiteral("\u1797\u17B6\u179F\u17B6"),
+                                          QStringLiteral("\u1781\u17D2\u1798\u17C2\u179A"),
+                                          QStringLiteral("\u1793\u17B7\u1784"),
+                                          QStringLiteral("\u1780\u17B6\u179A\u1784\u17B6\u179A"),
+                                          QStringLiteral("\u179A\u1794\u179F\u17CB"),
+                                          QStringLiteral("\u1793\u17B7\u179F\u17D2\u179F\u17B7\u178F")};
+}
+
+void TestReportPdf::linesEndBetweenWords()
+{
+    QFETCH(QStringList, words);
     const QString sentence = words.join(QString());
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, sentence);
-    if (finder.toNextBoundary() == sentence.size())
-        QSKIP("This Qt finds no Thai word breaks (it is built without a Thai dictionary).");
+#ifndef Q_OS_WIN
+    // Built with ICU and its dictionaries everywhere but on Windows, which lends its own.
+    QCOMPARE(QString::fromLatin1(layout::lineBreakFinder()), QStringLiteral("ICU"));
+#endif
+    const std::vector<bool> breaks = layout::findLineBreaks(sentence);
+    if (std::find(breaks.begin(), breaks.end(), true) == breaks.end())
+        QSKIP(qPrintable(QStringLiteral("No dictionary for this script here (line breaks found by %1).")
+                             .arg(QString::fromLatin1(layout::lineBreakFinder()))));
     const QRegularExpression wholeWords(QStringLiteral("^(%1)+$").arg(words.join(QLatin1Char('|'))));
     const QString text = QStringList(6, sentence).join(QString());
     for (double width = 60; width <= 200; width += 35) {

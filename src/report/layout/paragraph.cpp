@@ -1,7 +1,8 @@
 #include "report/layout/paragraph.h"
 
+#include "report/layout/line_breaks.h"
+
 #include <QHash>
-#include <QTextBoundaryFinder>
 
 #include <fribidi.h>
 
@@ -87,19 +88,6 @@ void bidiLevels(const QString &text, std::vector<std::uint8_t> &levels, std::vec
     }
 }
 
-// Break opportunities by Unicode's line breaking rules (with word breaks for Thai), before each
-// code unit.
-std::vector<bool> findBreakOpportunities(const QString &text)
-{
-    std::vector<bool> result(std::size_t(text.size()) + 1, false);
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, text);
-    for (qsizetype at = finder.toNextBoundary(); at > 0 && at < text.size(); at = finder.toNextBoundary()) {
-        if (finder.boundaryReasons() & QTextBoundaryFinder::BreakOpportunity)
-            result[std::size_t(at)] = true;
-    }
-    return result;
-}
-
 } // namespace
 
 // Kept for texts that recur (a task title typed every day, a paragraph and its text when
@@ -111,7 +99,7 @@ std::vector<bool> lineBreakOpportunities(const QString &text)
     constexpr qsizetype kLongestKept = 2048;
     constexpr qsizetype kMostKept = qsizetype(1) << 22; // code units
     if (text.size() > kLongestKept)
-        return findBreakOpportunities(text);
+        return findLineBreaks(text);
     static std::mutex mutex;
     static QHash<QString, std::vector<bool>> kept;
     static qsizetype held = 0;
@@ -120,7 +108,7 @@ std::vector<bool> lineBreakOpportunities(const QString &text)
         if (const auto found = kept.constFind(text); found != kept.cend())
             return found.value();
     }
-    std::vector<bool> result = findBreakOpportunities(text);
+    std::vector<bool> result = findLineBreaks(text);
     const std::lock_guard lock(mutex);
     if (held + text.size() > kMostKept) {
         kept.clear();
@@ -196,7 +184,7 @@ Paragraph::Paragraph(std::vector<TextRun> runs, Alignment alignment) : m_alignme
         m_end = text->units.size();
         // (Not kept: WinAnsi text has no dictionary-broken script, and finding its breaks
         // costs less than keeping them.)
-        const std::vector<bool> breaks = findBreakOpportunities(plain);
+        const std::vector<bool> breaks = findLineBreaks(plain);
         for (std::size_t i = 0; i < text->units.size(); ++i)
             text->units[i].breakBefore = breaks[i];
     } else {

@@ -1,5 +1,6 @@
 #include "report/pdf/font_catalog.h"
 
+#include "report/layout/line_breaks.h"
 #include "report/layout/text_encoding.h"
 #include "report/pdf/standard_fonts.h"
 
@@ -7,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTextBoundaryFinder>
 
 #include <fribidi.h>
 #include <hb-ot.h>
@@ -436,13 +436,17 @@ private:
             FaceId face;
         };
         std::vector<Grapheme> pieces;
-        QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text.constData() + begin, end - begin);
         std::vector<char32_t> codePoints;
-        for (qsizetype at = begin; at < end;) {
-            const qsizetype next =
-                std::min(end, std::max(at + 1, begin + std::max<qsizetype>(graphemes.toNextBoundary(), 0)));
-            pieces.push_back({at, cachedFaceFor(text, at, next, weight, rightToLeft, codePoints)});
-            at = next;
+        {
+            qsizetype at = begin;
+            for (const qsizetype graphemeEnd :
+                 layout::graphemeEnds(QStringView(text).mid(begin, end - begin))) {
+                const qsizetype next = std::min(end, std::max(at + 1, begin + graphemeEnd));
+                if (at >= end)
+                    break;
+                pieces.push_back({at, cachedFaceFor(text, at, next, weight, rightToLeft, codePoints)});
+                at = next;
+            }
         }
         // Words end at the break opportunities (the paragraph has found them for its whole text,
         // which is most often this one).
@@ -641,11 +645,12 @@ private:
         }
         if (face == layout::kNoFace || face == layout::kInvisibleFace) {
             // One glyph per code point in the standard fonts, one per grapheme otherwise.
-            QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text.constData() + begin,
-                                          end - begin);
-            for (qsizetype at = begin; at < end;) {
-                const qsizetype next = std::min(
-                    end, std::max(at + 1, begin + std::max<qsizetype>(graphemes.toNextBoundary(), 0)));
+            qsizetype at = begin;
+            for (const qsizetype graphemeEnd :
+                 layout::graphemeEnds(QStringView(text).mid(begin, end - begin))) {
+                if (at >= end)
+                    break;
+                const qsizetype next = std::min(end, std::max(at + 1, begin + graphemeEnd));
                 if (face != layout::kStandardFace) {
                     out.push_back({face, 0, static_cast<std::uint32_t>(at), 0, 0, 0});
                 } else {

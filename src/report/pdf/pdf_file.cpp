@@ -86,14 +86,25 @@ QPDFObjectHandle compositeFont(QPDF &pdf, const CompositeFont &font)
 
 } // namespace
 
-std::string write(const std::vector<CompositeFont> &fonts, std::vector<Page> &&pages,
-                  const std::string &mediaBox)
+std::string write(const std::vector<CompositeFont> &fonts, const std::vector<Form> &forms,
+                  std::vector<Page> &&pages, const std::string &mediaBox)
 {
     QPDF pdf;
     pdf.emptyPDF();
     std::vector<QPDFObjectHandle> fontObjects;
     for (const CompositeFont &font : fonts)
         fontObjects.push_back(compositeFont(pdf, font));
+    std::vector<QPDFObjectHandle> formObjects;
+    for (const Form &form : forms) {
+        QPDFObjectHandle object = pdf.newStream(form.content);
+        QPDFObjectHandle bbox = QPDFObjectHandle::newArray();
+        for (const long value : form.boundingBox)
+            bbox.appendItem(QPDFObjectHandle::newInteger(value));
+        object.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+        object.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
+        object.getDict().replaceKey("/BBox", bbox);
+        formObjects.push_back(object);
+    }
     std::optional<QPDFObjectHandle> regular;
     std::optional<QPDFObjectHandle> bold;
 
@@ -117,6 +128,12 @@ std::string write(const std::vector<CompositeFont> &fonts, std::vector<Page> &&p
         }
         QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
         resources.replaceKey("/Font", fontResources);
+        if (!page.forms.empty()) {
+            QPDFObjectHandle formResources = QPDFObjectHandle::newDictionary();
+            for (const auto &[name, form] : page.forms)
+                formResources.replaceKey(name, formObjects.at(std::size_t(form)));
+            resources.replaceKey("/XObject", formResources);
+        }
         QPDFObjectHandle pageObject = QPDFObjectHandle::newDictionary();
         pageObject.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
         pageObject.replaceKey("/Parent", pageTree);

@@ -27,6 +27,14 @@ struct CompositeFont
     std::string toUnicode;      // the CMap
 };
 
+// A form XObject: a drawing made once and placed wherever a page names it, in the graphics state
+// of the place (its colours and line width).
+struct Form
+{
+    std::string content;           // the content stream
+    std::vector<long> boundingBox; // xMin, yMin, xMax, yMax in the form's units
+};
+
 // The two standard fonts, not embedded, in WinAnsiEncoding.
 constexpr int kHelvetica = -1;
 constexpr int kHelveticaBold = -2;
@@ -36,13 +44,15 @@ struct Page
     std::string content; // the content stream
     // Resource name -> font: an index into the file's composite fonts, or a standard font.
     std::map<std::string, int> fonts;
+    // Resource name -> form: an index into the file's forms.
+    std::map<std::string, int> forms;
 };
 
 // The file's bytes: compressed streams and object streams, PDF 1.5, a file identifier made from the
 // content; every page has the media box `mediaBox` (PDF numbers "x0 y0 x1 y1"). Throws what qpdf
 // throws (std::exception) when writing fails.
 // The pages' contents are let go as soon as qpdf holds a copy.
-std::string write(const std::vector<CompositeFont> &fonts, std::vector<Page> &&pages,
-                  const std::string &mediaBox);
+std::string write(const std::vector<CompositeFont> &fonts, const std::vector<Form> &forms,
+                  std::vector<Page> &&pages, const std::string &mediaBox);
 
 } // namespace quillmark::pdf::file

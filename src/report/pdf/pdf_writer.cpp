@@ -8,6 +8,7 @@
 #include "report/report_pdf.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -17,6 +18,9 @@
 #include <numeric>
 #include <optional>
 #include <set>
+#include <span>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 
@@ -84,19 +88,34 @@ struct FontUse
     std::vector<EmbeddedFont::Code> codes; // CID - 1 -> code
     std::unique_ptr<EmbeddedFont> embedded;
     std::string resourceName;
-    // How each run of the font is written, worked out once while its glyphs are noted.
-    struct Written
+    // The glyphs drawn outside the text layer, each made once as a form (filled, or filled and
+    // stroked for a face drawn bold): glyph * 2 + stroked -> its place in the file's forms.
+    std::unordered_map<std::uint64_t, int> outlines;
+
+    // (A CID is 0, .notdef, only when a font would need more than the 65,535 CIDs a two-byte code
+    // holds, which no real report comes near.)
+};
+
+// How each fallback run is written, worked out once while its glyphs are noted: the runs in the
+// order the pages draw them, one after another.
+struct WrittenRuns
+{
+    struct Glyph
     {
         std::uint32_t index; // in TextItem::glyphs
         std::uint16_t cid;   // 0 for a glyph drawn as an outline, or when the CIDs ran out
         bool outline;
     };
-    std::unordered_map<const TextItem *, std::vector<Written>> runs;
-    // The outlines of the glyphs drawn outside the text layer, made once per glyph.
-    std::unordered_map<std::uint32_t, std::string> outlines;
+    std::vector<Glyph> glyphs;
+    std::vector<std::size_t> ends; // where each run ends in `glyphs`
+    std::size_t drawn = 0;         // the runs drawn so far
 
-    // (A CID is 0, .notdef, only when a font would need more than the 65,535 CIDs a two-byte code
-    // holds, which no real report comes near.)
+    std::span<const Glyph> next()
+    {
+        const std::size_t begin = drawn == 0 ? 0 : ends[drawn - 1];
+        const std::size_t end = ends.at(drawn++);
+        return std::span<const Glyph>(glyphs).subspan(begin, end - begin);
+    }
 };
 
 // A glyph of a fallback run as it is written. Text extraction reads glyphs in the order they are
@@ -112,18 +131,36 @@ struct WrittenGlyph
     bool outline = false;
 };
 
-std::vector<WrittenGlyph> writtenGlyphs(const TextItem &text, const FallbackFont &font)
+// What writing a run's glyphs needs, kept from run to run.
+struct GlyphScratch
+{
+    std::vector<double> pens;
+    std::vector<std::pair<std::size_t, std::size_t>> clusters;
+    std::vector<qsizetype> starts;
+    std::vector<WrittenGlyph> out;
+};
+
+// Each glyph's place in thousandths of the size from the item's start.
+void glyphPens(const TextItem &text, std::vector<double> &pens)
+{
+    pens.resize(text.glyphs.size());
+    double pen = 0;
+    for (std::size_t g = 0; g < text.glyphs.size(); ++g) {
+        pens[g] = pen + text.glyphs[g].xOffset;
+        pen += text.glyphs[g].advance;
+    }
+}
+
+const std::vector<WrittenGlyph> &writtenGlyphs(const TextItem &text, const FallbackFont &font,
+                                               GlyphScratch &scratch)
 {
     const auto &glyphs = text.glyphs;
-    std::vector<double> pens(glyphs.size());
-    double pen = 0;
-    for (std::size_t g = 0; g < glyphs.size(); ++g) {
-        pens[g] = pen + glyphs[g].xOffset;
-        pen += glyphs[g].advance;
-    }
+    std::vector<double> &pens = scratch.pens;
+    glyphPens(text, pens);
     // Clusters start at a glyph that shows text; in right-to-left text they go from right to left,
     // each cluster's glyphs still left to right.
-    std::vector<std::pair<std::size_t, std::size_t>> clusters;
+    auto &clusters = scratch.clusters;
+    clusters.clear();
     for (std::size_t g = 0; g < glyphs.size(); ++g) {
         if (clusters.empty() || glyphs[g].textLength != 0)
             clusters.push_back({g, g + 1});
@@ -132,9 +169,9 @@ std::vector<WrittenGlyph> writtenGlyphs(const TextItem &text, const FallbackFont
     }
     if (text.rightToLeft)
         std::reverse(clusters.begin(), clusters.end());
-    std::vector<WrittenGlyph> out;
-    out.reserve(glyphs.size());
-    std::vector<qsizetype> starts;
+    std::vector<WrittenGlyph> &out = scratch.out;
+    out.clear();
+    std::vector<qsizetype> &starts = scratch.starts;
     for (const auto &[begin, end] : clusters) {
         const QStringView cluster =
             QStringView(text.text).mid(glyphs[begin].textBegin, glyphs[begin].textLength);
@@ -174,6 +211,11 @@ std::vector<WrittenGlyph> writtenGlyphs(const TextItem &text, const FallbackFont
             const std::size_t from = j == 0 ? 0 : count - carrying + j;
             const std::size_t to = count - carrying + j + 1;
             std::get<1>(written.code) = cluster.mid(starts[from], starts[to] - starts[from]);
+            // A blank takes the room the layout gave it (that of the standard font's blank, between
+            // words drawn in one face), so the run needs no gap after it.
+            if (std::get<1>(written.code) == QLatin1Char(' '))
+                std::get<2>(written.code) +=
+                    glyphs[written.index].advance - font.advance(glyphs[written.index].glyph);
             ++j;
             last = w;
         }
@@ -185,11 +227,9 @@ std::vector<WrittenGlyph> writtenGlyphs(const TextItem &text, const FallbackFont
     return out;
 }
 
-void noteGlyphs(const TextItem &text, FontUse &use)
+void noteGlyphs(const TextItem &text, FontUse &use, WrittenRuns &runs, GlyphScratch &scratch)
 {
-    std::vector<FontUse::Written> &run = use.runs[&text];
-    run.reserve(text.glyphs.size());
-    for (WrittenGlyph &written : writtenGlyphs(text, *use.font)) {
+    for (const WrittenGlyph &written : writtenGlyphs(text, *use.font, scratch)) {
         std::uint16_t cid = 0;
         if (!written.outline) {
             const auto found = use.cids.find(written.code);
@@ -203,8 +243,9 @@ void noteGlyphs(const TextItem &text, FontUse &use)
                 use.codes.push_back(std::move(code));
             }
         }
-        run.push_back({std::uint32_t(written.index), cid, written.outline});
+        runs.glyphs.push_back({std::uint32_t(written.index), cid, written.outline});
     }
+    runs.ends.push_back(runs.glyphs.size());
 }
 
 // Writes PDF numbers with up to three decimals and no trailing zeros.
@@ -268,12 +309,30 @@ void appendHex4(std::string &out, std::uint16_t value)
     out.append(hex, 4);
 }
 
+// A byte of a literal string: the delimiters and the escape escaped, and a carriage return, which
+// a reader would take for a line end, written as one.
+inline void appendStringByte(std::string &out, char c)
+{
+    if (c == '(' || c == ')' || c == '\\') {
+        out += '\\';
+        out += c;
+    } else if (c == '\r') {
+        out += "\\r";
+    } else {
+        out += c;
+    }
+}
+
 // Builds the content stream of one page: converts from top-down layout coordinates to PDF's
 // bottom-up ones and sets fonts, colours and line widths only when they change.
 class PagePainter
 {
 public:
-    PagePainter(double pageHeight, std::map<int, FontUse> &fonts) : m_height(pageHeight), m_fonts(fonts) {}
+    PagePainter(double pageHeight, std::map<int, FontUse> &fonts, WrittenRuns &runs,
+                std::vector<file::Form> &forms)
+        : m_height(pageHeight), m_fonts(fonts), m_runs(runs), m_forms(forms)
+    {
+    }
 
     void paint(const std::vector<PageItem> &items)
     {
@@ -282,9 +341,11 @@ public:
         endText();
     }
 
-    const std::string &content() const { return m_out; }
+    std::string takeContent() { return std::move(m_out); }
     // Resource name -> font of the fonts this page uses.
     const std::map<std::string, int> &fontsUsed() const { return m_fontsUsed; }
+    // Resource name -> form (an index into the file's forms) of the forms this page draws.
+    const std::map<std::string, int> &formsUsed() const { return m_formsUsed; }
 
     // Resource names of the two standard fonts; fallback fonts are named after their file.
     static constexpr int kRegular = -1;
@@ -302,12 +363,14 @@ private:
             setFill(text.style.color);
             moveTo(text.x, text.baseline);
             m_out += '(';
+            const auto &widths = kStandardFontWidths[text.style.weight == FontWeight::Bold ? 1 : 0];
+            double advance = 0;
             for (const char c : text.bytes) {
-                if (c == '(' || c == ')' || c == '\\')
-                    m_out += '\\';
-                m_out += c;
+                appendStringByte(m_out, c);
+                advance += widths[static_cast<unsigned char>(c)];
             }
             m_out += ") Tj\n";
+            m_penX += advance * text.style.size / 1000;
             return;
         }
         const FontCatalog &catalog = FontCatalog::instance();
@@ -320,7 +383,7 @@ private:
         } else {
             setRenderMode(0);
         }
-        const std::vector<FontUse::Written> &written = use.runs.at(&text);
+        const std::span<const WrittenRuns::Glyph> written = m_runs.next();
         // The glyphs, written in reading order, give back the text unless the font ran out of
         // CIDs: then the run carries its text.
         const bool actualText =
@@ -331,23 +394,18 @@ private:
             beginActualText(visualOrder(text.text));
         else if (actualText)
             beginActualText(text.text);
-        // Each glyph's place, in thousandths of the size from the item's start.
         const double size = text.style.size;
-        std::vector<double> pens(text.glyphs.size());
-        double pen = 0;
-        for (std::size_t g = 0; g < text.glyphs.size(); ++g) {
-            pens[g] = pen + text.glyphs[g].xOffset;
-            pen += text.glyphs[g].advance;
-        }
+        std::vector<double> &pens = m_pens;
+        glyphPens(text, pens);
         // Glyphs advance by their width in the font: where the next one written stands elsewhere
         // (kerning, marks, right-to-left order), the gap is given in TJ, and a glyph raised or
         // lowered is placed on its own.
-        // Glyphs that follow each other without a gap share one hex string.
-        bool open = false; // a TJ array, and a hex string in it, are open
+        // Glyphs that follow each other without a gap share one string, two bytes per glyph.
+        bool open = false; // a TJ array, and a string in it, are open
         double at = 0;     // where the text position stands after the last glyph written
         double atY = 0;
         bool outlines = false;
-        for (const FontUse::Written &glyph : written) {
+        for (const WrittenRuns::Glyph &glyph : written) {
             if (glyph.outline) {
                 outlines = true;
                 continue;
@@ -355,51 +413,70 @@ private:
             const PlacedGlyph &placed = text.glyphs[glyph.index];
             const double x = pens[glyph.index];
             if (!open || placed.yOffset != atY) {
-                if (open)
-                    m_out += ">] TJ\n";
+                if (open) {
+                    m_out += ")] TJ\n";
+                    m_penX = text.x + at * size / 1000;
+                }
                 moveTo(text.x + x * size / 1000, text.baseline - placed.yOffset * size / 1000);
-                m_out += "[<";
+                m_out += "[(";
                 open = true;
+                at = (m_penX - text.x) * 1000 / size; // x, or within the smallest gap of it
             } else if (const double gap = at - x; std::abs(gap) >= kSmallestGap) {
-                m_out += '>';
+                m_out += ')';
                 appendNumber(m_out, gap);
-                m_out += '<';
+                m_out += '(';
+                at = x;
             }
-            appendHex4(m_out, glyph.cid);
-            at = x + use.embedded->width(glyph.cid);
+            appendStringByte(m_out, char(glyph.cid >> 8));
+            appendStringByte(m_out, char(glyph.cid & 0xFF));
+            at += use.embedded->width(glyph.cid);
             atY = placed.yOffset;
         }
-        if (open)
-            m_out += ">] TJ\n";
+        if (open) {
+            m_out += ")] TJ\n";
+            m_penX = text.x + at * size / 1000;
+        }
         if (actualText)
             m_out += "EMC\n";
         if (outlines) {
             endText();
-            for (const FontUse::Written &glyph : written)
+            for (const WrittenRuns::Glyph &glyph : written)
                 if (glyph.outline)
                     drawOutline(text, pens[glyph.index], text.glyphs[glyph.index], use,
                                 catalog.strokedBold(text.face));
         }
-        use.runs.erase(&text); // each item is drawn once
     }
 
     // A glyph drawn as a filled (and, for a face drawn bold, stroked) path in the text's colour,
-    // which the fill and stroke already are.
+    // which the fill and stroke already are: a form made once per glyph, scaled to the size.
     void drawOutline(const TextItem &text, double x, const PlacedGlyph &placed, FontUse &use, bool stroked)
     {
         const FallbackFont &font = *use.font;
         const double scale = text.style.size / font.unitsPerEm;
+        const std::uint64_t key = std::uint64_t(placed.glyph) * 2 + (stroked ? 1 : 0);
+        auto found = use.outlines.find(key);
+        if (found == use.outlines.end()) {
+            file::Form form;
+            const double strokeWidth = kStrokedBoldWidth * font.unitsPerEm / 1000;
+            if (stroked)
+                operation(form.content, {strokeWidth}, "w");
+            form.content += font.outline(placed.glyph);
+            form.content += stroked ? "B\n" : "f\n";
+            // The font's box holds every glyph; a stroke reaches half its width beyond.
+            const long margin = stroked ? std::lround(std::ceil(strokeWidth / 2)) : 0;
+            form.boundingBox = {font.boundingBox[0] - margin, font.boundingBox[1] - margin,
+                                font.boundingBox[2] + margin, font.boundingBox[3] + margin};
+            found = use.outlines.emplace(key, int(m_forms.size())).first;
+            m_forms.push_back(std::move(form));
+        }
+        const std::string name = "/G" + std::to_string(found->second + 1);
         m_out += "q\n";
         operation({scale, 0, 0, scale, text.x + x * text.style.size / 1000,
                    flip(text.baseline - placed.yOffset * text.style.size / 1000)},
                   "cm");
-        if (stroked)
-            operation({kStrokedBoldWidth * font.unitsPerEm / 1000}, "w");
-        auto outline = use.outlines.find(placed.glyph);
-        if (outline == use.outlines.end())
-            outline = use.outlines.emplace(placed.glyph, font.outline(placed.glyph)).first;
-        m_out += outline->second;
-        m_out += stroked ? "B\nQ\n" : "f\nQ\n";
+        m_out += name;
+        m_out += " Do\nQ\n";
+        m_formsUsed.emplace(name, found->second);
     }
 
     // Right-to-left text as poppler expects a span's ActualText: in the order it is drawn, left
@@ -503,19 +580,33 @@ private:
         m_out += "S\n";
     }
 
-    void operation(std::initializer_list<double> operands, const char *op)
+    void operation(std::initializer_list<double> operands, const char *op) { operation(m_out, operands, op); }
+
+    static void operation(std::string &out, std::initializer_list<double> operands, const char *op)
     {
         for (const double value : operands) {
-            appendNumber(m_out, value);
-            m_out += ' ';
+            appendNumber(out, value);
+            out += ' ';
         }
-        m_out += op;
-        m_out += '\n';
+        out += op;
+        out += '\n';
     }
 
     double flip(double y) const { return m_height - y; }
 
-    void moveTo(double x, double baseline) { operation({1, 0, 0, 1, x, flip(baseline)}, "Tm"); }
+    // Sets the text position to the start of a run, unless the text drawn last ended there: the
+    // pen then stands within the smallest gap a TJ array gives (kSmallestGap thousandths of the
+    // font size), and the next gap in the run sets it right.
+    void moveTo(double x, double baseline)
+    {
+        const double y = flip(baseline);
+        if (m_penValid && y == m_penY && std::abs(x - m_penX) * 1000 < kSmallestGap * m_fontSize)
+            return;
+        operation({1, 0, 0, 1, x, y}, "Tm");
+        m_penX = x;
+        m_penY = y;
+        m_penValid = true;
+    }
 
     void setFont(int font, const std::string &name, double size)
     {
@@ -550,6 +641,7 @@ private:
         if (m_inText) {
             m_out += "ET\n";
             m_inText = false;
+            m_penValid = false;
         }
     }
     void setFill(Color color)
@@ -573,8 +665,12 @@ private:
 
     double m_height;
     std::map<int, FontUse> &m_fonts;
+    WrittenRuns &m_runs;
+    std::vector<file::Form> &m_forms;
+    std::vector<double> m_pens;
     std::string m_out;
     std::map<std::string, int> m_fontsUsed;
+    std::map<std::string, int> m_formsUsed;
     bool m_inText = false;
     int m_font = kNoFont;
     double m_fontSize = 0;
@@ -583,7 +679,49 @@ private:
     std::optional<Color> m_fill = Color{};
     std::optional<Color> m_stroke = Color{};
     double m_lineWidth = 1;
+    // Where the text drawn last ended, while it is known: a standard font's run moves it by the
+    // font's widths and a fallback run by the widths the font object gives.
+    bool m_penValid = false;
+    double m_penX = 0;
+    double m_penY = 0;
 };
+
+// Cuts each font down to the glyphs it draws. The fonts are independent of each other, and cutting
+// a large one down (a font of Chinese, or of an Indian script) takes a good part of a report's time,
+// so they are cut at once on as many threads as the machine has.
+void embedFonts(std::map<int, FontUse> &fonts)
+{
+    std::vector<FontUse *> uses;
+    for (auto &[index, use] : fonts)
+        uses.push_back(&use);
+    std::vector<std::exception_ptr> errors(uses.size());
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i = next++; i < uses.size(); i = next++) {
+            try {
+                uses[i]->embedded = std::make_unique<EmbeddedFont>(*uses[i]->font, uses[i]->codes);
+            } catch (...) {
+                errors[i] = std::current_exception();
+            }
+        }
+    };
+    // This thread and as many more as there are processors and fonts.
+    const std::size_t wanted =
+        std::min<std::size_t>(std::max(std::thread::hardware_concurrency(), 1u), uses.size());
+    std::vector<std::thread> threads;
+    try {
+        for (std::size_t t = 1; t < wanted; ++t)
+            threads.emplace_back(work);
+    } catch (const std::system_error &) {
+        // No more threads to be had: this one does the rest.
+    }
+    work();
+    for (std::thread &thread : threads)
+        thread.join();
+    for (const std::exception_ptr &error : errors)
+        if (error)
+            std::rethrow_exception(error);
+}
 
 // With `release`, each page's items are let go once its content is made, and each content once
 // the file holds it, so that a long report is never held twice over.
@@ -601,7 +739,10 @@ QByteArray encode(std::vector<Page> &pages, bool release, const PageGeometry &ge
     // The glyphs each fallback font draws, so that each font is embedded once, cut down to them.
     const FontCatalog &catalog = FontCatalog::instance();
     std::map<int, FontUse> fonts;
-    for (const Page &page : pages) {
+    std::vector<WrittenRuns> runs(pages.size()); // by page
+    GlyphScratch scratch;
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        const Page &page = pages[p];
         for (const PageItem &item : page.items) {
             const auto *text = std::get_if<TextItem>(&item);
             if (!text || text->face == kStandardFace)
@@ -611,28 +752,32 @@ QByteArray encode(std::vector<Page> &pages, bool release, const PageGeometry &ge
             use.font = catalog.font(text->face);
             if (!use.font)
                 throw ReportError(QStringLiteral("The report uses a font that is not loaded."));
-            noteGlyphs(*text, use);
+            noteGlyphs(*text, use, runs[p], scratch);
         }
     }
 
     std::vector<file::CompositeFont> fontObjects;
     std::map<int, int> fontObject; // font file -> its place in fontObjects
     int next = 3;
+    embedFonts(fonts);
     for (auto &[index, use] : fonts) {
-        use.embedded = std::make_unique<EmbeddedFont>(*use.font, use.codes);
         use.resourceName = "/F" + std::to_string(next++);
         fontObject[index] = int(fontObjects.size());
         fontObjects.push_back(use.embedded->object());
     }
 
     std::vector<file::Page> pageObjects;
-    for (Page &page : pages) {
-        PagePainter painter(geometry.height, fonts);
+    std::vector<file::Form> forms;
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        Page &page = pages[p];
+        PagePainter painter(geometry.height, fonts, runs[p], forms);
         painter.paint(page.items);
         if (release)
             std::vector<PageItem>().swap(page.items);
+        runs[p] = WrittenRuns();
         file::Page &object = pageObjects.emplace_back();
-        object.content = painter.content();
+        object.content = painter.takeContent();
+        object.forms = painter.formsUsed();
         for (const auto &[name, font] : painter.fontsUsed()) {
             if (font == PagePainter::kRegular)
                 object.fonts[name] = file::kHelvetica;
@@ -647,7 +792,7 @@ QByteArray encode(std::vector<Page> &pages, bool release, const PageGeometry &ge
     appendNumber(mediaBox, geometry.width);
     mediaBox += ' ';
     appendNumber(mediaBox, geometry.height);
-    const std::string bytes = file::write(fontObjects, std::move(pageObjects), mediaBox);
+    const std::string bytes = file::write(fontObjects, forms, std::move(pageObjects), mediaBox);
     return QByteArray(bytes.data(), qsizetype(bytes.size()));
 }
 
