@@ -57,6 +57,16 @@ void bidiLevels(const QString &text, std::vector<std::uint8_t> &levels, std::vec
             brackets.resize(chars.size());
             out.resize(chars.size());
             fribidi_get_bidi_types(chars.data(), length, types.data());
+            // A line with no right-to-left character, Arabic number or explicit embedding,
+            // override or isolate is left to right throughout: every level is 0.
+            const bool allLeftToRight = std::none_of(types.begin(), types.end(), [](FriBidiCharType type) {
+                return FRIBIDI_IS_RTL(type) || FRIBIDI_IS_EXPLICIT(type) || FRIBIDI_IS_ISOLATE(type) ||
+                       type == FRIBIDI_TYPE_AN;
+            });
+            if (allLeftToRight) {
+                lineStart = lineEnd + 1;
+                continue;
+            }
             fribidi_get_bracket_types(chars.data(), length, types.data(), brackets.data());
             // The first strong letter decides, skipping what an isolate holds up to its matching
             // PDI (an unmatched isolate holds the rest of the line).
@@ -506,6 +516,19 @@ bool Paragraph::rightToLeftAt(std::uint32_t textPosition) const
 // The units of a line in the order they are drawn, left to right: runs of higher embedding levels
 // are reversed, from the highest level down to the lowest odd one (rule L2). Blanks at the end of
 // the line take the line's base level (rule L1).
+namespace {
+
+// Whether pieces of text, as (first code unit, length), each start where the one before ends.
+bool contiguous(const std::vector<std::pair<std::uint32_t, std::uint32_t>> &pieces)
+{
+    for (std::size_t p = 1; p < pieces.size(); ++p)
+        if (pieces[p].first != pieces[p - 1].first + pieces[p - 1].second)
+            return false;
+    return true;
+}
+
+} // namespace
+
 std::vector<std::size_t> Paragraph::visualOrder(const std::vector<Unit> &units, std::size_t begin,
                                                 std::size_t end) const
 {
@@ -595,7 +618,14 @@ void Paragraph::draw(double x, double y, double width, const FontMetrics &metric
         std::vector<std::pair<std::uint32_t, std::uint32_t>> pieces;
         std::vector<std::uint32_t> pieceOfGlyph;
         auto flush = [&] {
-            if (!pending.glyphs.empty()) {
+            if (!pending.glyphs.empty() && contiguous(pieces)) {
+                // Left-to-right text: the pieces follow each other in the paragraph's text.
+                const std::uint32_t start = pieces.front().first;
+                pending.text = t.text.mid(start, pieces.back().first + pieces.back().second - start);
+                for (std::size_t g = 0; g < pending.glyphs.size(); ++g)
+                    pending.glyphs[g].textBegin = pieces[pieceOfGlyph[g]].first - start;
+                pending.glyphs.shrink_to_fit();
+            } else if (!pending.glyphs.empty()) {
                 // The item's text in reading order, whatever order its clusters were drawn in.
                 std::vector<std::uint32_t> byStart(pieces.size());
                 std::iota(byStart.begin(), byStart.end(), 0u);
@@ -709,9 +739,12 @@ void Paragraph::draw(double x, double y, double width, const FontMetrics &metric
         flush();
         if (line.hyphen && !rightToLeft)
             drawHyphen(pen);
-        if (t.shaped)
-            std::stable_sort(lineItems.begin(), lineItems.end(),
-                             [](const auto &a, const auto &b) { return a.first < b.first; });
+        // (Most lines are drawn in reading order already.)
+        auto byKey = [](const auto &a, const auto &b) {
+            return a.first < b.first;
+        };
+        if (t.shaped && !std::is_sorted(lineItems.begin(), lineItems.end(), byKey))
+            std::stable_sort(lineItems.begin(), lineItems.end(), byKey);
         for (auto &item : lineItems)
             out.push_back(std::move(item.second));
         top += line.height();

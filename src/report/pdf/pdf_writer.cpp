@@ -86,6 +86,8 @@ struct FontUse
     const FallbackFont *font = nullptr;
     std::unordered_map<EmbeddedFont::Code, std::uint16_t, CodeHash, CodeEqual> cids;
     std::vector<EmbeddedFont::Code> codes; // CID - 1 -> code
+    // The same for the codes of one glyph, one or two code units and no extra room, by a number.
+    std::unordered_map<std::uint64_t, std::uint16_t> simpleCids;
     std::unique_ptr<EmbeddedFont> embedded;
     std::string resourceName;
     // The glyphs drawn outside the text layer, each made once as a form (filled, or filled and
@@ -232,6 +234,20 @@ void noteGlyphs(const TextItem &text, FontUse &use, WrittenRuns &runs, GlyphScra
     for (const WrittenGlyph &written : writtenGlyphs(text, *use.font, scratch)) {
         std::uint16_t cid = 0;
         if (!written.outline) {
+            // Most glyphs stand for one or two code units and take their own width: those are
+            // looked up by a number made of the three.
+            const auto &[glyph, shown, extra] = written.code;
+            std::uint64_t key = 0;
+            if (glyph <= 0xFFFF && extra == 0 && shown.size() >= 1 && shown.size() <= 2)
+                key = std::uint64_t(glyph) << 34 | std::uint64_t(shown.size()) << 32 |
+                      std::uint64_t(shown.at(0).unicode()) << 16 |
+                      (shown.size() == 2 ? shown.at(1).unicode() : 0);
+            if (key != 0) {
+                if (const auto found = use.simpleCids.find(key); found != use.simpleCids.end()) {
+                    runs.glyphs.push_back({std::uint32_t(written.index), found->second, false});
+                    continue;
+                }
+            }
             const auto found = use.cids.find(written.code);
             if (found != use.cids.end()) {
                 cid = found->second;
@@ -242,6 +258,8 @@ void noteGlyphs(const TextItem &text, FontUse &use, WrittenRuns &runs, GlyphScra
                 use.cids.emplace(code, cid);
                 use.codes.push_back(std::move(code));
             }
+            if (key != 0 && cid != 0)
+                use.simpleCids.emplace(key, cid);
         }
         runs.glyphs.push_back({std::uint32_t(written.index), cid, written.outline});
     }
