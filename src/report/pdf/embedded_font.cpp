@@ -52,7 +52,7 @@ std::string subsetTag(const std::vector<EmbeddedFont::Code> &codes)
 }
 
 // A width rounded as the PDF writes it.
-double pdfWidth(double width)
+double roundedWidth(double width)
 {
     return std::round(width * 1000) / 1000;
 }
@@ -162,7 +162,7 @@ EmbeddedFont::EmbeddedFont(const FallbackFont &font, const std::vector<Code> &co
     if (!cut)
         throw ReportError(QStringLiteral("The font %1 could not be subset.").arg(font.path));
     m_gids.assign(codes.size() + 1, 0);
-    m_widths.assign(codes.size() + 1, pdfWidth(font.advance(0)));
+    m_widths.assign(codes.size() + 1, roundedWidth(font.advance(0)));
     for (std::size_t i = 0; i < codes.size() && i + 1 <= 0xFFFF; ++i) {
         const auto &[glyph, text, extra] = codes[i];
         const auto found = cut->glyphs.find(glyph);
@@ -170,11 +170,16 @@ EmbeddedFont::EmbeddedFont(const FallbackFont &font, const std::vector<Code> &co
             continue;
         const auto cid = static_cast<std::uint16_t>(i + 1);
         m_gids[cid] = static_cast<std::uint16_t>(found->second);
-        m_widths[cid] = pdfWidth(font.advance(glyph) + extra);
+        m_widths[cid] = pdfWidth(font, glyph, extra);
         m_unicode[cid] = text;
     }
     m_program = cut->program;
     m_name = subsetTag(codes) + '+' + font.postScriptName.toStdString();
+}
+
+double EmbeddedFont::pdfWidth(const FallbackFont &font, std::uint32_t glyph, double extra)
+{
+    return roundedWidth(font.advance(glyph) + extra);
 }
 
 double EmbeddedFont::width(std::uint16_t cid) const

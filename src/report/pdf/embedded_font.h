@@ -31,6 +31,10 @@ public:
     // `codes[i]` is drawn as CID i + 1. Throws ReportError when the font cannot be subset.
     EmbeddedFont(const FallbackFont &font, const std::vector<Code> &codes);
 
+    // The width in the PDF of a glyph drawn with `extra` room: its advance with three decimals,
+    // as the /W array gives it.
+    static double pdfWidth(const FallbackFont &font, std::uint32_t glyph, double extra);
+
     // The width in the PDF of a CID (thousandths of the font size), which a glyph advances by
     // unless the text says otherwise. Written with three decimals, as the /W array gives it.
     double width(std::uint16_t cid) const;

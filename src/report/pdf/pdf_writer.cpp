@@ -18,7 +18,6 @@
 #include <numeric>
 #include <optional>
 #include <set>
-#include <span>
 #include <system_error>
 #include <thread>
 #include <unordered_map>
@@ -86,9 +85,11 @@ struct FontUse
     const FallbackFont *font = nullptr;
     std::unordered_map<EmbeddedFont::Code, std::uint16_t, CodeHash, CodeEqual> cids;
     std::vector<EmbeddedFont::Code> codes; // CID - 1 -> code
+    std::vector<double> widths{0};         // CID -> width in the font object, as the PDF gives it
     // The same for the codes of one glyph, one or two code units and no extra room, by a number.
     std::unordered_map<std::uint64_t, std::uint16_t> simpleCids;
     std::unique_ptr<EmbeddedFont> embedded;
+    int number = 0; // in the resource name, "/F3" on
     std::string resourceName;
     // The glyphs drawn outside the text layer, each made once as a form (filled, or filled and
     // stroked for a face drawn bold): glyph * 2 + stroked -> its place in the file's forms.
@@ -96,28 +97,6 @@ struct FontUse
 
     // (A CID is 0, .notdef, only when a font would need more than the 65,535 CIDs a two-byte code
     // holds, which no real report comes near.)
-};
-
-// How each fallback run is written, worked out once while its glyphs are noted: the runs in the
-// order the pages draw them, one after another.
-struct WrittenRuns
-{
-    struct Glyph
-    {
-        std::uint32_t index; // in TextItem::glyphs
-        std::uint16_t cid;   // 0 for a glyph drawn as an outline, or when the CIDs ran out
-        bool outline;
-    };
-    std::vector<Glyph> glyphs;
-    std::vector<std::size_t> ends; // where each run ends in `glyphs`
-    std::size_t drawn = 0;         // the runs drawn so far
-
-    std::span<const Glyph> next()
-    {
-        const std::size_t begin = drawn == 0 ? 0 : ends[drawn - 1];
-        const std::size_t end = ends.at(drawn++);
-        return std::span<const Glyph>(glyphs).subspan(begin, end - begin);
-    }
 };
 
 // A glyph of a fallback run as it is written. Text extraction reads glyphs in the order they are
@@ -229,41 +208,33 @@ const std::vector<WrittenGlyph> &writtenGlyphs(const TextItem &text, const Fallb
     return out;
 }
 
-void noteGlyphs(const TextItem &text, FontUse &use, WrittenRuns &runs, GlyphScratch &scratch)
+// The CID of a glyph that stands for text in `use`'s font, given to it the first time it is drawn;
+// 0 once the font ran out of CIDs.
+std::uint16_t cidOf(const WrittenGlyph &written, FontUse &use)
 {
-    for (const WrittenGlyph &written : writtenGlyphs(text, *use.font, scratch)) {
-        std::uint16_t cid = 0;
-        if (!written.outline) {
-            // Most glyphs stand for one or two code units and take their own width: those are
-            // looked up by a number made of the three.
-            const auto &[glyph, shown, extra] = written.code;
-            std::uint64_t key = 0;
-            if (glyph <= 0xFFFF && extra == 0 && shown.size() >= 1 && shown.size() <= 2)
-                key = std::uint64_t(glyph) << 34 | std::uint64_t(shown.size()) << 32 |
-                      std::uint64_t(shown.at(0).unicode()) << 16 |
-                      (shown.size() == 2 ? shown.at(1).unicode() : 0);
-            if (key != 0) {
-                if (const auto found = use.simpleCids.find(key); found != use.simpleCids.end()) {
-                    runs.glyphs.push_back({std::uint32_t(written.index), found->second, false});
-                    continue;
-                }
-            }
-            const auto found = use.cids.find(written.code);
-            if (found != use.cids.end()) {
-                cid = found->second;
-            } else if (use.codes.size() < 0xFFFF) {
-                cid = std::uint16_t(use.codes.size() + 1);
-                EmbeddedFont::Code code{std::get<0>(written.code), std::get<1>(written.code).toString(),
-                                        std::get<2>(written.code)};
-                use.cids.emplace(code, cid);
-                use.codes.push_back(std::move(code));
-            }
-            if (key != 0 && cid != 0)
-                use.simpleCids.emplace(key, cid);
-        }
-        runs.glyphs.push_back({std::uint32_t(written.index), cid, written.outline});
+    // Most glyphs stand for one or two code units and take their own width: those are looked up
+    // by a number made of the three.
+    const auto &[glyph, shown, extra] = written.code;
+    std::uint64_t key = 0;
+    if (glyph <= 0xFFFF && extra == 0 && shown.size() >= 1 && shown.size() <= 2)
+        key = std::uint64_t(glyph) << 34 | std::uint64_t(shown.size()) << 32 |
+              std::uint64_t(shown.at(0).unicode()) << 16 | (shown.size() == 2 ? shown.at(1).unicode() : 0);
+    if (key != 0) {
+        if (const auto found = use.simpleCids.find(key); found != use.simpleCids.end())
+            return found->second;
     }
-    runs.ends.push_back(runs.glyphs.size());
+    if (const auto found = use.cids.find(written.code); found != use.cids.end())
+        return found->second;
+    if (use.codes.size() >= 0xFFFF)
+        return 0;
+    const auto cid = std::uint16_t(use.codes.size() + 1);
+    EmbeddedFont::Code code{glyph, shown.toString(), extra};
+    use.cids.emplace(code, cid);
+    use.codes.push_back(std::move(code));
+    use.widths.push_back(EmbeddedFont::pdfWidth(*use.font, glyph, extra));
+    if (key != 0)
+        use.simpleCids.emplace(key, cid);
+    return cid;
 }
 
 // Writes PDF numbers with up to three decimals and no trailing zeros.
@@ -346,9 +317,8 @@ inline void appendStringByte(std::string &out, char c)
 class PagePainter
 {
 public:
-    PagePainter(double pageHeight, std::map<int, FontUse> &fonts, WrittenRuns &runs,
-                std::vector<file::Form> &forms)
-        : m_height(pageHeight), m_fonts(fonts), m_runs(runs), m_forms(forms)
+    PagePainter(double pageHeight, std::map<int, FontUse> &fonts, std::vector<file::Form> &forms)
+        : m_height(pageHeight), m_fonts(fonts), m_forms(forms)
     {
     }
 
@@ -392,8 +362,17 @@ private:
             return;
         }
         const FontCatalog &catalog = FontCatalog::instance();
-        FontUse &use = m_fonts.at(catalog.fileIndex(text.face));
-        setFont(catalog.fileIndex(text.face), use.resourceName, text.style.size);
+        const int file = catalog.fileIndex(text.face);
+        FontUse &use = m_fonts[file];
+        if (!use.font) {
+            use.font = catalog.font(text.face);
+            if (!use.font)
+                throw ReportError(QStringLiteral("The report uses a font that is not loaded."));
+            // Numbered in the order the fonts are first drawn, after the two standard ones.
+            use.number = int(m_fonts.size()) + 2;
+            use.resourceName = "/F" + std::to_string(use.number);
+        }
+        setFont(file, use.resourceName, text.style.size);
         setFill(text.style.color);
         if (catalog.strokedBold(text.face)) {
             setStroke(text.style.color, kStrokedBoldWidth * text.style.size / 1000);
@@ -401,20 +380,24 @@ private:
         } else {
             setRenderMode(0);
         }
-        const std::span<const WrittenRuns::Glyph> written = m_runs.next();
+        // Each glyph that stands for text gets its CID (the glyphs' places are in m_scratch.pens).
+        const std::vector<WrittenGlyph> &written = writtenGlyphs(text, *use.font, m_scratch);
+        std::vector<std::uint16_t> &cids = m_cids;
+        cids.clear();
+        bool cidsRanOut = false;
+        for (const WrittenGlyph &glyph : written) {
+            cids.push_back(glyph.outline ? 0 : cidOf(glyph, use));
+            cidsRanOut = cidsRanOut || (!glyph.outline && cids.back() == 0);
+        }
         // The glyphs, written in reading order, give back the text unless the font ran out of
         // CIDs: then the run carries its text.
-        const bool actualText =
-            text.rightToLeft || std::any_of(written.begin(), written.end(), [](const auto &glyph) {
-                return !glyph.outline && glyph.cid == 0;
-            });
+        const bool actualText = text.rightToLeft || cidsRanOut;
         if (text.rightToLeft)
             beginActualText(visualOrder(text.text));
         else if (actualText)
             beginActualText(text.text);
         const double size = text.style.size;
-        std::vector<double> &pens = m_pens;
-        glyphPens(text, pens);
+        const std::vector<double> &pens = m_scratch.pens;
         // Glyphs advance by their width in the font: where the next one written stands elsewhere
         // (kerning, marks, right-to-left order), the gap is given in TJ, and a glyph raised or
         // lowered is placed on its own.
@@ -423,11 +406,13 @@ private:
         double at = 0;     // where the text position stands after the last glyph written
         double atY = 0;
         bool outlines = false;
-        for (const WrittenRuns::Glyph &glyph : written) {
+        for (std::size_t w = 0; w < written.size(); ++w) {
+            const WrittenGlyph &glyph = written[w];
             if (glyph.outline) {
                 outlines = true;
                 continue;
             }
+            const std::uint16_t cid = cids[w];
             const PlacedGlyph &placed = text.glyphs[glyph.index];
             const double x = pens[glyph.index];
             if (!open || placed.yOffset != atY) {
@@ -445,9 +430,9 @@ private:
                 m_out += '(';
                 at = x;
             }
-            appendStringByte(m_out, char(glyph.cid >> 8));
-            appendStringByte(m_out, char(glyph.cid & 0xFF));
-            at += use.embedded->width(glyph.cid);
+            appendStringByte(m_out, char(cid >> 8));
+            appendStringByte(m_out, char(cid & 0xFF));
+            at += use.widths[cid];
             atY = placed.yOffset;
         }
         if (open) {
@@ -458,7 +443,7 @@ private:
             m_out += "EMC\n";
         if (outlines) {
             endText();
-            for (const WrittenRuns::Glyph &glyph : written)
+            for (const WrittenGlyph &glyph : written)
                 if (glyph.outline)
                     drawOutline(text, pens[glyph.index], text.glyphs[glyph.index], use,
                                 catalog.strokedBold(text.face));
@@ -683,9 +668,9 @@ private:
 
     double m_height;
     std::map<int, FontUse> &m_fonts;
-    WrittenRuns &m_runs;
     std::vector<file::Form> &m_forms;
-    std::vector<double> m_pens;
+    GlyphScratch m_scratch;
+    std::vector<std::uint16_t> m_cids;
     std::string m_out;
     std::map<std::string, int> m_fontsUsed;
     std::map<std::string, int> m_formsUsed;
@@ -754,55 +739,44 @@ QByteArray encode(std::vector<Page> &pages, bool release, const PageGeometry &ge
                               .arg(kSmallestPage)
                               .arg(kLargestPage));
 
-    // The glyphs each fallback font draws, so that each font is embedded once, cut down to them.
-    const FontCatalog &catalog = FontCatalog::instance();
+    // The pages are drawn first; each fallback font gives its glyphs CIDs as they are drawn, and is
+    // then embedded once, cut down to them.
     std::map<int, FontUse> fonts;
-    std::vector<WrittenRuns> runs(pages.size()); // by page
-    GlyphScratch scratch;
-    for (std::size_t p = 0; p < pages.size(); ++p) {
-        const Page &page = pages[p];
-        for (const PageItem &item : page.items) {
-            const auto *text = std::get_if<TextItem>(&item);
-            if (!text || text->face == kStandardFace)
-                continue;
-            const int file = catalog.fileIndex(text->face);
-            FontUse &use = fonts[file];
-            use.font = catalog.font(text->face);
-            if (!use.font)
-                throw ReportError(QStringLiteral("The report uses a font that is not loaded."));
-            noteGlyphs(*text, use, runs[p], scratch);
-        }
-    }
-
-    std::vector<file::CompositeFont> fontObjects;
-    std::map<int, int> fontObject; // font file -> its place in fontObjects
-    int next = 3;
-    embedFonts(fonts);
-    for (auto &[index, use] : fonts) {
-        use.resourceName = "/F" + std::to_string(next++);
-        fontObject[index] = int(fontObjects.size());
-        fontObjects.push_back(use.embedded->object());
-    }
-
     std::vector<file::Page> pageObjects;
+    std::vector<std::map<std::string, int>> pageFonts; // by page: resource name -> font file
     std::vector<file::Form> forms;
-    for (std::size_t p = 0; p < pages.size(); ++p) {
-        Page &page = pages[p];
-        PagePainter painter(geometry.height, fonts, runs[p], forms);
+    for (Page &page : pages) {
+        PagePainter painter(geometry.height, fonts, forms);
         painter.paint(page.items);
         if (release)
             std::vector<PageItem>().swap(page.items);
-        runs[p] = WrittenRuns();
         file::Page &object = pageObjects.emplace_back();
         object.content = painter.takeContent();
         object.forms = painter.formsUsed();
-        for (const auto &[name, font] : painter.fontsUsed()) {
+        pageFonts.push_back(painter.fontsUsed());
+    }
+
+    embedFonts(fonts);
+    // The font objects in the order of their names, "/F3" on.
+    std::vector<const FontUse *> byName;
+    for (const auto &[file, use] : fonts)
+        byName.push_back(&use);
+    std::sort(byName.begin(), byName.end(),
+              [](const FontUse *a, const FontUse *b) { return a->number < b->number; });
+    std::vector<file::CompositeFont> fontObjects;
+    std::map<std::string, int> fontObject; // resource name -> its place in fontObjects
+    for (const FontUse *use : byName) {
+        fontObject[use->resourceName] = int(fontObjects.size());
+        fontObjects.push_back(use->embedded->object());
+    }
+    for (std::size_t p = 0; p < pageObjects.size(); ++p) {
+        for (const auto &[name, font] : pageFonts[p]) {
             if (font == PagePainter::kRegular)
-                object.fonts[name] = file::kHelvetica;
+                pageObjects[p].fonts[name] = file::kHelvetica;
             else if (font == PagePainter::kBold)
-                object.fonts[name] = file::kHelveticaBold;
+                pageObjects[p].fonts[name] = file::kHelveticaBold;
             else
-                object.fonts[name] = fontObject.at(font);
+                pageObjects[p].fonts[name] = fontObject.at(name);
         }
     }
 
