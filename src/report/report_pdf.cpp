@@ -1,5 +1,6 @@
 #include "report/report_pdf.h"
 
+#include "report/layout/paginate.h"
 #include "report/pdf/font_catalog.h"
 #include "report/pdf/pdf_writer.h"
 #include "report/report_layout.h"
@@ -16,10 +17,16 @@ namespace quillmark {
 QByteArray buildReportPdf(const ReportContent &content, std::size_t *pageCount)
 {
     const layout::PageGeometry geometry = layout::PageGeometry::a4();
-    std::vector<layout::Page> pages = layoutReport(content, pdf::reportMetrics(), geometry);
+    // Each page is drawn as soon as it is laid out.
+    pdf::PdfWriter writer(geometry);
+    std::size_t pages = 0;
+    layout::paginate(reportBlocks(content), geometry, pdf::reportMetrics(), [&](layout::Page &&page) {
+        writer.addPage(std::move(page));
+        ++pages;
+    });
     if (pageCount)
-        *pageCount = pages.size();
-    return pdf::writePdf(std::move(pages), geometry);
+        *pageCount = pages;
+    return writer.finish();
 }
 
 QByteArray buildReportPdf(const nlohmann::ordered_json &document)

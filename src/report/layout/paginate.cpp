@@ -1,28 +1,30 @@
 #include "report/layout/paginate.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace quillmark::layout {
 
 namespace {
 
-// With `release`, each block is let go once placed, with all it worked out for its text.
-std::vector<Page> paginateBlocks(std::vector<BlockPtr> &blocks, bool release, const PageGeometry &geometry,
-                                 const FontMetrics &metrics)
+// With `release`, each block is let go once placed, with all it worked out for its text. Each page
+// goes to `done` once the next one is begun, and the last at the end.
+void paginateBlocks(std::vector<BlockPtr> &blocks, bool release, const PageGeometry &geometry,
+                    const FontMetrics &metrics, const std::function<void(Page &&)> &done)
 {
     const double width = geometry.contentWidth();
     const double fullHeight = geometry.contentHeight();
-    std::vector<Page> pages(1);
+    Page page;
     double used = 0;       // height filled on the current page
     bool pageEmpty = true; // nothing placed yet on the current page
 
     auto place = [&](const Block &block, double height) {
-        block.draw(geometry.margin, geometry.margin + used, width, metrics, pages.back().items);
+        block.draw(geometry.margin, geometry.margin + used, width, metrics, page.items);
         used += height;
         pageEmpty = false;
     };
     auto newPage = [&] {
-        pages.emplace_back();
+        done(std::exchange(page, Page{}));
         used = 0;
         pageEmpty = true;
     };
@@ -60,7 +62,7 @@ std::vector<Page> paginateBlocks(std::vector<BlockPtr> &blocks, bool release, co
             break;
         }
     }
-    return pages;
+    done(std::move(page));
 }
 
 } // namespace
@@ -69,13 +71,23 @@ std::vector<Page> paginate(const std::vector<BlockPtr> &blocks, const PageGeomet
                            const FontMetrics &metrics)
 {
     std::vector<BlockPtr> copy = blocks;
-    return paginateBlocks(copy, false, geometry, metrics);
+    std::vector<Page> pages;
+    paginateBlocks(copy, false, geometry, metrics, [&](Page &&page) { pages.push_back(std::move(page)); });
+    return pages;
 }
 
 std::vector<Page> paginate(std::vector<BlockPtr> &&blocks, const PageGeometry &geometry,
                            const FontMetrics &metrics)
 {
-    return paginateBlocks(blocks, true, geometry, metrics);
+    std::vector<Page> pages;
+    paginateBlocks(blocks, true, geometry, metrics, [&](Page &&page) { pages.push_back(std::move(page)); });
+    return pages;
+}
+
+void paginate(std::vector<BlockPtr> &&blocks, const PageGeometry &geometry, const FontMetrics &metrics,
+              const std::function<void(Page &&)> &done)
+{
+    paginateBlocks(blocks, true, geometry, metrics, done);
 }
 
 } // namespace quillmark::layout

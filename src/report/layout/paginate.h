@@ -2,6 +2,7 @@
 
 #include "report/layout/block.h"
 
+#include <functional>
 #include <vector>
 
 namespace quillmark::layout {
@@ -22,5 +23,9 @@ std::vector<Page> paginate(const std::vector<BlockPtr> &blocks, const PageGeomet
 // the shaped text of all its blocks and all its pages at once.
 std::vector<Page> paginate(std::vector<BlockPtr> &&blocks, const PageGeometry &geometry,
                            const FontMetrics &metrics);
+// The same, handing each page to `done` as soon as it is full (and the last at the end), so that
+// it can be written while what it holds is fresh and then let go.
+void paginate(std::vector<BlockPtr> &&blocks, const PageGeometry &geometry, const FontMetrics &metrics,
+              const std::function<void(Page &&)> &done);
 
 } // namespace quillmark::layout

@@ -653,14 +653,18 @@ void Paragraph::draw(double x, double y, double width, const FontMetrics &metric
             pieces.clear();
             pieceOfGlyph.clear();
         };
+        // (A line all at level 0, as most are, is drawn in reading order.)
+        const bool reordered = t.shaped && std::any_of(units.begin() + std::ptrdiff_t(line.begin),
+                                                       units.begin() + std::ptrdiff_t(line.end),
+                                                       [](const Unit &unit) { return unit.level != 0; });
         const std::vector<std::size_t> order =
-            t.shaped ? visualOrder(units, line.begin, line.end) : std::vector<std::size_t>();
+            reordered ? visualOrder(units, line.begin, line.end) : std::vector<std::size_t>();
         if (line.hyphen && rightToLeft) {
             drawHyphen(pen);
             pen += hyphen;
         }
         for (std::size_t k = 0; k < line.end - line.begin; ++k) {
-            const std::size_t i = t.shaped ? order[k] : line.begin + k;
+            const std::size_t i = reordered ? order[k] : line.begin + k;
             const Unit &u = units[i];
             const TextStyle &style = t.styles[u.run];
             const double advance = unitWidth(units, i, metrics);

@@ -376,18 +376,16 @@ public:
         const std::u16string key = cacheKey(
             {char16_t(weight), char16_t(rightToLeft), char16_t(begin - contextBegin), char16_t(end - begin)},
             text.constData() + contextBegin, contextEnd - contextBegin);
-        const std::vector<ShapedGlyph> glyphs = cached(m_mutex, m_texts, key, [&] {
-            std::vector<ShapedGlyph> shaped;
-            shapeText(text, begin, end, weight, rightToLeft, shaped);
-            for (ShapedGlyph &glyph : shaped)
-                glyph.cluster -= static_cast<std::uint32_t>(begin);
-            return shaped;
-        });
-        out.reserve(out.size() + glyphs.size());
-        for (ShapedGlyph glyph : glyphs) {
-            glyph.cluster += static_cast<std::uint32_t>(begin);
-            out.push_back(glyph);
-        }
+        appendCached(
+            m_mutex, m_texts, key,
+            [&] {
+                std::vector<ShapedGlyph> shaped;
+                shapeText(text, begin, end, weight, rightToLeft, shaped);
+                for (ShapedGlyph &glyph : shaped)
+                    glyph.cluster -= static_cast<std::uint32_t>(begin);
+                return shaped;
+            },
+            static_cast<std::uint32_t>(begin), out);
     }
 
     std::uint32_t blankGlyph(FaceId face) const override
@@ -547,6 +545,39 @@ private:
         return value;
     }
 
+    // Appends the glyphs kept for `key` (made by `make` when none are) to `out`, each cluster moved
+    // on by `offset`: copied once, while the cache is held.
+    template <typename Make>
+    static void appendCached(std::mutex &mutex, Cache<std::vector<ShapedGlyph>> &cache,
+                             const std::u16string &key, Make &&make, std::uint32_t offset,
+                             std::vector<ShapedGlyph> &out)
+    {
+        auto append = [&](const std::vector<ShapedGlyph> &glyphs) {
+            out.reserve(out.size() + glyphs.size());
+            for (ShapedGlyph glyph : glyphs) {
+                glyph.cluster += offset;
+                out.push_back(glyph);
+            }
+        };
+        {
+            const std::lock_guard lock(mutex);
+            if (const auto found = cache.map.find(key); found != cache.map.end()) {
+                append(found->second);
+                return;
+            }
+        }
+        std::vector<ShapedGlyph> made = make();
+        append(made);
+        const std::size_t size = key.size() + sizeOf(made);
+        const std::lock_guard lock(mutex);
+        if (cache.held + size > kCacheLimit) {
+            cache.map.clear();
+            cache.held = 0;
+        }
+        if (cache.map.emplace(key, std::move(made)).second)
+            cache.held += size;
+    }
+
     static std::u16string cacheKey(std::initializer_list<char16_t> head, const QChar *text, qsizetype length)
     {
         std::u16string key(head);
@@ -670,17 +701,14 @@ private:
         const auto shapeNow = [&] {
             return shapeWithHarfBuzz(text, contextBegin, contextEnd, begin, end, face, rightToLeft);
         };
-        std::vector<ShapedGlyph> glyphs;
         if (end - begin <= kLongestCachedRun) {
             const std::u16string key = cacheKey({char16_t(face), char16_t(rightToLeft),
                                                  char16_t(begin - contextBegin), char16_t(end - begin)},
                                                 text.constData() + contextBegin, contextEnd - contextBegin);
-            glyphs = cached(m_mutex, m_runs, key, shapeNow);
-        } else {
-            glyphs = shapeNow();
+            appendCached(m_mutex, m_runs, key, shapeNow, static_cast<std::uint32_t>(begin), out);
+            return;
         }
-        out.reserve(out.size() + glyphs.size());
-        for (ShapedGlyph glyph : glyphs) {
+        for (ShapedGlyph glyph : shapeNow()) {
             glyph.cluster += static_cast<std::uint32_t>(begin);
             out.push_back(glyph);
         }

@@ -726,76 +726,11 @@ void embedFonts(std::map<int, FontUse> &fonts)
             std::rethrow_exception(error);
 }
 
-// With `release`, each page's items are let go once its content is made, and each content once
-// the file holds it, so that a long report is never held twice over.
-QByteArray encode(std::vector<Page> &pages, bool release, const PageGeometry &geometry)
-{
-    if (!(geometry.width >= kSmallestPage && geometry.width <= kLargestPage &&
-          geometry.height >= kSmallestPage && geometry.height <= kLargestPage))
-        throw ReportError(QStringLiteral("The PDF writer failed while adding a page: a page of %1 x %2 pt is "
-                                         "outside the %3 to %4 pt that PDF readers take.")
-                              .arg(geometry.width)
-                              .arg(geometry.height)
-                              .arg(kSmallestPage)
-                              .arg(kLargestPage));
-
-    // The pages are drawn first; each fallback font gives its glyphs CIDs as they are drawn, and is
-    // then embedded once, cut down to them.
-    std::map<int, FontUse> fonts;
-    std::vector<file::Page> pageObjects;
-    std::vector<std::map<std::string, int>> pageFonts; // by page: resource name -> font file
-    std::vector<file::Form> forms;
-    for (Page &page : pages) {
-        PagePainter painter(geometry.height, fonts, forms);
-        painter.paint(page.items);
-        if (release)
-            std::vector<PageItem>().swap(page.items);
-        file::Page &object = pageObjects.emplace_back();
-        object.content = painter.takeContent();
-        object.forms = painter.formsUsed();
-        pageFonts.push_back(painter.fontsUsed());
-    }
-
-    embedFonts(fonts);
-    // The font objects in the order of their names, "/F3" on.
-    std::vector<const FontUse *> byName;
-    for (const auto &[file, use] : fonts)
-        byName.push_back(&use);
-    std::sort(byName.begin(), byName.end(),
-              [](const FontUse *a, const FontUse *b) { return a->number < b->number; });
-    std::vector<file::CompositeFont> fontObjects;
-    std::map<std::string, int> fontObject; // resource name -> its place in fontObjects
-    for (const FontUse *use : byName) {
-        fontObject[use->resourceName] = int(fontObjects.size());
-        fontObjects.push_back(use->embedded->object());
-    }
-    for (std::size_t p = 0; p < pageObjects.size(); ++p) {
-        for (const auto &[name, font] : pageFonts[p]) {
-            if (font == PagePainter::kRegular)
-                pageObjects[p].fonts[name] = file::kHelvetica;
-            else if (font == PagePainter::kBold)
-                pageObjects[p].fonts[name] = file::kHelveticaBold;
-            else
-                pageObjects[p].fonts[name] = fontObject.at(name);
-        }
-    }
-
-    std::string mediaBox = "0 0 ";
-    appendNumber(mediaBox, geometry.width);
-    mediaBox += ' ';
-    appendNumber(mediaBox, geometry.height);
-    const std::string bytes = file::write(fontObjects, forms, std::move(pageObjects), mediaBox);
-    return QByteArray(bytes.data(), qsizetype(bytes.size()));
-}
-
-} // namespace
-
-namespace {
-
-QByteArray encodeOrThrow(std::vector<Page> &pages, bool release, const PageGeometry &geometry)
+// Runs `work`, turning what a library throws into a ReportError.
+template <typename Work> auto reportingErrors(Work &&work)
 {
     try {
-        return encode(pages, release, geometry);
+        return work();
     } catch (const ReportError &) {
         throw;
     } catch (const std::exception &error) {
@@ -806,16 +741,100 @@ QByteArray encodeOrThrow(std::vector<Page> &pages, bool release, const PageGeome
 
 } // namespace
 
+// Each fallback font gives its glyphs CIDs as the pages are drawn, and is embedded once all are,
+// cut down to them.
+struct PdfWriter::Private
+{
+    PageGeometry geometry;
+    std::map<int, FontUse> fonts;
+    std::vector<file::Page> pageObjects;
+    std::vector<std::map<std::string, int>> pageFonts; // by page: resource name -> font file
+    std::vector<file::Form> forms;
+};
+
+PdfWriter::PdfWriter(const PageGeometry &geometry) : d(std::make_unique<Private>())
+{
+    if (!(geometry.width >= kSmallestPage && geometry.width <= kLargestPage &&
+          geometry.height >= kSmallestPage && geometry.height <= kLargestPage))
+        throw ReportError(QStringLiteral("The PDF writer failed while adding a page: a page of %1 x %2 pt is "
+                                         "outside the %3 to %4 pt that PDF readers take.")
+                              .arg(geometry.width)
+                              .arg(geometry.height)
+                              .arg(kSmallestPage)
+                              .arg(kLargestPage));
+    d->geometry = geometry;
+}
+
+PdfWriter::~PdfWriter() = default;
+
+void PdfWriter::addPage(Page &&page)
+{
+    reportingErrors([&] {
+        PagePainter painter(d->geometry.height, d->fonts, d->forms);
+        painter.paint(page.items);
+        std::vector<PageItem>().swap(page.items);
+        file::Page &object = d->pageObjects.emplace_back();
+        object.content = painter.takeContent();
+        object.forms = painter.formsUsed();
+        d->pageFonts.push_back(painter.fontsUsed());
+    });
+}
+
+QByteArray PdfWriter::finish()
+{
+    return reportingErrors([&] {
+        if (d->pageObjects.empty())
+            addPage(Page{}); // a file has at least one page
+        embedFonts(d->fonts);
+        // The font objects in the order of their names, "/F3" on.
+        std::vector<const FontUse *> byName;
+        for (const auto &[file, use] : d->fonts)
+            byName.push_back(&use);
+        std::sort(byName.begin(), byName.end(),
+                  [](const FontUse *a, const FontUse *b) { return a->number < b->number; });
+        std::vector<file::CompositeFont> fontObjects;
+        std::map<std::string, int> fontObject; // resource name -> its place in fontObjects
+        for (const FontUse *use : byName) {
+            fontObject[use->resourceName] = int(fontObjects.size());
+            fontObjects.push_back(use->embedded->object());
+        }
+        for (std::size_t p = 0; p < d->pageObjects.size(); ++p) {
+            for (const auto &[name, font] : d->pageFonts[p]) {
+                if (font == PagePainter::kRegular)
+                    d->pageObjects[p].fonts[name] = file::kHelvetica;
+                else if (font == PagePainter::kBold)
+                    d->pageObjects[p].fonts[name] = file::kHelveticaBold;
+                else
+                    d->pageObjects[p].fonts[name] = fontObject.at(name);
+            }
+        }
+
+        std::string mediaBox = "0 0 ";
+        appendNumber(mediaBox, d->geometry.width);
+        mediaBox += ' ';
+        appendNumber(mediaBox, d->geometry.height);
+        const std::string bytes = file::write(fontObjects, d->forms, std::move(d->pageObjects), mediaBox);
+        d->pageObjects.clear();
+        d->pageFonts.clear();
+        return QByteArray(bytes.data(), qsizetype(bytes.size()));
+    });
+}
+
 QByteArray writePdf(const std::vector<Page> &pages, const PageGeometry &geometry)
 {
-    std::vector<Page> copy = pages;
-    return encodeOrThrow(copy, false, geometry);
+    PdfWriter writer(geometry);
+    for (const Page &page : pages)
+        writer.addPage(Page(page));
+    return writer.finish();
 }
 
 QByteArray writePdf(std::vector<Page> &&pages, const PageGeometry &geometry)
 {
     std::vector<Page> taken = std::move(pages);
-    return encodeOrThrow(taken, true, geometry);
+    PdfWriter writer(geometry);
+    for (Page &page : taken)
+        writer.addPage(std::move(page));
+    return writer.finish();
 }
 
 } // namespace quillmark::pdf

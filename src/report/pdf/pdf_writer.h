@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 
+#include <memory>
 #include <vector>
 
 namespace quillmark::pdf {
@@ -17,5 +18,25 @@ QByteArray writePdf(const std::vector<layout::Page> &pages, const layout::PageGe
 // The same, letting each page go as soon as it is written, so that a long report is not held
 // twice over.
 QByteArray writePdf(std::vector<layout::Page> &&pages, const layout::PageGeometry &geometry);
+
+// The same, page by page: each page is drawn as it is added (while what it holds is fresh, and
+// then let go), and the file is written once all are. Throws ReportError when writing fails, and
+// from the constructor for a page size PDF readers refuse.
+class PdfWriter
+{
+public:
+    explicit PdfWriter(const layout::PageGeometry &geometry);
+    ~PdfWriter();
+    PdfWriter(const PdfWriter &) = delete;
+    PdfWriter &operator=(const PdfWriter &) = delete;
+
+    void addPage(layout::Page &&page);
+    // The file's bytes; the writer is spent.
+    QByteArray finish();
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
 
 } // namespace quillmark::pdf
