@@ -987,8 +987,8 @@ void TestReportPdf::linesEndBetweenWords()
 {
     QFETCH(QStringList, words);
     const QString sentence = words.join(QString());
-#ifndef Q_OS_WIN
-    // Built with ICU and its dictionaries everywhere but on Windows, which lends its own.
+#ifdef Q_OS_LINUX
+    // Built with ICU and its dictionaries here (Windows lends its own, where it has one).
     QCOMPARE(QString::fromLatin1(layout::lineBreakFinder()), QStringLiteral("ICU"));
 #endif
     const std::vector<bool> breaks = layout::findLineBreaks(sentence);
