@@ -292,9 +292,6 @@ void Paragraph::shapeText(const FontMetrics &metrics) const
         }
         begin = end;
     }
-    // Every paragraph of a report is held until the report is written: no spare room.
-    t.units.shrink_to_fit();
-    t.glyphs.shrink_to_fit();
     std::vector<double> widths(t.units.size());
     for (std::size_t i = 0; i < t.units.size(); ++i)
         widths[i] = unitWidth(t.units, i, metrics);
@@ -624,7 +621,6 @@ void Paragraph::draw(double x, double y, double width, const FontMetrics &metric
                 pending.text = t.text.mid(start, pieces.back().first + pieces.back().second - start);
                 for (std::size_t g = 0; g < pending.glyphs.size(); ++g)
                     pending.glyphs[g].textBegin = pieces[pieceOfGlyph[g]].first - start;
-                pending.glyphs.shrink_to_fit();
             } else if (!pending.glyphs.empty()) {
                 // The item's text in reading order, whatever order its clusters were drawn in.
                 std::vector<std::uint32_t> byStart(pieces.size());
@@ -639,9 +635,6 @@ void Paragraph::draw(double x, double y, double width, const FontMetrics &metric
                 }
                 for (std::size_t g = 0; g < pending.glyphs.size(); ++g)
                     pending.glyphs[g].textBegin = offset[pieceOfGlyph[g]];
-                // Every item of a report is held until the report is written: no spare room.
-                pending.glyphs.shrink_to_fit();
-                pending.text.squeeze();
             }
             if (!pending.bytes.empty() || !pending.glyphs.empty()) {
                 if (t.shaped)
