@@ -569,6 +569,12 @@ void Paragraph::draw(double x, double y, double width, const FontMetrics &metric
     const std::vector<Unit> &units = this->units(metrics);
     const Text &t = *m_text;
     double top = y;
+    // Kept from line to line: the items of a line with their keys, and the pieces of text of a
+    // pending fallback run, as (first code unit, length) in the paragraph's text, and which piece
+    // each of its glyphs shows.
+    std::vector<std::pair<std::size_t, PageItem>> lineItems;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> pieces;
+    std::vector<std::uint32_t> pieceOfGlyph;
     for (const Line &line : lines(width, metrics)) {
         const double size = line.fontSize;
         const double baseline =
@@ -589,7 +595,7 @@ void Paragraph::draw(double x, double y, double width, const FontMetrics &metric
                 drawn += unitWidth(units, i, metrics);
             pen += width - drawn;
         }
-        std::vector<std::pair<std::size_t, PageItem>> lineItems;
+        lineItems.clear();
         // The hyphen of a line broken after a soft hyphen, at the line's end in reading order.
         auto drawHyphen = [&](double at) {
             const Unit &u = units[line.end - 1];
@@ -610,10 +616,6 @@ void Paragraph::draw(double x, double y, double width, const FontMetrics &metric
         TextItem pending;
         std::size_t pendingKey = 0;
         std::uint8_t pendingLevel = 0;
-        // The pieces of text of a pending fallback run, as (first code unit, length) in the
-        // paragraph's text, and which piece each of its glyphs shows.
-        std::vector<std::pair<std::uint32_t, std::uint32_t>> pieces;
-        std::vector<std::uint32_t> pieceOfGlyph;
         auto flush = [&] {
             if (!pending.glyphs.empty() && contiguous(pieces)) {
                 // Left-to-right text: the pieces follow each other in the paragraph's text.
