@@ -1187,6 +1187,29 @@ void TestReportPdf::libraryErrorsBecomeExceptions()
     } catch (const ReportError &error) {
         QVERIFY2(error.message().contains(QLatin1String("adding a page")), qPrintable(error.message()));
     }
+    // Pages are drawn on a thread of their own: an error there reaches the caller when the file is
+    // finished, and the pages added after it (more than ever wait to be drawn) are dropped.
+    layout::Page broken;
+    layout::TextItem text;
+    text.face = 0x7000; // no face of the catalog
+    text.text = QStringLiteral("?");
+    text.glyphs.push_back({1, 500, 0, 0, 0, 1});
+    broken.items.push_back(text);
+    pdf::PdfWriter writer(layout::PageGeometry::a4());
+    writer.addPage(std::move(broken));
+    for (int page = 0; page < 40; ++page) {
+        layout::Page plain;
+        layout::TextItem line;
+        line.bytes = "Page";
+        plain.items.push_back(line);
+        writer.addPage(std::move(plain));
+    }
+    try {
+        writer.finish();
+        QFAIL("expected an error");
+    } catch (const ReportError &error) {
+        QVERIFY2(error.message().contains(QLatin1String("not loaded")), qPrintable(error.message()));
+    }
 }
 
 void TestReportPdf::savedReportReplacesTheOldOneWhole()

@@ -139,7 +139,15 @@ std::string write(const std::vector<CompositeFont> &fonts, const std::vector<For
         pageObject.replaceKey("/Parent", pageTree);
         pageObject.replaceKey("/MediaBox", box);
         pageObject.replaceKey("/Resources", resources);
-        pageObject.replaceKey("/Contents", pdf.newStream(page.content));
+        if (page.deflated) {
+            // Passed through as it is: qpdf compresses only streams that are not compressed yet.
+            QPDFObjectHandle content = pdf.newStream();
+            content.replaceStreamData(page.content, QPDFObjectHandle::newName("/FlateDecode"),
+                                      QPDFObjectHandle::newNull());
+            pageObject.replaceKey("/Contents", content);
+        } else {
+            pageObject.replaceKey("/Contents", pdf.newStream(page.content));
+        }
         std::string().swap(page.content);
         kids.appendItem(pdf.makeIndirectObject(pageObject));
     }

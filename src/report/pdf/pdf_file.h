@@ -41,7 +41,8 @@ constexpr int kHelveticaBold = -2;
 
 struct Page
 {
-    std::string content; // the content stream
+    std::string content; // the content stream, compressed with Flate (zlib) where `deflated`
+    bool deflated = false;
     // Resource name -> font: an index into the file's composite fonts, or a standard font.
     std::map<std::string, int> fonts;
     // Resource name -> form: an index into the file's forms.

@@ -11,10 +11,14 @@
 #include <atomic>
 #include <charconv>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
 #include <exception>
+#include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <numeric>
 #include <optional>
 #include <set>
@@ -24,6 +28,8 @@
 #include <utility>
 
 #include <QHash>
+
+#include <zlib.h>
 
 namespace quillmark::pdf {
 
@@ -741,18 +747,126 @@ template <typename Work> auto reportingErrors(Work &&work)
 
 } // namespace
 
-// Each fallback font gives its glyphs CIDs as the pages are drawn, and is embedded once all are,
-// cut down to them.
-struct PdfWriter::Private
+namespace {
+
+// Runs tasks one after another, in the order they are posted, on a thread of its own (or at once
+// on the caller's, where no thread can be had). A task that throws ends the work: the tasks after
+// it are dropped, and finish() throws its error. At most kMostWaiting tasks wait: post() waits for
+// room, so that a fast producer never piles up work (and its memory) ahead of a slow one.
+class TaskThread
 {
-    PageGeometry geometry;
-    std::map<int, FontUse> fonts;
-    std::vector<file::Page> pageObjects;
-    std::vector<std::map<std::string, int>> pageFonts; // by page: resource name -> font file
-    std::vector<file::Form> forms;
+public:
+    TaskThread()
+    {
+        try {
+            m_thread = std::thread([this] { run(); });
+        } catch (const std::system_error &) {
+            // No thread to be had: tasks run as they are posted.
+        }
+    }
+    ~TaskThread()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_cancelled = true;
+        }
+        m_wake.notify_all();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    TaskThread(const TaskThread &) = delete;
+    TaskThread &operator=(const TaskThread &) = delete;
+
+    void post(std::function<void()> task)
+    {
+        if (!m_thread.joinable()) {
+            if (!m_error) {
+                try {
+                    task();
+                } catch (...) {
+                    m_error = std::current_exception();
+                }
+            }
+            return;
+        }
+        std::unique_lock lock(m_mutex);
+        m_room.wait(lock, [&] { return m_tasks.size() < kMostWaiting || m_error; });
+        if (m_error)
+            return;
+        m_tasks.push_back(std::move(task));
+        lock.unlock();
+        m_wake.notify_one();
+    }
+
+    // Waits for every task posted, then throws the first error.
+    void finish()
+    {
+        if (m_thread.joinable()) {
+            {
+                const std::lock_guard lock(m_mutex);
+                m_closed = true;
+            }
+            m_wake.notify_all();
+            m_thread.join();
+        }
+        if (m_error)
+            std::rethrow_exception(std::exchange(m_error, nullptr));
+    }
+
+private:
+    static constexpr std::size_t kMostWaiting = 8;
+
+    void run()
+    {
+        while (true) {
+            std::function<void()> task;
+            {
+                std::unique_lock lock(m_mutex);
+                m_wake.wait(lock, [&] { return m_cancelled || m_closed || !m_tasks.empty(); });
+                if (m_cancelled || m_error || m_tasks.empty())
+                    return;
+                task = std::move(m_tasks.front());
+                m_tasks.pop_front();
+            }
+            m_room.notify_one();
+            try {
+                task();
+            } catch (...) {
+                {
+                    const std::lock_guard lock(m_mutex);
+                    m_error = std::current_exception();
+                    m_tasks.clear();
+                }
+                m_room.notify_all();
+                return;
+            }
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake; // a task waits, or the work is over
+    std::condition_variable m_room; // a task was taken
+    std::deque<std::function<void()>> m_tasks;
+    bool m_closed = false;
+    bool m_cancelled = false;
+    std::exception_ptr m_error;
+    std::thread m_thread;
 };
 
-PdfWriter::PdfWriter(const PageGeometry &geometry) : d(std::make_unique<Private>())
+// A content stream compressed with Flate, as qpdf would (zlib's default level).
+std::string deflated(const std::string &content)
+{
+    uLongf size = compressBound(uLong(content.size()));
+    std::string out(size, '\0');
+    if (compress2(reinterpret_cast<Bytef *>(out.data()), &size,
+                  reinterpret_cast<const Bytef *>(content.data()), uLong(content.size()),
+                  Z_DEFAULT_COMPRESSION) != Z_OK)
+        throw ReportError(QStringLiteral("The PDF writer failed: a page could not be compressed."));
+    out.resize(size);
+    return out;
+}
+
+const PageGeometry &checkedGeometry(const PageGeometry &geometry)
 {
     if (!(geometry.width >= kSmallestPage && geometry.width <= kLargestPage &&
           geometry.height >= kSmallestPage && geometry.height <= kLargestPage))
@@ -762,29 +876,84 @@ PdfWriter::PdfWriter(const PageGeometry &geometry) : d(std::make_unique<Private>
                               .arg(geometry.height)
                               .arg(kSmallestPage)
                               .arg(kLargestPage));
-    d->geometry = geometry;
+    return geometry;
+}
+
+} // namespace
+
+// Pages are drawn on a thread of their own while the caller lays out the next ones, and their
+// contents compressed on another. Each fallback font gives its glyphs CIDs as the pages are drawn,
+// in page order, and is embedded once all are, cut down to them.
+struct PdfWriter::Private
+{
+    explicit Private(const PageGeometry &geometry) : geometry(geometry) {}
+
+    const PageGeometry geometry;
+    std::size_t pages = 0; // added so far
+
+    // The drawing thread's, until it is finished.
+    std::map<int, FontUse> fonts;
+    std::vector<std::map<std::string, int>> pageFonts; // by page: resource name -> font file
+    std::vector<std::map<std::string, int>> pageForms; // by page: resource name -> form
+    std::vector<file::Form> forms;
+
+    std::mutex contentsMutex;
+    std::vector<std::string> contents; // by page, compressed
+    // The items of the pages drawn, let go on the caller's thread, which made them: freeing memory
+    // on another thread than the one that took it makes them wait on each other's heap.
+    std::vector<std::vector<PageItem>> drawnItems;
+
+    // Last, so that they end first.
+    TaskThread compressing;
+    TaskThread drawing;
+};
+
+PdfWriter::PdfWriter(const PageGeometry &geometry) : d(std::make_unique<Private>(checkedGeometry(geometry)))
+{
 }
 
 PdfWriter::~PdfWriter() = default;
 
 void PdfWriter::addPage(Page &&page)
 {
-    reportingErrors([&] {
-        PagePainter painter(d->geometry.height, d->fonts, d->forms);
-        painter.paint(page.items);
-        std::vector<PageItem>().swap(page.items);
-        file::Page &object = d->pageObjects.emplace_back();
-        object.content = painter.takeContent();
-        object.forms = painter.formsUsed();
-        d->pageFonts.push_back(painter.fontsUsed());
+    {
+        std::vector<std::vector<PageItem>> drawn;
+        {
+            const std::lock_guard lock(d->contentsMutex);
+            drawn.swap(d->drawnItems);
+        }
+    }
+    const std::size_t index = d->pages++;
+    auto taken = std::make_shared<Page>(std::move(page));
+    Private *const p = d.get();
+    p->drawing.post([p, index, taken] {
+        PagePainter painter(p->geometry.height, p->fonts, p->forms);
+        painter.paint(taken->items);
+        {
+            const std::lock_guard lock(p->contentsMutex);
+            p->drawnItems.push_back(std::move(taken->items));
+        }
+        p->pageFonts.push_back(painter.fontsUsed());
+        p->pageForms.push_back(painter.formsUsed());
+        auto content = std::make_shared<std::string>(painter.takeContent());
+        p->compressing.post([p, index, content] {
+            std::string compressed = deflated(*content);
+            const std::lock_guard lock(p->contentsMutex);
+            if (p->contents.size() <= index)
+                p->contents.resize(index + 1);
+            p->contents[index] = std::move(compressed);
+        });
     });
 }
 
 QByteArray PdfWriter::finish()
 {
     return reportingErrors([&] {
-        if (d->pageObjects.empty())
+        if (d->pages == 0)
             addPage(Page{}); // a file has at least one page
+        d->drawing.finish();
+        d->compressing.finish();
+        d->drawnItems.clear();
         embedFonts(d->fonts);
         // The font objects in the order of their names, "/F3" on.
         std::vector<const FontUse *> byName;
@@ -798,24 +967,28 @@ QByteArray PdfWriter::finish()
             fontObject[use->resourceName] = int(fontObjects.size());
             fontObjects.push_back(use->embedded->object());
         }
-        for (std::size_t p = 0; p < d->pageObjects.size(); ++p) {
-            for (const auto &[name, font] : d->pageFonts[p]) {
+        std::vector<file::Page> pageObjects(d->pages);
+        for (std::size_t p = 0; p < d->pages; ++p) {
+            file::Page &object = pageObjects[p];
+            object.content = std::move(d->contents.at(p));
+            object.deflated = true;
+            object.forms = std::move(d->pageForms.at(p));
+            for (const auto &[name, font] : d->pageFonts.at(p)) {
                 if (font == PagePainter::kRegular)
-                    d->pageObjects[p].fonts[name] = file::kHelvetica;
+                    object.fonts[name] = file::kHelvetica;
                 else if (font == PagePainter::kBold)
-                    d->pageObjects[p].fonts[name] = file::kHelveticaBold;
+                    object.fonts[name] = file::kHelveticaBold;
                 else
-                    d->pageObjects[p].fonts[name] = fontObject.at(name);
+                    object.fonts[name] = fontObject.at(name);
             }
         }
+        d->contents.clear();
 
         std::string mediaBox = "0 0 ";
         appendNumber(mediaBox, d->geometry.width);
         mediaBox += ' ';
         appendNumber(mediaBox, d->geometry.height);
-        const std::string bytes = file::write(fontObjects, d->forms, std::move(d->pageObjects), mediaBox);
-        d->pageObjects.clear();
-        d->pageFonts.clear();
+        const std::string bytes = file::write(fontObjects, d->forms, std::move(pageObjects), mediaBox);
         return QByteArray(bytes.data(), qsizetype(bytes.size()));
     });
 }
