@@ -72,7 +72,8 @@ namespace {
 // A font cut down to some glyphs: the TrueType program and the glyphs' numbers in it.
 struct Subset
 {
-    std::string program;
+    std::string program; // compressed with Flate, as the file holds it
+    std::size_t programLength = 0;
     std::unordered_map<std::uint32_t, std::uint32_t> glyphs; // glyph of the font -> of the subset
 };
 
@@ -110,11 +111,13 @@ std::shared_ptr<const Subset> makeSubset(const FallbackFont &font, const std::ve
     hb_blob_t *blob = hb_face_reference_blob(face);
     unsigned length = 0;
     const char *data = hb_blob_get_data(blob, &length);
-    subset->program.assign(data, length);
+    const std::string program(data, length);
     hb_blob_destroy(blob);
     hb_face_destroy(face);
-    if (subset->program.empty())
+    if (program.empty())
         return nullptr;
+    subset->program = file::deflate(program);
+    subset->programLength = program.size();
     return subset;
 }
 
@@ -174,6 +177,7 @@ EmbeddedFont::EmbeddedFont(const FallbackFont &font, const std::vector<Code> &co
         m_unicode[cid] = text;
     }
     m_program = cut->program;
+    m_programLength = cut->programLength;
     m_name = subsetTag(codes) + '+' + font.postScriptName.toStdString();
 }
 
@@ -197,6 +201,7 @@ file::CompositeFont EmbeddedFont::object() const
     file::CompositeFont font;
     font.name = m_name;
     font.program = m_program;
+    font.programLength = m_programLength;
     for (const int value : m_font.boundingBox)
         font.boundingBox.push_back(scaled(value));
     font.ascent = scaled(m_font.ascent);
@@ -224,7 +229,8 @@ file::CompositeFont EmbeddedFont::object() const
         cmap += std::to_string(count) + " beginbfchar\n" + block + "endbfchar\n";
     }
     cmap += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
-    font.toUnicode = std::move(cmap);
+    font.toUnicode = file::deflate(cmap);
+    font.cidToGid = file::deflate(font.cidToGid);
     return font;
 }
 

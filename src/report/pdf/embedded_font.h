@@ -47,7 +47,8 @@ private:
     std::vector<std::uint16_t> m_gids;          // CID -> glyph of the subset
     std::vector<double> m_widths;               // CID -> width
     std::map<std::uint16_t, QString> m_unicode; // CID -> characters, for those that stand for some
-    std::string m_program;                      // the subset TrueType font
+    std::string m_program;                      // the subset TrueType font, compressed
+    std::size_t m_programLength = 0;            // its length uncompressed
     std::string m_name;                         // subset tag + PostScript name
 };
 

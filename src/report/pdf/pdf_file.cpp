@@ -5,13 +5,36 @@
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <zlib.h>
+
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 namespace quillmark::pdf::file {
 
+std::string deflate(const std::string &data)
+{
+    uLongf size = compressBound(uLong(data.size()));
+    std::string out(size, '\0');
+    if (compress2(reinterpret_cast<Bytef *>(&out[0]), &size, reinterpret_cast<const Bytef *>(data.data()),
+                  uLong(data.size()), Z_DEFAULT_COMPRESSION) != Z_OK)
+        throw std::runtime_error("zlib could not compress a stream");
+    out.resize(size);
+    return out;
+}
+
 namespace {
+
+// A stream of data compressed by deflate(), which qpdf writes as it is: it compresses only
+// streams that are not compressed yet.
+QPDFObjectHandle deflatedStream(QPDF &pdf, const std::string &data)
+{
+    QPDFObjectHandle stream = pdf.newStream();
+    stream.replaceStreamData(data, QPDFObjectHandle::newName("/FlateDecode"), QPDFObjectHandle::newNull());
+    return stream;
+}
 
 QPDFObjectHandle standardFont(QPDF &pdf, const char *name)
 {
@@ -26,9 +49,9 @@ QPDFObjectHandle standardFont(QPDF &pdf, const char *name)
 // Adds the font's objects to `pdf` and returns the Type0 font dictionary.
 QPDFObjectHandle compositeFont(QPDF &pdf, const CompositeFont &font)
 {
-    QPDFObjectHandle program = pdf.newStream(font.program);
+    QPDFObjectHandle program = deflatedStream(pdf, font.program);
     program.getDict().replaceKey("/Length1",
-                                 QPDFObjectHandle::newInteger(static_cast<long long>(font.program.size())));
+                                 QPDFObjectHandle::newInteger(static_cast<long long>(font.programLength)));
 
     QPDFObjectHandle bbox = QPDFObjectHandle::newArray();
     for (const long value : font.boundingBox)
@@ -69,7 +92,7 @@ QPDFObjectHandle compositeFont(QPDF &pdf, const CompositeFont &font)
     cidFont.replaceKey("/BaseFont", QPDFObjectHandle::newName("/" + font.name));
     cidFont.replaceKey("/CIDSystemInfo", systemInfo);
     cidFont.replaceKey("/FontDescriptor", pdf.makeIndirectObject(descriptor));
-    cidFont.replaceKey("/CIDToGIDMap", pdf.newStream(font.cidToGid));
+    cidFont.replaceKey("/CIDToGIDMap", deflatedStream(pdf, font.cidToGid));
     cidFont.replaceKey("/W", widths);
 
     QPDFObjectHandle type0 = QPDFObjectHandle::newDictionary();
@@ -80,7 +103,7 @@ QPDFObjectHandle compositeFont(QPDF &pdf, const CompositeFont &font)
     QPDFObjectHandle descendants = QPDFObjectHandle::newArray();
     descendants.appendItem(pdf.makeIndirectObject(cidFont));
     type0.replaceKey("/DescendantFonts", descendants);
-    type0.replaceKey("/ToUnicode", pdf.newStream(font.toUnicode));
+    type0.replaceKey("/ToUnicode", deflatedStream(pdf, font.toUnicode));
     return pdf.makeIndirectObject(type0);
 }
 
@@ -139,15 +162,7 @@ std::string write(const std::vector<CompositeFont> &fonts, const std::vector<For
         pageObject.replaceKey("/Parent", pageTree);
         pageObject.replaceKey("/MediaBox", box);
         pageObject.replaceKey("/Resources", resources);
-        if (page.deflated) {
-            // Passed through as it is: qpdf compresses only streams that are not compressed yet.
-            QPDFObjectHandle content = pdf.newStream();
-            content.replaceStreamData(page.content, QPDFObjectHandle::newName("/FlateDecode"),
-                                      QPDFObjectHandle::newNull());
-            pageObject.replaceKey("/Contents", content);
-        } else {
-            pageObject.replaceKey("/Contents", pdf.newStream(page.content));
-        }
+        pageObject.replaceKey("/Contents", deflatedStream(pdf, page.content));
         std::string().swap(page.content);
         kids.appendItem(pdf.makeIndirectObject(pageObject));
     }

@@ -18,13 +18,14 @@ namespace quillmark::pdf::file {
 struct CompositeFont
 {
     std::string name;              // subset tag + PostScript name
-    std::string program;           // the TrueType font
+    std::string program;           // the TrueType font, compressed with Flate (deflate() below)
+    std::size_t programLength = 0; // its length uncompressed
     std::vector<long> boundingBox; // xMin, yMin, xMax, yMax
     long ascent = 0;
     long descent = 0;
     std::vector<double> widths; // CID -> width, for the CIDs from 0 on
-    std::string cidToGid;       // CID -> glyph of the program, two bytes each, big-endian
-    std::string toUnicode;      // the CMap
+    std::string cidToGid;       // CID -> glyph of the program, two bytes each, big-endian: compressed
+    std::string toUnicode;      // the CMap: compressed
 };
 
 // A form XObject: a drawing made once and placed wherever a page names it, in the graphics state
@@ -35,14 +36,17 @@ struct Form
     std::vector<long> boundingBox; // xMin, yMin, xMax, yMax in the form's units
 };
 
+// `data` compressed with Flate (zlib, at its default level, as qpdf compresses), for a stream that
+// qpdf writes as it is. Safe from any thread; throws std::runtime_error when zlib fails.
+std::string deflate(const std::string &data);
+
 // The two standard fonts, not embedded, in WinAnsiEncoding.
 constexpr int kHelvetica = -1;
 constexpr int kHelveticaBold = -2;
 
 struct Page
 {
-    std::string content; // the content stream, compressed with Flate (zlib) where `deflated`
-    bool deflated = false;
+    std::string content; // the content stream, compressed with deflate()
     // Resource name -> font: an index into the file's composite fonts, or a standard font.
     std::map<std::string, int> fonts;
     // Resource name -> form: an index into the file's forms.

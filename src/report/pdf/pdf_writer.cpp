@@ -29,8 +29,6 @@
 
 #include <QHash>
 
-#include <zlib.h>
-
 namespace quillmark::pdf {
 
 using namespace layout;
@@ -95,7 +93,8 @@ struct FontUse
     // The same for the codes of one glyph, one or two code units and no extra room, by a number.
     std::unordered_map<std::uint64_t, std::uint16_t> simpleCids;
     std::unique_ptr<EmbeddedFont> embedded;
-    int number = 0; // in the resource name, "/F3" on
+    file::CompositeFont object; // the font's objects, made with the subset
+    int number = 0;             // in the resource name, "/F3" on
     std::string resourceName;
     // The glyphs drawn outside the text layer, each made once as a form (filled, or filled and
     // stroked for a face drawn bold): glyph * 2 + stroked -> its place in the file's forms.
@@ -695,9 +694,10 @@ private:
     double m_penY = 0;
 };
 
-// Cuts each font down to the glyphs it draws. The fonts are independent of each other, and cutting
-// a large one down (a font of Chinese, or of an Indian script) takes a good part of a report's time,
-// so they are cut at once on as many threads as the machine has.
+// Cuts each font down to the glyphs it draws and makes its objects (compressed). The fonts are
+// independent of each other, and cutting a large one down (a font of Chinese, or of an Indian
+// script) takes a good part of a report's time, so they are made at once on as many threads as the
+// machine has.
 void embedFonts(std::map<int, FontUse> &fonts)
 {
     std::vector<FontUse *> uses;
@@ -709,6 +709,7 @@ void embedFonts(std::map<int, FontUse> &fonts)
         for (std::size_t i = next++; i < uses.size(); i = next++) {
             try {
                 uses[i]->embedded = std::make_unique<EmbeddedFont>(*uses[i]->font, uses[i]->codes);
+                uses[i]->object = uses[i]->embedded->object();
             } catch (...) {
                 errors[i] = std::current_exception();
             }
@@ -853,19 +854,6 @@ private:
     std::thread m_thread;
 };
 
-// A content stream compressed with Flate, as qpdf would (zlib's default level).
-std::string deflated(const std::string &content)
-{
-    uLongf size = compressBound(uLong(content.size()));
-    std::string out(size, '\0');
-    if (compress2(reinterpret_cast<Bytef *>(out.data()), &size,
-                  reinterpret_cast<const Bytef *>(content.data()), uLong(content.size()),
-                  Z_DEFAULT_COMPRESSION) != Z_OK)
-        throw ReportError(QStringLiteral("The PDF writer failed: a page could not be compressed."));
-    out.resize(size);
-    return out;
-}
-
 const PageGeometry &checkedGeometry(const PageGeometry &geometry)
 {
     if (!(geometry.width >= kSmallestPage && geometry.width <= kLargestPage &&
@@ -937,7 +925,7 @@ void PdfWriter::addPage(Page &&page)
         p->pageForms.push_back(painter.formsUsed());
         auto content = std::make_shared<std::string>(painter.takeContent());
         p->compressing.post([p, index, content] {
-            std::string compressed = deflated(*content);
+            std::string compressed = file::deflate(*content);
             const std::lock_guard lock(p->contentsMutex);
             if (p->contents.size() <= index)
                 p->contents.resize(index + 1);
@@ -956,22 +944,21 @@ QByteArray PdfWriter::finish()
         d->drawnItems.clear();
         embedFonts(d->fonts);
         // The font objects in the order of their names, "/F3" on.
-        std::vector<const FontUse *> byName;
-        for (const auto &[file, use] : d->fonts)
+        std::vector<FontUse *> byName;
+        for (auto &[file, use] : d->fonts)
             byName.push_back(&use);
         std::sort(byName.begin(), byName.end(),
                   [](const FontUse *a, const FontUse *b) { return a->number < b->number; });
         std::vector<file::CompositeFont> fontObjects;
         std::map<std::string, int> fontObject; // resource name -> its place in fontObjects
-        for (const FontUse *use : byName) {
+        for (FontUse *use : byName) {
             fontObject[use->resourceName] = int(fontObjects.size());
-            fontObjects.push_back(use->embedded->object());
+            fontObjects.push_back(std::move(use->object));
         }
         std::vector<file::Page> pageObjects(d->pages);
         for (std::size_t p = 0; p < d->pages; ++p) {
             file::Page &object = pageObjects[p];
             object.content = std::move(d->contents.at(p));
-            object.deflated = true;
             object.forms = std::move(d->pageForms.at(p));
             for (const auto &[name, font] : d->pageFonts.at(p)) {
                 if (font == PagePainter::kRegular)
