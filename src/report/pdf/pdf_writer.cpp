@@ -91,7 +91,7 @@ struct FontUse
     std::vector<EmbeddedFont::Code> codes; // CID - 1 -> code
     std::vector<double> widths{0};         // CID -> width in the font object, as the PDF gives it
     // The same for the codes of one glyph, one or two code units and no extra room, by a number.
-    std::unordered_map<std::uint64_t, std::uint16_t> simpleCids;
+    QHash<std::uint64_t, std::uint16_t> simpleCids;
     std::unique_ptr<EmbeddedFont> embedded;
     file::CompositeFont object; // the font's objects, made with the subset
     int number = 0;             // in the resource name, "/F3" on
@@ -225,8 +225,8 @@ std::uint16_t cidOf(const WrittenGlyph &written, FontUse &use)
         key = std::uint64_t(glyph) << 34 | std::uint64_t(shown.size()) << 32 |
               std::uint64_t(shown.at(0).unicode()) << 16 | (shown.size() == 2 ? shown.at(1).unicode() : 0);
     if (key != 0) {
-        if (const auto found = use.simpleCids.find(key); found != use.simpleCids.end())
-            return found->second;
+        if (const auto found = use.simpleCids.constFind(key); found != use.simpleCids.cend())
+            return found.value();
     }
     if (const auto found = use.cids.find(written.code); found != use.cids.end())
         return found->second;
@@ -238,7 +238,7 @@ std::uint16_t cidOf(const WrittenGlyph &written, FontUse &use)
     use.codes.push_back(std::move(code));
     use.widths.push_back(EmbeddedFont::pdfWidth(*use.font, glyph, extra));
     if (key != 0)
-        use.simpleCids.emplace(key, cid);
+        use.simpleCids.insert(key, cid);
     return cid;
 }
 
