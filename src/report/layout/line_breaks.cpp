@@ -1,5 +1,6 @@
 #include "report/layout/line_breaks.h"
 
+#include <QHash>
 #include <QTextBoundaryFinder>
 
 #include <cstdint>
@@ -205,6 +206,37 @@ std::vector<qsizetype> graphemeEnds(QStringView text)
     for (qsizetype at = finder.toNextBoundary(); at > 0; at = finder.toNextBoundary())
         ends.push_back(at);
     return ends;
+}
+
+// Kept for texts that recur (a task title typed every day, a paragraph and its text when
+// shaped): finding them is costly for scripts broken by a dictionary (Thai, Lao, Khmer). Shared by
+// all threads; emptied when large.
+std::vector<bool> lineBreakOpportunities(const QString &text)
+{
+    // Never more than some 8 MB of texts.
+    constexpr qsizetype kLongestKept = 2048;
+    constexpr qsizetype kMostKept = qsizetype(1) << 22; // code units
+    if (text.size() > kLongestKept)
+        return findLineBreaks(text);
+    static std::mutex mutex;
+    static QHash<QString, std::vector<bool>> kept;
+    static qsizetype held = 0;
+    {
+        const std::lock_guard lock(mutex);
+        if (const auto found = kept.constFind(text); found != kept.cend())
+            return found.value();
+    }
+    std::vector<bool> result = findLineBreaks(text);
+    const std::lock_guard lock(mutex);
+    if (held + text.size() > kMostKept) {
+        kept.clear();
+        held = 0;
+    }
+    if (!kept.contains(text)) {
+        kept.insert(text, result);
+        held += text.size();
+    }
+    return result;
 }
 
 const char *lineBreakFinder()

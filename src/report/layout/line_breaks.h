@@ -18,6 +18,10 @@ namespace quillmark::layout {
 // first and last entries are false. Safe from any thread.
 std::vector<bool> findLineBreaks(const QString &text);
 
+// The same, kept for texts that recur (a task title typed every day, a paragraph and its text
+// when shaped). Safe from any thread.
+std::vector<bool> lineBreakOpportunities(const QString &text);
+
 // The end of each grapheme of `text` (a character with the marks and joiners that belong to it),
 // in order; the last is the text's end. Safe from any thread.
 std::vector<qsizetype> graphemeEnds(QStringView text);

@@ -2,12 +2,9 @@
 
 #include "report/layout/line_breaks.h"
 
-#include <QHash>
-
 #include <fribidi.h>
 
 #include <algorithm>
-#include <mutex>
 #include <numeric>
 #include <utility>
 
@@ -100,46 +97,6 @@ void bidiLevels(const QString &text, std::vector<std::uint8_t> &levels, std::vec
 
 } // namespace
 
-// Kept for texts that recur (a task title typed every day, a paragraph and its text when
-// shaped): finding them is costly for scripts broken by a dictionary (Thai, Lao, Khmer). Shared by
-// all threads; emptied when large.
-std::vector<bool> lineBreakOpportunities(const QString &text)
-{
-    // Never more than some 8 MB of texts.
-    constexpr qsizetype kLongestKept = 2048;
-    constexpr qsizetype kMostKept = qsizetype(1) << 22; // code units
-    if (text.size() > kLongestKept)
-        return findLineBreaks(text);
-    static std::mutex mutex;
-    static QHash<QString, std::vector<bool>> kept;
-    static qsizetype held = 0;
-    {
-        const std::lock_guard lock(mutex);
-        if (const auto found = kept.constFind(text); found != kept.cend())
-            return found.value();
-    }
-    std::vector<bool> result = findLineBreaks(text);
-    const std::lock_guard lock(mutex);
-    if (held + text.size() > kMostKept) {
-        kept.clear();
-        held = 0;
-    }
-    if (!kept.contains(text)) {
-        kept.insert(text, result);
-        held += text.size();
-    }
-    return result;
-}
-
-namespace {
-
-std::vector<bool> breakOpportunities(const QString &text)
-{
-    return lineBreakOpportunities(text);
-}
-
-} // namespace
-
 Paragraph::Paragraph(std::vector<TextRun> runs, Alignment alignment) : m_alignment(alignment)
 {
     auto text = std::make_shared<Text>();
@@ -213,7 +170,7 @@ Paragraph::Paragraph(std::vector<TextRun> runs, Alignment alignment) : m_alignme
             return true;
         });
         bidiLevels(text->text, text->levels, text->rtlLines);
-        text->breakAt = breakOpportunities(text->text);
+        text->breakAt = lineBreakOpportunities(text->text);
     }
     m_text = std::move(text);
 }

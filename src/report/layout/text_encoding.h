@@ -47,8 +47,4 @@ inline char32_t codePointAt(QStringView text, qsizetype &i, qsizetype end)
     return cp;
 }
 
-// Whether a line may break before each code unit of `text` (and after it: one more entry), by
-// Unicode's line breaking rules with word breaks for Thai, Lao and Khmer. Safe from any thread.
-std::vector<bool> lineBreakOpportunities(const QString &text);
-
 } // namespace quillmark::layout

@@ -186,11 +186,6 @@ double EmbeddedFont::pdfWidth(const FallbackFont &font, std::uint32_t glyph, dou
     return roundedWidth(font.advance(glyph) + extra);
 }
 
-double EmbeddedFont::width(std::uint16_t cid) const
-{
-    return cid < m_widths.size() ? m_widths[cid] : 0;
-}
-
 file::CompositeFont EmbeddedFont::object() const
 {
     const double scale = 1000.0 / m_font.unitsPerEm;

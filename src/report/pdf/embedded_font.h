@@ -35,10 +35,6 @@ public:
     // as the /W array gives it.
     static double pdfWidth(const FallbackFont &font, std::uint32_t glyph, double extra);
 
-    // The width in the PDF of a CID (thousandths of the font size), which a glyph advances by
-    // unless the text says otherwise. Written with three decimals, as the /W array gives it.
-    double width(std::uint16_t cid) const;
-
     // The font's objects as the file writes them.
     file::CompositeFont object() const;
 
