@@ -153,7 +153,9 @@ std::shared_ptr<const Subset> subset(const FallbackFont &font, const std::vector
 
 } // namespace
 
-EmbeddedFont::EmbeddedFont(const FallbackFont &font, const std::vector<Code> &codes) : m_font(font)
+EmbeddedFont::EmbeddedFont(const FallbackFont &font, const std::vector<Code> &codes,
+                           const std::vector<double> &widths)
+    : m_font(font), m_widths(widths)
 {
     std::vector<std::uint32_t> glyphs;
     glyphs.reserve(codes.size());
@@ -165,16 +167,14 @@ EmbeddedFont::EmbeddedFont(const FallbackFont &font, const std::vector<Code> &co
     if (!cut)
         throw ReportError(QStringLiteral("The font %1 could not be subset.").arg(font.path));
     m_gids.assign(codes.size() + 1, 0);
-    m_widths.assign(codes.size() + 1, roundedWidth(font.advance(0)));
+    m_widths.resize(codes.size() + 1, pdfWidth(font, 0, 0));
     for (std::size_t i = 0; i < codes.size() && i + 1 <= 0xFFFF; ++i) {
-        const auto &[glyph, text, extra] = codes[i];
-        const auto found = cut->glyphs.find(glyph);
+        const auto found = cut->glyphs.find(std::get<0>(codes[i]));
         if (found == cut->glyphs.end() || found->second > 0xFFFF)
             continue;
         const auto cid = static_cast<std::uint16_t>(i + 1);
         m_gids[cid] = static_cast<std::uint16_t>(found->second);
-        m_widths[cid] = pdfWidth(font, glyph, extra);
-        m_unicode[cid] = text;
+        m_unicode[cid] = std::get<1>(codes[i]);
     }
     m_program = cut->program;
     m_programLength = cut->programLength;

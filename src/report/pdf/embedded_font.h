@@ -28,8 +28,10 @@ public:
     // stand for nothing and are drawn outside the text).
     using Code = std::tuple<std::uint32_t, QString, double>;
 
-    // `codes[i]` is drawn as CID i + 1. Throws ReportError when the font cannot be subset.
-    EmbeddedFont(const FallbackFont &font, const std::vector<Code> &codes);
+    // `codes[i]` is drawn as CID i + 1, `widths[c]` is CID c's width (pdfWidth() of its code, and
+    // of glyph 0 for CID 0), as the content streams drew it. Throws ReportError when the font
+    // cannot be subset.
+    EmbeddedFont(const FallbackFont &font, const std::vector<Code> &codes, const std::vector<double> &widths);
 
     // The width in the PDF of a glyph drawn with `extra` room: its advance with three decimals,
     // as the /W array gives it.

@@ -89,7 +89,9 @@ struct FontUse
     const FallbackFont *font = nullptr;
     std::unordered_map<EmbeddedFont::Code, std::uint16_t, CodeHash, CodeEqual> cids;
     std::vector<EmbeddedFont::Code> codes; // CID - 1 -> code
-    std::vector<double> widths{0};         // CID -> width in the font object, as the PDF gives it
+    // CID -> width, as the font object's /W array gives it and the painter moves the pen by it;
+    // CID 0 (.notdef) takes the width of glyph 0.
+    std::vector<double> widths;
     // The same for the codes of one glyph, one or two code units and no extra room, by a number.
     QHash<std::uint64_t, std::uint16_t> simpleCids;
     std::unique_ptr<EmbeddedFont> embedded;
@@ -373,6 +375,7 @@ private:
             use.font = catalog.font(text.face);
             if (!use.font)
                 throw ReportError(QStringLiteral("The report uses a font that is not loaded."));
+            use.widths = {EmbeddedFont::pdfWidth(*use.font, 0, 0)};
             // Numbered in the order the fonts are first drawn, after the two standard ones.
             use.number = int(m_fonts.size()) + 2;
             use.resourceName = "/F" + std::to_string(use.number);
@@ -708,7 +711,8 @@ void embedFonts(std::map<int, FontUse> &fonts)
     auto work = [&] {
         for (std::size_t i = next++; i < uses.size(); i = next++) {
             try {
-                uses[i]->embedded = std::make_unique<EmbeddedFont>(*uses[i]->font, uses[i]->codes);
+                uses[i]->embedded =
+                    std::make_unique<EmbeddedFont>(*uses[i]->font, uses[i]->codes, uses[i]->widths);
                 uses[i]->object = uses[i]->embedded->object();
             } catch (...) {
                 errors[i] = std::current_exception();
