@@ -1,9 +1,12 @@
 #include "core/application_settings.h"
 
 #include "core/diagnostics.h"
+#include "core/display_path.h"
 #include "core/errors.h"
+#include "core/file_replace.h"
 #include "core/json_file.h"
 #include "core/json_read.h"
+#include "core/project_document.h"
 #include "core/workspace.h"
 
 #include <nlohmann/json.hpp>
@@ -87,6 +90,7 @@ ApplicationSettingsLoad loadApplicationSettings(const std::optional<FileVersion>
     ApplicationSettingsLoad load;
     try {
         const QString path = settingsFilePath(CreateMode::CreateMissing);
+        load.path = path;
         const std::optional<QByteArray> bytes = readFileIfExists(path);
         load.version = FileVersion::of(bytes);
         if (seen && load.version == *seen)
@@ -95,7 +99,20 @@ ApplicationSettingsLoad loadApplicationSettings(const std::optional<FileVersion>
             load.settings.customExportPath = defaultExportPathText();
             return load;
         }
-        readApplicationSettings(parseJsonFileBytes(path, *bytes), load.settings);
+        try {
+            readApplicationSettings(parseJsonFileBytes(path, *bytes), load.settings);
+        } catch (const FileReadError &) {
+            throw;
+        } catch (const std::exception &error) {
+            // Not JSON, or a value of another type: what follows the fault is unknown, and a save
+            // would write defaults over the user's values.
+            load.invalid = true;
+            const QString reason = errorMessage(error);
+            load.error = reason.startsWith(displayPath(path))
+                             ? reason
+                             : QStringLiteral("%1: %2").arg(displayPath(path), reason);
+            diagnostic(QStringLiteral("Error reading engine settings: ") + load.error);
+        }
     } catch (const FileReadError &error) {
         load.error = errorMessage(error);
         load.unreadable = true;
@@ -122,36 +139,49 @@ ApplicationSettingsSave saveApplicationSettingsChange(const ApplicationSettings 
                                                       const ApplicationSettings &mine,
                                                       const FileVersion &seenVersion)
 {
-    ApplicationSettingsSave save;
-    save.settings = mine;
     try {
         const QString path = settingsFilePath(CreateMode::CreateMissing);
-        const FileBeforeWrite found = readBeforeWrite(path, seenVersion);
-        save.changedElsewhere = found.changedElsewhere;
-        if (found.changedElsewhere && found.bytes) {
-            ApplicationSettings stored;
-            try {
-                readApplicationSettings(parseJsonText(*found.bytes), stored);
-            } catch (const ChangedElsewhereError &) {
-                throw;
-            } catch (const std::exception &error) {
-                throw ChangedElsewhereError(errorMessage(error));
+        return saveRetryingWhenChanged([&] {
+            ApplicationSettingsSave save;
+            save.settings = mine;
+            const FileBeforeWrite found = readBeforeWrite(path, seenVersion);
+            save.changedElsewhere = found.changedElsewhere;
+            // The file as stored: keys other than the eleven are kept in their places.
+            nlohmann::ordered_json document = nlohmann::ordered_json::object();
+            if (found.bytes) {
+                try {
+                    document = parseJsonText(*found.bytes);
+                    ApplicationSettings stored;
+                    readApplicationSettings(document, stored);
+                    if (found.changedElsewhere) {
+                        const nlohmann::ordered_json merged =
+                            applyChangedKeys(applicationSettingsRecord(seen), applicationSettingsRecord(mine),
+                                             applicationSettingsRecord(stored));
+                        readApplicationSettings(merged, save.settings);
+                    }
+                } catch (const ChangedElsewhereError &) {
+                    throw;
+                } catch (const std::exception &error) {
+                    // A file the page read whole has become one it cannot read: never written over.
+                    throw ChangedElsewhereError(errorMessage(error));
+                }
             }
-            const nlohmann::ordered_json merged =
-                applyChangedKeys(applicationSettingsRecord(seen), applicationSettingsRecord(mine),
-                                 applicationSettingsRecord(stored));
-            readApplicationSettings(merged, save.settings);
-        }
-        const QByteArray text = documentText(applicationSettingsRecord(save.settings));
-        writeFileAtomically(path, text);
-        save.version = FileVersion::of(text);
-        save.saved = true;
+            const QByteArray text =
+                documentText(withKeysReplaced(std::move(document), applicationSettingsRecord(save.settings)));
+            writeFileAtomically(path, text, found.version);
+            save.version = FileVersion::of(text);
+            save.saved = true;
+            return save;
+        });
     } catch (const ChangedElsewhereError &) {
         throw;
     } catch (const std::exception &error) {
-        diagnostic(QStringLiteral("Error writing engine settings: ") + errorMessage(error));
+        ApplicationSettingsSave save;
+        save.settings = mine;
+        save.error = errorMessage(error);
+        diagnostic(QStringLiteral("Error writing engine settings: ") + save.error);
+        return save;
     }
-    return save;
 }
 
 ApplicationSettings keepChangedSettings(const ApplicationSettings &seen, const ApplicationSettings &mine,
@@ -168,14 +198,16 @@ ApplicationSettings keepChangedSettings(const ApplicationSettings &seen, const A
     return onto;
 }
 
-bool purgeStreakHistory()
+StreakPurge purgeStreakHistory()
 {
+    StreakPurge purge;
     try {
-        return removeFileIfExists(streakFilePath(CreateMode::DontCreate));
+        purge.deleted = removeFileIfExists(streakFilePath(CreateMode::DontCreate));
     } catch (const std::exception &error) {
-        diagnostic(QStringLiteral("Error purging data payload: ") + errorMessage(error));
-        return false;
+        purge.error = errorMessage(error);
+        diagnostic(QStringLiteral("Error purging data payload: ") + purge.error);
     }
+    return purge;
 }
 
 } // namespace quillmark

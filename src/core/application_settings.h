@@ -61,6 +61,11 @@ struct ApplicationSettingsLoad
     // The file is there but could not be read (FileReadError): the settings shown are not what it
     // holds, and saving them would replace it with defaults.
     bool unreadable = false;
+    // The file was read but is not settings whole (not JSON, a value of another type): the settings
+    // hold what came before the fault, and the file must never be saved over.
+    bool invalid = false;
+    // The settings file's path (empty when the documents folder is unknown).
+    QString path;
     // The file as read (absent when there was none), for the check before the next save.
     FileVersion version;
 };
@@ -68,9 +73,10 @@ struct ApplicationSettingsLoad
 // Loads the settings as the settings page does when it is created (file work: run it on the file
 // queue). Creates the system folder when it is missing, never the file. Never throws:
 // - no file: the defaults, with "customExportPath" set to the exports folder's path text;
-// - the path cannot be formed, the file cannot be read or is not JSON: the defaults (with
-//   `unreadable` set when the file is there but could not be read);
-// - a value of the wrong type: the values before it from the file, the defaults from it on.
+// - the path cannot be formed or the file cannot be read: the defaults (with `unreadable` set when
+//   the file is there but could not be read);
+// - not JSON, or a value of the wrong type: `invalid`, the values before the fault from the file and
+//   the defaults from it on, and `error` naming the file, the fault and its place.
 // A failure also writes the diagnostic line "Error reading engine settings: " and the error.
 // With `seen`, a file that is still that version is not read again: the load then holds only the
 // version (and writes no diagnostic line).
@@ -88,15 +94,17 @@ struct ApplicationSettingsSave
     ApplicationSettings settings;  // the settings as written
     FileVersion version;           // the file as written
     bool changedElsewhere = false; // the file was not `seenVersion` any more
+    QString error;                 // why the write failed, when it did
 };
 
 // The settings page's save (file work). Writes `mine` when the file is still `seenVersion` (what the
 // page last read or wrote, whose settings were `seen`). When another program changed it meanwhile,
 // the settings the user changed (those where mine differs from seen) are set in the settings as
-// stored now, the others keep the stored values, and that is written. Throws ChangedElsewhereError,
-// writing nothing, when the other program changed one of the user's settings too, or the new file
-// cannot be read as settings. Any other failure writes the diagnostic line
-// "Error writing engine settings: " and the error and gives `saved` false.
+// stored now, the others keep the stored values, and that is written. Keys other than the eleven
+// keep their values and places. Throws ChangedElsewhereError, writing nothing, when the other program
+// changed one of the user's settings too, or the new file cannot be read as settings. Any other
+// failure writes the diagnostic line "Error writing engine settings: " and the error, gives `saved`
+// false and says why in `error`.
 ApplicationSettingsSave saveApplicationSettingsChange(const ApplicationSettings &seen,
                                                       const ApplicationSettings &mine,
                                                       const FileVersion &seenVersion);
@@ -107,9 +115,14 @@ ApplicationSettings keepChangedSettings(const ApplicationSettings &seen, const A
                                         ApplicationSettings onto);
 
 // Deletes the streak history ("streak.json" in the system folder) if there is one; creates no
-// folder. Returns whether a file was deleted. Never throws: when the documents folder cannot be
+// folder. Says whether a file was deleted. Never throws: when the documents folder cannot be
 // determined or the file cannot be deleted, it writes the diagnostic line
-// "Error purging data payload: " and the error and returns false.
-bool purgeStreakHistory();
+// "Error purging data payload: " and the error, and gives the error.
+struct StreakPurge
+{
+    bool deleted = false;
+    QString error; // empty when nothing failed
+};
+StreakPurge purgeStreakHistory();
 
 } // namespace quillmark

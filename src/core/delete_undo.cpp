@@ -2,6 +2,7 @@
 
 #include "core/day_entry.h"
 #include "core/display_path.h"
+#include "core/file_replace.h"
 #include "core/json_file.h"
 #include "core/project_document.h"
 #include "core/week_change.h"
@@ -29,18 +30,20 @@ UndoKind undoDelete(const DeleteUndo &undo, const RestoreByKey &restoreByKey)
 {
     if (!undo.before)
         return UndoKind::Exact;
-    const FileBeforeWrite found = readBeforeWrite(undo.path, undo.after);
-    if (!found.changedElsewhere) {
-        ensureDirectory(QFileInfo(undo.path).absolutePath());
-        writeFileAtomically(undo.path, *undo.before);
-        return UndoKind::Exact;
-    }
-    if (!found.bytes)
-        throw ChangedElsewhereError(QStringLiteral("the file was deleted by another program"));
-    nlohmann::ordered_json now = parsedForUndo(undo.path, *found.bytes);
-    restoreByKey(now, parsedForUndo(undo.path, *undo.before));
-    writeJsonFile(undo.path, now);
-    return UndoKind::ByKey;
+    return saveRetryingWhenChanged([&] {
+        const FileBeforeWrite found = readBeforeWrite(undo.path, undo.after);
+        if (!found.changedElsewhere) {
+            ensureDirectory(QFileInfo(undo.path).absolutePath());
+            writeFileAtomically(undo.path, *undo.before, found.version);
+            return UndoKind::Exact;
+        }
+        if (!found.bytes)
+            throw ChangedElsewhereError(QStringLiteral("the file was deleted by another program"));
+        nlohmann::ordered_json now = parsedForUndo(undo.path, *found.bytes);
+        restoreByKey(now, parsedForUndo(undo.path, *undo.before));
+        writeJsonFile(undo.path, now, found.version);
+        return UndoKind::ByKey;
+    });
 }
 
 DeleteUndo deleteProjectDocumentWithUndo(const QString &displayName)
@@ -89,25 +92,25 @@ RestoreByKey restoreWeekByKey(std::size_t position)
 RestoreByKey restoreEntryByKey(qint64 weekNumber, const WeekData &seen, std::size_t seenPosition)
 {
     const nlohmann::ordered_json entry = seen.entries->at(seenPosition);
-    return [weekNumber, entry, seenPosition](nlohmann::ordered_json &now,
-                                             const nlohmann::ordered_json &before) {
-        const WeekData old = readWeekData(before, weekNumber);
-        const std::optional<std::size_t> found = findSeenEntry(old, entry, seenPosition);
-        if (!found)
-            throw ChangedElsewhereError(QStringLiteral("the deleted day entry is not known"));
-        const std::size_t position = *found;
-        if (!findWeek(now, weekNumber))
-            throw ChangedElsewhereError(
-                QStringLiteral("week %1 was deleted by another program").arg(weekNumber));
-        WeekData week = readWeekData(now, weekNumber);
-        if (weekIsFull(week))
-            throw ChangedElsewhereError(QStringLiteral("the week is full"));
-        nlohmann::ordered_json &entries = *week.entries;
-        entries.insert(entries.begin() + std::ptrdiff_t(std::min(position, entries.size())),
-                       old.entries->at(position));
-        renumberDayEntries(entries);
-        storeWeekData(now, weekNumber, week);
-    };
+    return
+        [weekNumber, entry, seenPosition](nlohmann::ordered_json &now, const nlohmann::ordered_json &before) {
+            const WeekData old = readWeekData(before, weekNumber);
+            const std::optional<std::size_t> found = findSeenEntry(old, entry, seenPosition);
+            if (!found)
+                throw ChangedElsewhereError(QStringLiteral("the deleted day entry is not known"));
+            const std::size_t position = *found;
+            if (!findWeek(now, weekNumber))
+                throw ChangedElsewhereError(
+                    QStringLiteral("week %1 was deleted by another program").arg(weekNumber));
+            WeekData week = readWeekData(now, weekNumber);
+            if (weekIsFull(week))
+                throw ChangedElsewhereError(QStringLiteral("the week is full"));
+            nlohmann::ordered_json &entries = *week.entries;
+            entries.insert(entries.begin() + std::ptrdiff_t(std::min(position, entries.size())),
+                           old.entries->at(position));
+            renumberDayEntries(entries);
+            storeWeekData(now, weekNumber, week);
+        };
 }
 
 } // namespace quillmark

@@ -25,6 +25,11 @@ FileMissingError::FileMissingError(const QString &path)
 {
 }
 
+NotRegularFileError::NotRegularFileError(const QString &path)
+    : FileReadError(QStringLiteral("Cannot read %1: it is not a regular file").arg(displayPath(path)))
+{
+}
+
 QString errorMessage(const std::exception &error)
 {
     return QString::fromUtf8(error.what());

@@ -49,6 +49,14 @@ public:
     using QuillmarkError::QuillmarkError;
 };
 
+// What stands at a document's path is not a regular file (a folder, a FIFO, a device, a loop of
+// symbolic links): it is never read as an empty document, nor written.
+class NotRegularFileError : public FileReadError
+{
+public:
+    explicit NotRegularFileError(const QString &path);
+};
+
 // The readable message of any exception (QuillmarkError, json errors, standard errors).
 QString errorMessage(const std::exception &error);
 

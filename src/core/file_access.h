@@ -11,7 +11,11 @@
 
 namespace quillmark {
 
-enum class FileOperation { Read, Write, Remove };
+// Write is the start of a save, before anything is touched; WriteBytes, Flush, Sync and Rename are
+// its steps, in that order (the new bytes written beside the file, pushed out of the program, synced
+// to the disk, and put in the file's place), so a test can fail a save at each step. Every step's
+// hook is given the path of the file being saved.
+enum class FileOperation { Read, Write, Remove, WriteBytes, Flush, Sync, Rename };
 
 using FileAccessHook = std::function<void(FileOperation operation, const QString &path)>;
 

@@ -3,11 +3,11 @@
 #include "core/display_path.h"
 #include "core/errors.h"
 #include "core/file_access.h"
+#include "core/file_replace.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QThread>
 #include <nlohmann/json.hpp>
 
@@ -142,13 +142,22 @@ nlohmann::ordered_json parseJsonText(const QByteArray &bytes)
 
 std::optional<QByteArray> readFileIfExists(const QString &path)
 {
-    if (!fileExists(path))
+    const std::optional<QString> link = followLinks(path);
+    if (!link)
+        throw NotRegularFileError(path);
+    const QString target = *link;
+    const QFileInfo info(target);
+    if (!info.exists())
         return std::nullopt;
+    // A folder, a FIFO or a device is not a document: it is never taken for an empty one (nor
+    // opened, which would wait for ever on a FIFO).
+    if (!info.isFile())
+        throw NotRegularFileError(path);
     checkFileAccess(FileOperation::Read, path);
-    QFile file(path);
+    QFile file(target);
     if (!file.open(QIODevice::ReadOnly)) {
         // Deleted between the check and the opening: still an absent file.
-        if (!fileExists(path))
+        if (!QFileInfo::exists(target))
             return std::nullopt;
         throw FileReadError(QStringLiteral("Cannot read %1: %2").arg(displayPath(path), file.errorString()));
     }
@@ -192,17 +201,17 @@ QByteArray documentText(const nlohmann::ordered_json &document)
     }
 }
 
-void writeJsonFile(const QString &path, const nlohmann::ordered_json &document)
+void writeJsonFile(const QString &path, const nlohmann::ordered_json &document, const FileVersion &expected)
 {
-    writeFileAtomically(path, documentText(document));
+    writeFileAtomically(path, documentText(document), expected);
 }
 
 namespace {
 
 // On Windows a file that another program holds open (a sync client, a virus scanner, an editor)
-// cannot be replaced or deleted until that program lets go, which usually takes a moment. Such a
-// refusal is tried again for this long before it counts as a failure.
-// Other systems let a held file be replaced or deleted, so a refusal there is final at once.
+// cannot be deleted until that program lets go, which usually takes a moment. Such a refusal is
+// tried again for this long before it counts as a failure.
+// Other systems let a held file be deleted, so a refusal there is final at once.
 #ifdef Q_OS_WIN
 constexpr bool heldFilesRefuseChanges = true;
 #else
@@ -211,64 +220,18 @@ constexpr bool heldFilesRefuseChanges = false;
 constexpr int busyFileRetryMilliseconds = 2000;
 constexpr int busyFileRetryPauseMilliseconds = 50;
 
-// A file marked read-only refuses to be replaced or deleted for as long as it stays so: waiting
-// for it to be let go would only delay the failure.
+// A file marked read-only refuses to be deleted for as long as it stays so: waiting for it to be
+// let go would only delay the failure.
 bool mayBeHeldByAnotherProgram(const QString &path)
 {
     return heldFilesRefuseChanges && QFileInfo(path).isWritable();
 }
 
-// Outcome of one attempt: the reason of a failure, and whether it may pass by itself because the
-// file was held (only the final rename or the delete can meet that).
-struct Attempt
-{
-    QString failure;
-    bool fileHeld = false;
-};
-
-template <typename Try> void retryWhileHeld(Try attempt)
-{
-    const QDeadlineTimer deadline(busyFileRetryMilliseconds);
-    for (;;) {
-        const Attempt result = attempt();
-        if (result.failure.isEmpty())
-            return;
-        if (!result.fileHeld || deadline.hasExpired())
-            throw QuillmarkError(result.failure);
-        QThread::msleep(busyFileRetryPauseMilliseconds);
-    }
-}
-
-Attempt writeOnce(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile file(path);
-    // Without the fallback a folder that refuses the file beside makes the write fail instead of
-    // writing over the old file in place.
-    file.setDirectWriteFallback(false);
-    // Unbuffered, so that a failing write is seen here. A buffered write of a small document only
-    // reaches the disk when commit() flushes it, and commit() (Qt 6.4) overlooks a flush that fails
-    // (full disk, file size limit): it would rename an empty file over the old document.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return {QStringLiteral("Cannot write %1: %2").arg(displayPath(path), file.errorString())};
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return {QStringLiteral("Cannot write %1: %2").arg(displayPath(path), reason)};
-    }
-    if (!file.commit()) {
-        // The new content was written beside; only putting it in place failed.
-        return {QStringLiteral("Cannot write %1: %2").arg(displayPath(path), file.errorString()),
-                file.error() == QFileDevice::RenameError && mayBeHeldByAnotherProgram(path)};
-    }
-    return {};
-}
-
 } // namespace
 
-void writeFileAtomically(const QString &path, const QByteArray &bytes)
+void writeFileAtomically(const QString &path, const QByteArray &bytes, const FileVersion &expected)
 {
-    checkFileAccess(FileOperation::Write, path);
-    retryWhileHeld([&] { return writeOnce(path, bytes); });
+    replaceFile(path, bytes, expected);
 }
 
 bool fileExists(const QString &path)
@@ -281,20 +244,19 @@ bool removeFileIfExists(const QString &path)
     if (!fileExists(path))
         return false;
     checkFileAccess(FileOperation::Remove, path);
-    bool removed = false;
-    retryWhileHeld([&]() -> Attempt {
+    const QDeadlineTimer deadline(busyFileRetryMilliseconds);
+    for (;;) {
         QFile file(path);
-        if (file.remove()) {
-            removed = true;
-            return {};
-        }
+        if (file.remove())
+            return true;
         if (!fileExists(path))
-            return {};
+            return false;
         // A file that is there and cannot be deleted may be held by another program.
-        return {QStringLiteral("Cannot delete %1: %2").arg(displayPath(path), file.errorString()),
-                mayBeHeldByAnotherProgram(path)};
-    });
-    return removed;
+        if (!mayBeHeldByAnotherProgram(path) || deadline.hasExpired())
+            throw QuillmarkError(
+                QStringLiteral("Cannot delete %1: %2").arg(displayPath(path), file.errorString()));
+        QThread::msleep(busyFileRetryPauseMilliseconds);
+    }
 }
 
 } // namespace quillmark

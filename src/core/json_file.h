@@ -3,6 +3,8 @@
 // JSON text files: reading as UTF-8 into ordered_json (key order kept), the one text form every
 // document is written in, and crash-safe writes (write beside, then rename over the old file).
 
+#include "core/stored_version.h"
+
 #include <QByteArray>
 #include <QString>
 #include <nlohmann/json_fwd.hpp>
@@ -16,13 +18,13 @@ namespace quillmark {
 // The escape of a lone UTF-16 surrogate ("\ud800" without its other half) is read as U+FFFD.
 nlohmann::ordered_json parseJsonText(const QByteArray &text);
 
-// Reads and decodes the file at `path`. Throws FileMissingError when no file is there (a folder
-// of that name counts as no file), FileReadError when it is there but cannot be read, and
-// QuillmarkError when it cannot be decoded.
+// Reads and decodes the file at `path` (symbolic links followed). Throws FileMissingError when
+// nothing is there, FileReadError when it is there but cannot be read (NotRegularFileError when it
+// is a folder, a FIFO, a device or a loop of links), and QuillmarkError when it cannot be decoded.
 nlohmann::ordered_json readJsonFile(const QString &path);
 
-// The bytes of the file at `path`, or nothing when no file is there. Throws FileReadError when it is
-// there but cannot be read.
+// The bytes of the file at `path`, or nothing when nothing is there. Throws FileReadError when it is
+// there but cannot be read, or is not a regular file.
 std::optional<QByteArray> readFileIfExists(const QString &path);
 
 // Decodes the bytes read from the file at `path`, as readJsonFile does: a QuillmarkError names the
@@ -37,13 +39,18 @@ std::optional<nlohmann::ordered_json> readJsonFileIfExists(const QString &path);
 // QuillmarkError when a string holds invalid UTF-8.
 QByteArray documentText(const nlohmann::ordered_json &document);
 
-// Writes documentText(document) to `path`, replacing the whole file atomically.
-void writeJsonFile(const QString &path, const nlohmann::ordered_json &document);
+// Writes documentText(document) to `path`, replacing the whole file atomically (writeFileAtomically).
+void writeJsonFile(const QString &path, const nlohmann::ordered_json &document,
+                   const FileVersion &expected = FileVersion());
 
-// Replaces the whole file at `path` by `bytes` through QSaveFile: the bytes go to a file beside it
-// which is then renamed over the old one, so a failure (full disk, no permission, a killed process)
-// leaves the old file as it was. Throws QuillmarkError with the reason. The folder must exist.
-void writeFileAtomically(const QString &path, const QByteArray &bytes);
+// Replaces the whole file at `path` by `bytes` (core/file_replace.h): the bytes go to a file beside
+// it which is then renamed over the old one, so a failure (full disk, no permission, a killed
+// process) leaves the old file as it was. With `expected` known, the file must still be that version
+// at the replace, or ChangedDuringSaveError is thrown and nothing is written. Throws FileWriteError
+// with the reason in plain words otherwise. A symbolic link is written through to its target; a path
+// that is not a regular file is never written. The folder must exist.
+void writeFileAtomically(const QString &path, const QByteArray &bytes,
+                         const FileVersion &expected = FileVersion());
 
 // Whether a file (not a folder) exists at `path`.
 bool fileExists(const QString &path);

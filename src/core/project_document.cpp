@@ -2,6 +2,7 @@
 
 #include "core/delete_undo.h"
 #include "core/errors.h"
+#include "core/file_replace.h"
 #include "core/json_file.h"
 #include "core/json_read.h"
 #include "core/project_settings.h"
@@ -62,7 +63,12 @@ std::optional<QString> createProjectDocument(const QString &name)
     const QString path = projectFilePath(name, CreateMode::CreateMissing);
     if (fileExists(path))
         return std::nullopt;
-    writeJsonFile(path, newProjectDocument(name));
+    try {
+        // Only where nothing stands at the moment of the rename: a document made meanwhile stays.
+        writeJsonFile(path, newProjectDocument(name), FileVersion::of(std::nullopt));
+    } catch (const ChangedDuringSaveError &) {
+        return std::nullopt;
+    }
     return path;
 }
 
@@ -152,18 +158,33 @@ void renumberWeeks(nlohmann::ordered_json &weeks)
 }
 
 nlohmann::ordered_json projectPageDocument(const QString &displayName, const nlohmann::ordered_json &weeks,
-                                           const nlohmann::ordered_json &settings)
+                                           const nlohmann::ordered_json &settings,
+                                           const nlohmann::ordered_json *stored)
 {
-    nlohmann::ordered_json document = nlohmann::ordered_json::object();
+    nlohmann::ordered_json document =
+        stored && stored->is_object() ? *stored : nlohmann::ordered_json::object();
+    // A new project's empty entry list gives way to the weeks; one that holds anything is kept.
+    if (const auto entries = document.find("entries");
+        entries != document.end() && entries->is_array() && entries->empty())
+        document.erase(entries);
     document["projectName"] = toJsonString(displayName);
     document["weeks"] = weeks;
     document["settings"] = settings;
     return document;
 }
 
-nlohmann::ordered_json projectPageDocument(const QString &displayName, const ProjectCopy &copy)
+nlohmann::ordered_json projectPageDocument(const QString &displayName, const ProjectCopy &copy,
+                                           const nlohmann::ordered_json *stored)
 {
-    return projectPageDocument(displayName, *copy.weeks, *copy.settings);
+    return projectPageDocument(displayName, *copy.weeks, *copy.settings, stored);
+}
+
+nlohmann::ordered_json withKeysReplaced(nlohmann::ordered_json record, const nlohmann::ordered_json &values)
+{
+    requireObject(record, QStringLiteral("The settings record"));
+    for (const auto &[key, value] : values.items())
+        record[key] = value;
+    return record;
 }
 
 void replaceSettings(nlohmann::ordered_json &document, const nlohmann::ordered_json &settings)
@@ -199,16 +220,19 @@ ProjectCopy saveProjectChange(const QString &displayName, const ProjectCopy &cop
                               DeleteUndo *undo)
 {
     const QString path = projectFilePath(displayName, CreateMode::CreateMissing);
-    const std::optional<QByteArray> bytes = readFileIfExists(path);
-    std::optional<nlohmann::ordered_json> stored;
-    if (bytes)
-        stored = parseJsonFileBytes(path, *bytes);
-    ProjectCopy merged = mergeProjectChange(stored ? &*stored : nullptr, copy, change);
-    const QByteArray text = documentText(projectPageDocument(displayName, merged));
-    writeFileAtomically(path, text);
-    if (undo)
-        *undo = DeleteUndo{path, bytes, FileVersion::of(text)};
-    return merged;
+    return saveRetryingWhenChanged([&] {
+        const std::optional<QByteArray> bytes = readFileIfExists(path);
+        std::optional<nlohmann::ordered_json> stored;
+        if (bytes)
+            stored = parseJsonFileBytes(path, *bytes);
+        ProjectCopy merged = mergeProjectChange(stored ? &*stored : nullptr, copy, change);
+        const QByteArray text =
+            documentText(projectPageDocument(displayName, merged, stored ? &*stored : nullptr));
+        writeFileAtomically(path, text, FileVersion::of(bytes));
+        if (undo)
+            *undo = DeleteUndo{path, bytes, FileVersion::of(text)};
+        return merged;
+    });
 }
 
 namespace {
@@ -254,16 +278,20 @@ ProjectRead readProjectCopyVersion(const QString &displayName, ProjectCopy start
 bool saveProjectSettings(const QString &displayName, const ProjectSettings &settings)
 {
     const QString path = projectFilePath(displayName, CreateMode::CreateMissing);
-    auto document = readJsonFileIfExists(path);
-    if (!document)
-        return false;
-    // The dialog showed empty fields for a "settings" of another type than a record: what it
-    // never showed is not replaced.
-    if (document->is_object())
-        objectMember(*document, "settings", documentName);
-    replaceSettings(*document, settingsRecord(settings));
-    writeJsonFile(path, *document);
-    return true;
+    return saveRetryingWhenChanged([&] {
+        const std::optional<QByteArray> bytes = readFileIfExists(path);
+        if (!bytes)
+            return false;
+        nlohmann::ordered_json document = parseJsonFileBytes(path, *bytes);
+        // The dialog showed empty fields for a "settings" of another type than a record: what it
+        // never showed is not replaced.
+        const nlohmann::ordered_json *stored =
+            document.is_object() ? objectMember(document, "settings", documentName) : nullptr;
+        replaceSettings(document, stored ? withKeysReplaced(*stored, settingsRecord(settings))
+                                         : settingsRecord(settings));
+        writeJsonFile(path, document, FileVersion::of(bytes));
+        return true;
+    });
 }
 
 std::optional<JsonValue> saveProjectSettingsChange(const QString &displayName,
@@ -271,17 +299,22 @@ std::optional<JsonValue> saveProjectSettingsChange(const QString &displayName,
                                                    const ProjectSettings &settings)
 {
     const QString path = projectFilePath(displayName, CreateMode::CreateMissing);
-    auto document = readJsonFileIfExists(path);
-    if (!document)
-        return std::nullopt;
-    const nlohmann::ordered_json *stored =
-        document->is_object() ? objectMember(*document, "settings", documentName) : nullptr;
-    nlohmann::ordered_json record = settingsRecord(settings);
-    if (stored && *stored != seen)
-        record = applyChangedKeys(seen, record, *stored);
-    replaceSettings(*document, record);
-    writeJsonFile(path, *document);
-    return JsonValue(std::move(record));
+    return saveRetryingWhenChanged([&]() -> std::optional<JsonValue> {
+        const std::optional<QByteArray> bytes = readFileIfExists(path);
+        if (!bytes)
+            return std::nullopt;
+        nlohmann::ordered_json document = parseJsonFileBytes(path, *bytes);
+        const nlohmann::ordered_json *stored =
+            document.is_object() ? objectMember(document, "settings", documentName) : nullptr;
+        nlohmann::ordered_json record = settingsRecord(settings);
+        if (stored && *stored != seen)
+            record = applyChangedKeys(seen, record, *stored);
+        else if (stored)
+            record = withKeysReplaced(*stored, record);
+        replaceSettings(document, record);
+        writeJsonFile(path, document, FileVersion::of(bytes));
+        return JsonValue(std::move(record));
+    });
 }
 
 void setCopySettings(ProjectCopy &copy, const ProjectSettings &settings)

@@ -87,11 +87,19 @@ void removeSeenWeek(nlohmann::ordered_json &weeks, int position, const std::vect
 // place in the record.
 void renumberWeeks(nlohmann::ordered_json &weeks);
 
-// The document the project page writes: exactly "projectName" (the display name), "weeks" and
-// "settings", in this order; any other top-level member of the stored document is dropped.
+// The document the project page writes: the stored document (when given and an object) with
+// "projectName" (the display name), "weeks" and "settings" set, each in its place or appended in
+// this order. Every other member is kept in its place, except an empty top-level "entries" (that of
+// a new project), which the weeks replace. Without a stored document: exactly those three members.
 nlohmann::ordered_json projectPageDocument(const QString &displayName, const nlohmann::ordered_json &weeks,
-                                           const nlohmann::ordered_json &settings);
-nlohmann::ordered_json projectPageDocument(const QString &displayName, const ProjectCopy &copy);
+                                           const nlohmann::ordered_json &settings,
+                                           const nlohmann::ordered_json *stored = nullptr);
+nlohmann::ordered_json projectPageDocument(const QString &displayName, const ProjectCopy &copy,
+                                           const nlohmann::ordered_json *stored = nullptr);
+
+// `record` (an object) with every member of `values` set, in its place or appended: the members it
+// does not name keep their values and places. Throws when `record` is not an object.
+nlohmann::ordered_json withKeysReplaced(nlohmann::ordered_json record, const nlohmann::ordered_json &values);
 
 // Sets the stored document's "settings" to `settings`: in its place when present, else appended
 // at the end. Every other member is kept as read. Throws when the document is not an object.

@@ -1,6 +1,7 @@
 #include "core/streak.h"
 
 #include "core/clock.h"
+#include "core/display_path.h"
 #include "core/errors.h"
 #include "core/json_file.h"
 #include "core/json_read.h"
@@ -113,10 +114,19 @@ StreakLoad loadStreakState()
 {
     StreakLoad load;
     try {
-        const std::optional<QByteArray> text = readFileIfExists(streakFilePath(CreateMode::CreateMissing));
+        const QString path = streakFilePath(CreateMode::CreateMissing);
+        load.path = path;
+        const std::optional<QByteArray> text = readFileIfExists(path);
+        load.version = FileVersion::of(text);
         if (!text)
             return load;
-        return parseStreakText(*text);
+        StreakLoad parsed = parseStreakText(*text);
+        parsed.path = path;
+        parsed.version = load.version;
+        // The page names the file it cannot read whole.
+        if (!parsed.ok() && !parsed.error.startsWith(displayPath(path)))
+            parsed.error = QStringLiteral("%1: %2").arg(displayPath(path), parsed.error);
+        return parsed;
     } catch (const FileReadError &error) {
         load.error = errorMessage(error);
         load.unreadable = true;
@@ -144,6 +154,14 @@ StreakVerification verifyStreakTimeline(StreakState state, const QDate &today)
         result.needsSave = true;
     }
     result.state = state;
+    return result;
+}
+
+StreakVerification streakOnDay(StreakState state, const QDate &today)
+{
+    StreakVerification result = verifyStreakTimeline(state, today);
+    if (result.needsSave)
+        result.state.attendanceMarkedToday = false;
     return result;
 }
 
@@ -241,9 +259,11 @@ QByteArray streakFileText(const StreakState &state)
     return documentText(document);
 }
 
-void saveStreakState(const StreakState &state)
+FileVersion saveStreakState(const StreakState &state, const FileVersion &expected)
 {
-    writeFileAtomically(streakFilePath(CreateMode::CreateMissing), streakFileText(state));
+    const QByteArray text = streakFileText(state);
+    writeFileAtomically(streakFilePath(CreateMode::CreateMissing), text, expected);
+    return FileVersion::of(text);
 }
 
 } // namespace quillmark

@@ -11,6 +11,8 @@
 // (two-blank indent, no line break at the end). The date-time is ISO 8601 in local time without a
 // zone designator, with milliseconds; null when attendance was never marked.
 
+#include "core/stored_version.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
@@ -42,8 +44,14 @@ struct StreakLoad
     // The file is there but could not be read: the stored streak is unknown, not 0, and nothing may
     // be written over it.
     bool unreadable = false;
+    // The file as read (for the check at the next save), and its path.
+    FileVersion version;
+    QString path;
 
     bool ok() const { return error.isEmpty(); }
+    // Whether the file was read but is not a streak whole (not JSON, a value of another type): it
+    // must not be written over either.
+    bool invalid() const { return fileFound && !unreadable && !ok(); }
 };
 
 // Decodes the text of "streak.json": "currentStreak" must be an integer (absent or null is 0),
@@ -70,6 +78,10 @@ struct StreakVerification
 // `attendanceMarkedToday` as it was.
 StreakVerification verifyStreakTimeline(StreakState state, const QDate &today);
 
+// The streak as it stands on `today` for a page that stayed open past midnight: as
+// verifyStreakTimeline, and a reset after a missed day also leaves today open for a mark.
+StreakVerification streakOnDay(StreakState state, const QDate &today);
+
 // Marks attendance at `now`: the streak grows by one (the largest integer stays as it is) and today
 // is marked. Nothing changes when today is already marked.
 StreakState markAttendance(StreakState state, const QDateTime &now);
@@ -89,7 +101,8 @@ std::optional<QDateTime> parseStreakDateTime(const QString &text);
 QByteArray streakFileText(const StreakState &state);
 
 // Writes the user's "streak.json" (whole file, atomically), creating the system folder when it is
-// missing. Throws QuillmarkError when it cannot.
-void saveStreakState(const StreakState &state);
+// missing, and gives the version written. With `expected` known, the file must still be that version
+// (ChangedDuringSaveError otherwise, writing nothing). Throws QuillmarkError when it cannot.
+FileVersion saveStreakState(const StreakState &state, const FileVersion &expected = FileVersion());
 
 } // namespace quillmark

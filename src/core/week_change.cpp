@@ -1,5 +1,6 @@
 #include "core/week_change.h"
 
+#include "core/file_replace.h"
 #include "core/json_file.h"
 #include "core/workspace.h"
 
@@ -120,26 +121,30 @@ WeekSave saveWeekChange(const QString &displayName, qint64 number, const FileVer
                         const WeekData &proposed, const WeekChange &change)
 {
     const QString path = projectFilePath(displayName, CreateMode::DontCreate);
-    const FileBeforeWrite found = readBeforeWrite(path, seen);
-    if (!found.bytes)
-        throw FileMissingError(path);
-    nlohmann::ordered_json document = parseJsonFileBytes(path, *found.bytes);
-    // The stored week must be one the page can read: what it never showed is not replaced.
-    WeekData stored = readWeekData(document, number);
-    WeekSave save;
-    save.changedElsewhere = found.changedElsewhere;
-    if (found.changedElsewhere) {
-        change(stored);
-        save.week = stored;
-    } else {
-        save.week = proposed;
-    }
-    storeWeekData(document, number, save.week);
-    const QByteArray text = documentText(document);
-    writeFileAtomically(path, text);
-    save.version = FileVersion::of(text);
-    save.undo = DeleteUndo{path, found.bytes, save.version};
-    return save;
+    // Another program's write that lands while this one is on its way is found at the replace; the
+    // save then runs again on that copy, where it counts as changed elsewhere.
+    return saveRetryingWhenChanged([&] {
+        const FileBeforeWrite found = readBeforeWrite(path, seen);
+        if (!found.bytes)
+            throw FileMissingError(path);
+        nlohmann::ordered_json document = parseJsonFileBytes(path, *found.bytes);
+        // The stored week must be one the page can read: what it never showed is not replaced.
+        WeekData stored = readWeekData(document, number);
+        WeekSave save;
+        save.changedElsewhere = found.changedElsewhere;
+        if (found.changedElsewhere) {
+            change(stored);
+            save.week = stored;
+        } else {
+            save.week = proposed;
+        }
+        storeWeekData(document, number, save.week);
+        const QByteArray text = documentText(document);
+        writeFileAtomically(path, text, found.version);
+        save.version = FileVersion::of(text);
+        save.undo = DeleteUndo{path, found.bytes, save.version};
+        return save;
+    });
 }
 
 } // namespace quillmark

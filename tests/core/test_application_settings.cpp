@@ -322,17 +322,19 @@ private Q_SLOTS:
         QVERIFY(writeBytes(streak, R"({"currentStreak": 3})"));
         QVERIFY(writeBytes(settings, "{}"));
 
-        QVERIFY(purgeStreakHistory());
+        QVERIFY(purgeStreakHistory().deleted);
         QVERIFY(!QFile::exists(streak));
         QCOMPARE(readBytes(settings), QByteArray("{}")); // the settings are not touched
-        QVERIFY(!purgeStreakHistory());                  // nothing left to delete
+        QVERIFY(!purgeStreakHistory().deleted);          // nothing left to delete
         QCOMPARE(m_diagnostics.lines(), QStringList());
     }
 
     void purgeCreatesNoFolder()
     {
         TemporaryHome home;
-        QVERIFY(!purgeStreakHistory());
+        const StreakPurge purge = purgeStreakHistory();
+        QVERIFY(!purge.deleted);
+        QVERIFY(purge.error.isEmpty());
         QVERIFY(!QFile::exists(home.workspace()));
         QCOMPARE(m_diagnostics.lines(), QStringList());
     }
@@ -341,7 +343,9 @@ private Q_SLOTS:
     {
         TemporaryHome home;
         makeDocumentsFolderUnknown(home);
-        QVERIFY(!purgeStreakHistory());
+        const StreakPurge purge = purgeStreakHistory();
+        QVERIFY(!purge.deleted);
+        QVERIFY(!purge.error.isEmpty()); // said on the page, not only logged
         QCOMPARE(m_diagnostics.lines().size(), 1);
         QVERIFY(m_diagnostics.lines().at(0).startsWith(QStringLiteral("Error purging data payload: ")));
     }

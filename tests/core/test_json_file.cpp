@@ -220,10 +220,12 @@ void TestJsonFile::absentFile()
         QCOMPARE(error.path(), path);
     }
 
-    // A folder with a document's name is not a document.
+    // A folder with a document's name is not a document, and not an absent one either: it is
+    // never taken for an empty document that a save may then create over it.
     QVERIFY(QDir(home.path()).mkdir(QStringLiteral("folder.json")));
     QVERIFY(!fileExists(home.path() + QStringLiteral("/folder.json")));
-    QVERIFY(!readJsonFileIfExists(home.path() + QStringLiteral("/folder.json")).has_value());
+    QVERIFY_THROWS_EXCEPTION(FileReadError,
+                             readJsonFileIfExists(home.path() + QStringLiteral("/folder.json")));
 }
 
 void TestJsonFile::writeCreatesAndReplaces()

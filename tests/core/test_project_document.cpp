@@ -677,16 +677,28 @@ void TestProjectDocument::saveProjectChange_data()
     QTest::addColumn<QByteArray>("expected");
 
     QTest::newRow("no document: created") << QByteArray() << firstWeekText;
-    // The top-level "entries" of a new document and any unknown member are dropped.
+    // The empty top-level "entries" of a new document gives way to the weeks.
     QTest::newRow("new document") << QByteArray("{\n  \"projectName\": \"Site Visit\",\n  \"entries\": []\n}")
                                   << firstWeekText;
+    // Members the project page does not know stay in their places; its own are set in theirs, or
+    // appended in their order.
     Json stored = Json::object();
-    stored["notes"] = "dropped";
+    stored["supervisor"] = "A. Rao";
     stored["weeks"] = Json::array({storedWeek(1, "Kept", 1)});
-    Json expected = projectPageDocument(QStringLiteral("Site Visit"),
-                                        Json::array({storedWeek(1, "Kept", 1), newWeekRecord(2)}),
-                                        defaultSettingsRecord());
-    QTest::newRow("what others stored is kept") << text(stored) << text(expected);
+    stored["company"] = Json{{"name", "Skyline"}};
+    Json expected = Json::object();
+    expected["supervisor"] = "A. Rao";
+    expected["weeks"] = Json::array({storedWeek(1, "Kept", 1), newWeekRecord(2)});
+    expected["company"] = Json{{"name", "Skyline"}};
+    expected["projectName"] = "Site Visit";
+    expected["settings"] = defaultSettingsRecord();
+    QTest::newRow("members of others are kept in place") << text(stored) << text(expected);
+    // A top-level entry list that holds anything is data, not a new project's placeholder.
+    Json legacy = parse("{\"projectName\": \"Site Visit\", \"entries\": [{\"day\": 1}]}");
+    Json legacyExpected = legacy;
+    legacyExpected["weeks"] = Json::array({newWeekRecord(1)});
+    legacyExpected["settings"] = defaultSettingsRecord();
+    QTest::newRow("a filled top-level entry list is kept") << text(legacy) << text(legacyExpected);
 }
 
 void TestProjectDocument::saveProjectChange()
@@ -701,7 +713,10 @@ void TestProjectDocument::saveProjectChange()
     const ProjectCopy written =
         quillmark::saveProjectChange(QStringLiteral("Site Visit"), ProjectCopy(), addWeek);
     QCOMPARE(readBytes(path), expected);
-    QCOMPARE(text(projectPageDocument(QStringLiteral("Site Visit"), written)), expected);
+    const Json before = stored.isEmpty() ? Json() : parse(stored);
+    QCOMPARE(text(projectPageDocument(QStringLiteral("Site Visit"), written,
+                                      stored.isEmpty() ? nullptr : &before)),
+             expected);
     QCOMPARE(QDir(home.projects()).entryList(QDir::Files | QDir::Hidden), QStringList{"Site_Visit.json"});
 }
 

@@ -25,6 +25,7 @@
 // The random delays come from a seed printed at the start; QUILLMARK_CRASH_SEED=<n> repeats a run.
 
 #include "core/application_settings.h"
+#include "core/file_replace.h"
 #include "core/json_file.h"
 #include "core/project_document.h"
 #include "core/project_names.h"
@@ -33,9 +34,13 @@
 #include "core/workspace_statistics.h"
 #include "report/report_content.h"
 #include "report/report_pdf.h"
+#include "support/files.h"
 #include "support/temporary_home.h"
 
 #include <QDir>
+#ifdef Q_OS_UNIX
+#include <sys/file.h>
+#endif
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -166,8 +171,11 @@ void writeRound(const Versions &v, int which, int first = 0)
     try {
         for (int round = which;; ++round)
             writeRound(v, round % 2, first);
-    } catch (...) {
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "writer: %s\n", error.what());
         std::_Exit(3); // the parent sees a writer that ended by itself and fails
+    } catch (...) {
+        std::_Exit(3);
     }
 }
 
@@ -371,6 +379,31 @@ void TestCrashSafety::killedWriterNeverLeavesATornFile()
     writeRound(versions, 0);
     QCOMPARE(QFile(home.projects() + QLatin1Char('/') + targets[0].name).size(),
              qint64(versions.projectBytes[0].size()));
+
+    // The next start removes what the killed saves left, and nothing else: a save that is running
+    // (its file locked) and a file of the user's that only looks alike are kept.
+    const QString running = home.system() + QStringLiteral("/settings.json.Run123");
+    QFile runningFile(running);
+    QVERIFY(runningFile.open(QIODevice::WriteOnly));
+#ifdef Q_OS_UNIX
+    QCOMPARE(::flock(runningFile.handle(), LOCK_EX | LOCK_NB), 0);
+#endif
+    const QString notes = home.projects() + QStringLiteral("/notes.txt");
+    QVERIFY(testing::writeBytes(notes, "mine"));
+    for (const QString &folder : {home.projects(), home.system(), home.exports()})
+        removeSaveLeftovers(folder);
+    QVERIFY(QFileInfo::exists(running));
+    QVERIFY(QFileInfo::exists(notes));
+    runningFile.close();
+    QVERIFY(QFile::remove(running));
+    QVERIFY(QFile::remove(notes));
+    for (const QString &folder : {home.projects(), home.system(), home.exports()}) {
+        for (const QString &entry : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
+            QVERIFY2(
+                std::any_of(targets.begin(), targets.end(), [&](const Target &t) { return t.name == entry; }),
+                qPrintable(entry));
+        }
+    }
 }
 
 int main(int argc, char *argv[])

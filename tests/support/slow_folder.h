@@ -119,7 +119,7 @@ private:
     QWaitCondition m_changed;
     std::set<FileOperation> m_held;
     int m_waiting = 0;
-    int m_passed[3] = {0, 0, 0};
+    int m_passed[7] = {};
     int m_failingReads = 0;
     QString m_failure;
     int m_failingWrites = 0;

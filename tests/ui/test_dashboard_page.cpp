@@ -6,6 +6,7 @@
 #include "core/file_queue.h"
 #include "support/diagnostic_lines.h"
 #include "support/files.h"
+#include "support/slow_folder.h"
 #include "support/temporary_home.h"
 #include "support/test_main.h"
 #include "ui/dashboard/dashboard_page.h"
@@ -17,6 +18,7 @@
 #include "ui/dashboard/timeline_row.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/elided_label.h"
+#include "ui/widgets/load_status.h"
 #include "ui/widgets/notice_bar.h"
 
 #include <QApplication>
@@ -311,8 +313,14 @@ private Q_SLOTS:
             << twoDaysAgo << "0 Days" << true << streakText(0, "2024-05-08T12:00:00.000") << QString();
         QTest::newRow("in the future") << future << "5 Days" << true << future << QString();
         QTest::newRow("null date") << nullDate << "0 Days" << true << nullDate << QString();
+        // Read, but not a streak whole: shown as far as it could be read, never marked over.
         QTest::newRow("a word for the date")
-            << word << "5 Days" << true << word << QStringLiteral("Error parsing streak tracking: ");
+            << word << "5 Days" << false << word << QStringLiteral("Error parsing streak tracking: ");
+        QTest::newRow("the streak as text")
+            << QByteArray("{\n  \"currentStreak\": \"25\",\n  \"lastAttendanceDate\": null\n}")
+            << "\u2014 Days" << false
+            << QByteArray("{\n  \"currentStreak\": \"25\",\n  \"lastAttendanceDate\": null\n}")
+            << QStringLiteral("Error parsing streak tracking: ");
     }
 
     void loadsTheStreak()
@@ -325,14 +333,25 @@ private Q_SLOTS:
         DashBoardPage *page = open();
         QTEST(page->findChild<FigureCard *>(QStringLiteral("streakCard"))->value(), "shown");
         QCOMPARE(page->attendanceButton()->isEnabled(), enabled);
-        QCOMPARE(page->attendanceButton()->text(),
-                 enabled ? QStringLiteral("Mark Attendance") : QStringLiteral("Attendance Logged"));
+        QCOMPARE(page->attendanceButton()->text(), page->streak().attendanceMarkedToday
+                                                       ? QStringLiteral("Attendance Logged")
+                                                       : QStringLiteral("Mark Attendance"));
+        QFETCH(QString, diagnostic);
+        const bool invalid = !diagnostic.isEmpty();
+        // A file that cannot be read whole says so, with the way to the file and to a fresh start.
+        QCOMPARE(page->streakStatus() && page->streakStatus()->isFailureShown(), invalid);
+        if (invalid) {
+            QVERIFY(page->streakStatus()->failureText().contains(QStringLiteral("streak.json")));
+            QVERIFY(!page->streakStatus()->openFolderButton()->isHidden());
+            QVERIFY(!page->streakStatus()->startAfreshButton()->isHidden());
+            QTest::mouseClick(page->attendanceButton(), Qt::LeftButton);
+            FileQueue::instance().waitForIdleForTesting();
+        }
         QFETCH(QByteArray, fileAfter);
         if (fileAfter.isEmpty())
             QVERIFY2(!QFileInfo::exists(path), "no streak file is written");
         else
             QCOMPARE(readBytes(path), fileAfter);
-        QFETCH(QString, diagnostic);
         QCOMPARE(m_diagnostics.lines().size(), diagnostic.isEmpty() ? 0 : 1);
         if (!diagnostic.isEmpty())
             QVERIFY2(m_diagnostics.lines().first().startsWith(diagnostic),
@@ -346,7 +365,6 @@ private Q_SLOTS:
         QTest::newRow("first mark") << QByteArray() << 1LL;
         QTest::newRow("after yesterday") << streakText(3, "2024-05-09T23:59:00.000") << 4LL;
         QTest::newRow("after a missed day") << streakText(5, "2024-05-08T12:00:00.000") << 1LL;
-        QTest::newRow("after an unreadable date") << streakText(5, "yesterday") << 6LL;
         QTest::newRow("after a future date") << streakText(5, "2024-06-01T09:00:00.000") << 6LL;
     }
 
@@ -410,10 +428,97 @@ private Q_SLOTS:
         QCOMPARE(m_diagnostics.lines().size(), 2);
         QVERIFY2(m_diagnostics.lines().last().startsWith(QStringLiteral("Error saving streak tracking: ")),
                  qPrintable(m_diagnostics.lines().last()));
-        QVERIFY(!NoticeBar::current(page));
+        // Nothing was written, so nothing is shown as marked: the page says why, and the button
+        // works again.
+        NoticeBar *notice = NoticeBar::current(page);
+        QVERIFY(notice);
+        QVERIFY2(notice->text().startsWith(QStringLiteral("Could not save the attendance: ")),
+                 qPrintable(notice->text()));
         QCOMPARE(page->findChild<FigureCard *>(QStringLiteral("streakCard"))->value(),
-                 QStringLiteral("1 Days"));
-        QCOMPARE(page->attendanceButton()->text(), QStringLiteral("Attendance Logged"));
+                 QStringLiteral("0 Days"));
+        QCOMPARE(page->attendanceButton()->text(), QStringLiteral("Mark Attendance"));
+        QVERIFY(page->attendanceButton()->isEnabled());
+    }
+
+    void aFullDiskShowsNoMark()
+    {
+        const QString path = m_home->system() + QStringLiteral("/streak.json");
+        const QByteArray stored = streakText(3, "2024-05-09T20:00:00.000");
+        QVERIFY(writeBytes(path, stored));
+        DashBoardPage *page = open();
+        testing::SlowFolder folder;
+        folder.failWrites(1, QStringLiteral("The disk is full"));
+        QTest::mouseClick(page->attendanceButton(), Qt::LeftButton);
+        FileQueue::instance().waitForIdleForTesting();
+        QCOMPARE(readBytes(path), stored);
+        QVERIFY(NoticeBar::current(page));
+        QVERIFY2(NoticeBar::current(page)->text().contains(QStringLiteral("The disk is full")),
+                 qPrintable(NoticeBar::current(page)->text()));
+        QCOMPARE(page->findChild<FigureCard *>(QStringLiteral("streakCard"))->value(),
+                 QStringLiteral("3 Days"));
+        QVERIFY(page->attendanceButton()->isEnabled());
+        // Once there is room again, the same button marks.
+        QTest::mouseClick(page->attendanceButton(), Qt::LeftButton);
+        FileQueue::instance().waitForIdleForTesting();
+        QCOMPARE(readBytes(path), streakText(4, "2024-05-10T00:01:02.345"));
+    }
+
+    void startAfreshKeepsTheUnreadableFile()
+    {
+        const QString path = m_home->system() + QStringLiteral("/streak.json");
+        const QByteArray stored("{\"currentStreak\": \"25\"}");
+        QVERIFY(writeBytes(path, stored));
+        DashBoardPage *page = open();
+        QVERIFY(page->streakStatus() && page->streakStatus()->isFailureShown());
+        QTest::mouseClick(page->streakStatus()->startAfreshButton(), Qt::LeftButton);
+        FileQueue::instance().waitForIdleForTesting();
+        const QStringList kept =
+            QDir(m_home->system()).entryList({QStringLiteral("streak.unreadable-*.json")});
+        QCOMPARE(kept, QStringList{QStringLiteral("streak.unreadable-2024-05-10T00-01-02.json")});
+        QCOMPARE(readBytes(m_home->system() + QLatin1Char('/') + kept.first()), stored);
+        QVERIFY(!QFileInfo::exists(path));
+        QVERIFY(!page->streakStatus()->isFailureShown());
+        QVERIFY(page->attendanceButton()->isEnabled());
+    }
+
+    void theStreakFollowsTheClockPastMidnight_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QDateTime>("opened");
+        QTest::addColumn<QDateTime>("pressed");
+        QTest::addColumn<qint64>("expected");
+        const QDateTime fifthLate(QDate(2024, 5, 5), QTime(23, 59));
+        const QDateTime sixth(QDate(2024, 5, 6), QTime(0, 0));
+        // Marked on the 4th, opened on the 5th just before midnight, pressed on the 6th: the 5th was
+        // missed, so the streak starts again.
+        QTest::newRow("a missed day while open")
+            << streakText(4, "2024-05-04T09:00:00.000") << fifthLate << sixth << 1LL;
+        // Marked on the 5th just before midnight, pressed on the 6th: the next day continues it.
+        QTest::newRow("the next day while open")
+            << streakText(4, "2024-05-05T23:58:00.000") << fifthLate << sixth << 5LL;
+    }
+
+    void theStreakFollowsTheClockPastMidnight()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QDateTime, opened);
+        QFETCH(QDateTime, pressed);
+        QFETCH(qint64, expected);
+        QVERIFY(writeBytes(m_home->system() + QStringLiteral("/streak.json"), file));
+        // (One clock at a time: a clock that goes puts the system's back.)
+        m_clock.reset();
+        m_clock = std::make_unique<ScopedClock>(opened);
+        DashBoardPage *page = open();
+        m_clock.reset();
+        m_clock = std::make_unique<ScopedClock>(pressed);
+        // The window is activated again after midnight: a button left disabled is open once more.
+        page->checkStreakDay();
+        QVERIFY(page->attendanceButton()->isEnabled());
+        QTest::mouseClick(page->attendanceButton(), Qt::LeftButton);
+        FileQueue::instance().waitForIdleForTesting();
+        QCOMPARE(page->streak().currentStreak, expected);
+        QCOMPARE(page->findChild<FigureCard *>(QStringLiteral("streakCard"))->value(),
+                 QStringLiteral("%1 Days").arg(expected));
     }
 
     void anUnknownDocumentsFolderIsReportedAndThePageGoesOn()

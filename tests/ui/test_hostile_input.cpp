@@ -30,6 +30,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/floating_button.h"
+#include "ui/widgets/load_status.h"
 #include "ui/widgets/modern_field.h"
 #include "ui/worklog/day_entry_dialog.h"
 #include "ui/worklog/new_project_dialog.h"
@@ -418,8 +419,9 @@ void TestHostileInput::everyPageSurvivesHostileWorkspaces_data()
     // settings; its dialog must not write them into the document, as a week added there does not.
     const Outcomes settingsNotAnObject = saved.with(addRefused).with(settingsRefused);
     const Outcomes pdfRefused = saved.with(QStringLiteral("PDF: refused (notice)"));
-    // The date of the last attendance does not read: the count read before it goes on.
-    const Outcomes streakContinued = saved.with(QStringLiteral("attendance: saved, streak 2"));
+    // The application's own files that cannot be read whole are never saved over.
+    const QString settingsPageUnreadable = QStringLiteral("settings page: refused (cannot read the file)");
+    const QString streakUnreadable = QStringLiteral("attendance: refused (cannot read the file)");
 
     QTest::newRow("well-formed") << doc(good) << saved;
     QTest::newRow("not JSON") << doc("{ \"projectName\": \"Alpha\", weeks: [ }") << unreadable;
@@ -529,9 +531,6 @@ void TestHostileInput::everyPageSurvivesHostileWorkspaces_data()
     QTest::newRow("day 2^64") << doc(withRawValue("/weeks/0/entries/0/day", "18446744073709551616")) << saved;
 
     // Folders where files belong, and files where folders belong.
-    QTest::newRow("document is a folder")
-        << Files{{projectFile, "<folder>"}}
-        << unreadable.with(QStringLiteral("project settings: kept in the page"));
     QTest::newRow("projects folder is a file") << Files{{QStringLiteral("projects"), "a file"}} << unreadable;
     QTest::newRow("system folder is a file")
         << Files{{projectFile, good}, {QStringLiteral("system"), "a file"}}
@@ -545,29 +544,37 @@ void TestHostileInput::everyPageSurvivesHostileWorkspaces_data()
     const auto system = [&](const QString &name, const QByteArray &bytes) {
         return Files{{projectFile, good}, {QStringLiteral("system/") + name, bytes}};
     };
-    QTest::newRow("settings not JSON") << system(QStringLiteral("settings.json"), "{\"username\": ") << saved;
-    QTest::newRow("settings username number")
-        << system(QStringLiteral("settings.json"), R"({"username": 1})") << saved;
+    QTest::newRow("settings not JSON")
+        << system(QStringLiteral("settings.json"), "{\"username\": ") << saved.with(settingsPageUnreadable);
+    QTest::newRow("settings username number") << system(QStringLiteral("settings.json"), R"({"username": 1})")
+                                              << saved.with(settingsPageUnreadable);
     QTest::newRow("settings goal text")
-        << system(QStringLiteral("settings.json"), R"({"weeklyHoursGoal": "40"})") << saved;
+        << system(QStringLiteral("settings.json"), R"({"weeklyHoursGoal": "40"})")
+        << saved.with(settingsPageUnreadable);
     QTest::newRow("settings goal 2^64")
-        << system(QStringLiteral("settings.json"), R"({"weeklyHoursGoal": 18446744073709551616})") << saved;
+        << system(QStringLiteral("settings.json"), R"({"weeklyHoursGoal": 18446744073709551616})")
+        << saved.with(settingsPageUnreadable);
     QTest::newRow("settings goal -2^63")
         << system(QStringLiteral("settings.json"), R"({"weeklyHoursGoal": -9223372036854775808})") << saved;
     QTest::newRow("settings switch text")
-        << system(QStringLiteral("settings.json"), R"({"enableOvertimeTracking": "yes"})") << saved;
+        << system(QStringLiteral("settings.json"), R"({"enableOvertimeTracking": "yes"})")
+        << saved.with(settingsPageUnreadable);
     QTest::newRow("settings export path array")
-        << system(QStringLiteral("settings.json"), R"({"customExportPath": ["a"]})") << saved;
-    QTest::newRow("settings top level array") << system(QStringLiteral("settings.json"), "[1, 2]") << saved;
-    QTest::newRow("settings nested 100,000")
-        << system(QStringLiteral("settings.json"), deeplyNested(100'000)) << saved;
+        << system(QStringLiteral("settings.json"), R"({"customExportPath": ["a"]})")
+        << saved.with(settingsPageUnreadable);
+    QTest::newRow("settings top level array")
+        << system(QStringLiteral("settings.json"), "[1, 2]") << saved.with(settingsPageUnreadable);
+    QTest::newRow("settings nested 100,000") << system(QStringLiteral("settings.json"), deeplyNested(100'000))
+                                             << saved.with(settingsPageUnreadable);
     QTest::newRow("settings is a folder")
-        << system(QStringLiteral("settings.json"), "<folder>") << saved.with(settingsPageRefused);
-    QTest::newRow("streak not JSON") << system(QStringLiteral("streak.json"), "{") << saved;
+        << system(QStringLiteral("settings.json"), "<folder>") << saved.with(settingsPageUnreadable);
+    QTest::newRow("streak not JSON") << system(QStringLiteral("streak.json"), "{")
+                                     << saved.with(streakUnreadable);
     QTest::newRow("streak count text")
-        << system(QStringLiteral("streak.json"), R"({"currentStreak": "3"})") << saved;
+        << system(QStringLiteral("streak.json"), R"({"currentStreak": "3"})") << saved.with(streakUnreadable);
     QTest::newRow("streak count 2^64")
-        << system(QStringLiteral("streak.json"), R"({"currentStreak": 18446744073709551616})") << saved;
+        << system(QStringLiteral("streak.json"), R"({"currentStreak": 18446744073709551616})")
+        << saved.with(streakUnreadable);
     QTest::newRow("streak count 2^63-1 in the future")
         << system(
                QStringLiteral("streak.json"),
@@ -575,12 +582,12 @@ void TestHostileInput::everyPageSurvivesHostileWorkspaces_data()
         << saved.with(QStringLiteral("attendance: saved, streak 9223372036854775807"));
     QTest::newRow("streak date number")
         << system(QStringLiteral("streak.json"), R"({"currentStreak": 1, "lastAttendanceDate": 5})")
-        << streakContinued;
+        << saved.with(streakUnreadable);
     QTest::newRow("streak date garbage")
         << system(QStringLiteral("streak.json"), R"({"currentStreak": 1, "lastAttendanceDate": "yesterday"})")
-        << streakContinued;
+        << saved.with(streakUnreadable);
     QTest::newRow("streak nested 100,000")
-        << system(QStringLiteral("streak.json"), deeplyNested(100'000)) << saved;
+        << system(QStringLiteral("streak.json"), deeplyNested(100'000)) << saved.with(streakUnreadable);
 }
 
 void TestHostileInput::visitEveryPage(QStringList &seen)
@@ -756,6 +763,13 @@ void TestHostileInput::actOnEveryPage(bool mustFail, QStringList &did)
         const QString settingsPath = m_home->system() + QStringLiteral("/settings.json");
         const QByteArray before = readBytes(settingsPath);
         auto *settings = showTopLevel<SettingsPage>(HomePage::Settings);
+        if (!settings->isLoaded()) {
+            QVERIFY(settings->loadStatus()->isFailureShown());
+            QVERIFY(!settings->saveButton()->isEnabled());
+            QCOMPARE(readBytes(settingsPath), before);
+            did << QStringLiteral("settings page: refused (cannot read the file)");
+            goto attendance;
+        }
         for (SettingsTextField *field : settings->findChildren<SettingsTextField *>()) {
             if (field->label() == QStringLiteral("Display Username"))
                 field->setText(QStringLiteral("Hostile"));
@@ -782,33 +796,40 @@ void TestHostileInput::actOnEveryPage(bool mustFail, QStringList &did)
     }
 
     // Attendance marked on the dashboard. A failed save of the streak writes a diagnostic line.
-    {
-        const QString streakPath = m_home->system() + QStringLiteral("/streak.json");
-        const QByteArray before = readBytes(streakPath);
-        auto *dashboard = showTopLevel<DashBoardPage>(HomePage::Dashboard);
-        if (!dashboard->attendanceButton()->isEnabled()) {
-            did << QStringLiteral("attendance: already marked");
-            return;
-        }
-        m_diagnostics.take();
+attendance : {
+    const QString streakPath = m_home->system() + QStringLiteral("/streak.json");
+    const QByteArray before = readBytes(streakPath);
+    auto *dashboard = showTopLevel<DashBoardPage>(HomePage::Dashboard);
+    if (dashboard->streakStatus() && dashboard->streakStatus()->isFailureShown()) {
+        QVERIFY(!dashboard->attendanceButton()->isEnabled());
         QTest::mouseClick(dashboard->attendanceButton(), Qt::LeftButton);
         settle();
-        const QStringList written = m_diagnostics.take();
-        if (noticeText(dashboard).startsWith(QStringLiteral("Attendance registered!"))) {
-            QVERIFY2(!mustFail, "the streak was saved");
-            const Json stored = readJsonFile(streakPath);
-            QVERIFY(stored.at("currentStreak").is_number_integer());
-            QVERIFY2(stored.at("currentStreak").get<qint64>() >= 1, stored.dump().c_str());
-            did << QStringLiteral("attendance: saved, streak %1")
-                       .arg(stored.at("currentStreak").get<qint64>());
-        } else {
-            QCOMPARE(written.size(), 1);
-            QVERIFY2(written.at(0).startsWith(QStringLiteral("Error saving streak tracking: ")),
-                     qPrintable(written.at(0)));
-            QCOMPARE(readBytes(streakPath), before);
-            did << QStringLiteral("attendance: refused (diagnostic line)");
-        }
+        QCOMPARE(readBytes(streakPath), before);
+        did << QStringLiteral("attendance: refused (cannot read the file)");
+        return;
     }
+    if (!dashboard->attendanceButton()->isEnabled()) {
+        did << QStringLiteral("attendance: already marked");
+        return;
+    }
+    m_diagnostics.take();
+    QTest::mouseClick(dashboard->attendanceButton(), Qt::LeftButton);
+    settle();
+    const QStringList written = m_diagnostics.take();
+    if (noticeText(dashboard).startsWith(QStringLiteral("Attendance registered!"))) {
+        QVERIFY2(!mustFail, "the streak was saved");
+        const Json stored = readJsonFile(streakPath);
+        QVERIFY(stored.at("currentStreak").is_number_integer());
+        QVERIFY2(stored.at("currentStreak").get<qint64>() >= 1, stored.dump().c_str());
+        did << QStringLiteral("attendance: saved, streak %1").arg(stored.at("currentStreak").get<qint64>());
+    } else {
+        QCOMPARE(written.size(), 1);
+        QVERIFY2(written.at(0).startsWith(QStringLiteral("Error saving streak tracking: ")),
+                 qPrintable(written.at(0)));
+        QCOMPARE(readBytes(streakPath), before);
+        did << QStringLiteral("attendance: refused (diagnostic line)");
+    }
+}
 }
 
 void TestHostileInput::everyPageSurvivesHostileWorkspaces()

@@ -19,7 +19,9 @@
 #include "ui/settings/settings_toggle_row.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/confirm_dialog.h"
+#include "ui/widgets/load_status.h"
 #include "ui/widgets/notice_bar.h"
+#include "ui/widgets/show_in_folder.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -350,6 +352,7 @@ private Q_SLOTS:
         QCOMPARE(pixel(farEnd), track);
     }
 
+    // "Reset Analytics" asks first, as every delete does; "Cancel" leaves the file alone.
     void purgeDeletesTheStreakFile()
     {
         const QString streak = m_home->system() + QStringLiteral("/streak.json");
@@ -358,7 +361,18 @@ private Q_SLOTS:
         QPushButton *reset = resetButton();
         QCOMPARE(reset->text(), QStringLiteral("Reset Analytics"));
         QTest::mouseClick(reset, Qt::LeftButton);
+        ConfirmDialog *confirm = ConfirmDialog::current(m_page);
+        QVERIFY(confirm);
+        QCOMPARE(confirm->title(), QStringLiteral("Reset Analytics"));
+        QVERIFY(confirm->message().endsWith(QLatin1Char('?')));
+        QCOMPARE(confirm->cancelButton()->text(), QStringLiteral("Cancel"));
+        QCOMPARE(confirm->deleteButton()->text(), QStringLiteral("Delete"));
+        QTest::mouseClick(confirm->cancelButton(), Qt::LeftButton);
         settle();
+        QCOMPARE(readBytes(streak), QByteArray(R"({"currentStreak": 4})"));
+        QVERIFY(!NoticeBar::current(m_page));
+
+        confirmReset();
         QVERIFY(!QFile::exists(streak));
         NoticeBar *notice = NoticeBar::current(m_page);
         QVERIFY(notice);
@@ -366,10 +380,9 @@ private Q_SLOTS:
         QCOMPARE(notice->duration(), NoticeBar::defaultDuration);
         QCOMPARE(notice->background(), colors::notice);
 
-        // Pressed again there is nothing to delete and no notice.
+        // Confirmed again there is nothing to delete and no notice.
         delete notice;
-        QTest::mouseClick(reset, Qt::LeftButton);
-        settle();
+        confirmReset();
         QVERIFY(!NoticeBar::current(m_page));
         QVERIFY(!QFile::exists(settingsFile())); // the settings are not touched
         QCOMPARE(m_diagnostics.lines(), QStringList());
@@ -383,14 +396,15 @@ private Q_SLOTS:
         openPage();
         // The page's load made the system folder; without any workspace the purge makes none.
         QVERIFY(QDir(m_home->workspace()).removeRecursively());
-        QTest::mouseClick(resetButton(), Qt::LeftButton);
-        settle();
+        confirmReset();
         QVERIFY(!QFile::exists(m_home->workspace()));
         QVERIFY(!NoticeBar::current(m_page));
         QCOMPARE(m_diagnostics.lines(), QStringList());
     }
 
-    void failuresWriteOneLine()
+    // A save or a purge that fails says so on the page (and in one diagnostic line each); the typed
+    // values stay, unsaved.
+    void failuresAreSaidAndWriteOneLine()
     {
         openPage();
         // The documents folder becomes unknown after the page has loaded.
@@ -398,19 +412,129 @@ private Q_SLOTS:
         retype(field(m_page, fieldLabels[0]), QStringLiteral("Edited"));
         QTest::mouseClick(saveButton(), Qt::LeftButton);
         settle();
-        QTest::mouseClick(resetButton(), Qt::LeftButton);
-        settle();
+        QVERIFY(NoticeBar::current(m_page));
+        QVERIFY2(
+            NoticeBar::current(m_page)->text().startsWith(QStringLiteral("Could not save the settings: ")),
+            qPrintable(NoticeBar::current(m_page)->text()));
+        QVERIFY(m_page->hasUnsavedEdits());
+        QVERIFY(saveButton()->isEnabled());
+        delete NoticeBar::current(m_page);
+        confirmReset();
+        QVERIFY(NoticeBar::current(m_page));
+        QVERIFY2(NoticeBar::current(m_page)->text().startsWith(
+                     QStringLiteral("Could not clear the streak history: ")),
+                 qPrintable(NoticeBar::current(m_page)->text()));
         QCOMPARE(m_diagnostics.lines().size(), 2);
         QVERIFY(m_diagnostics.lines().at(0).startsWith(QStringLiteral("Error writing engine settings: ")));
         QVERIFY(m_diagnostics.lines().at(1).startsWith(QStringLiteral("Error purging data payload: ")));
-        QVERIFY(!NoticeBar::current(m_page));
         QCOMPARE(field(m_page, fieldLabels[0])->text(), QStringLiteral("Edited"));
+    }
+
+    // A full disk or a read-only folder: nothing is written, the notice says why in plain words.
+    void aFailedWriteKeepsTheFile_data()
+    {
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("disk full") << "The disk is full";
+        QTest::newRow("read-only folder") << "The folder is read-only";
+    }
+    void aFailedWriteKeepsTheFile()
+    {
+        QFETCH(QString, reason);
+        ApplicationSettings stored;
+        stored.username = QStringLiteral("Asha");
+        stored.customExportPath = QStringLiteral("Exports");
+        QDir().mkpath(m_home->system());
+        writeJsonFile(settingsFile(), applicationSettingsRecord(stored));
+        const QByteArray before = readBytes(settingsFile());
+        openPage();
+        retype(field(m_page, fieldLabels[0]), QStringLiteral("Ann"));
+        {
+            testing::SlowFolder folder;
+            folder.failWrites(1, reason);
+            QTest::mouseClick(saveButton(), Qt::LeftButton);
+            settle();
+        }
+        QCOMPARE(readBytes(settingsFile()), before);
+        QVERIFY(NoticeBar::current(m_page));
+        QVERIFY2(NoticeBar::current(m_page)->text().contains(reason),
+                 qPrintable(NoticeBar::current(m_page)->text()));
+        QVERIFY(m_page->hasUnsavedEdits());
+        // The same button saves once the folder takes writes again.
+        QTest::mouseClick(saveButton(), Qt::LeftButton);
+        settle();
+        QCOMPARE(loadApplicationSettings().settings.username, QStringLiteral("Ann"));
+    }
+
+    // A file with one value of another type (or not JSON) is shown as far as it reads, and is never
+    // saved over; "Start Afresh" keeps it beside under a name that says so.
+    void aFileThatCannotBeReadWholeIsNeverSavedOver_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QString>("shownName");
+        QTest::addColumn<QString>("place");
+        QTest::newRow("goal as text")
+            << QByteArray(R"({"username": "Asha", "weeklyHoursGoal": "40", "email": "a@b.c"})") << "Asha"
+            << "weeklyHoursGoal";
+        QTest::newRow("not JSON") << QByteArray("{\"username\": \"Ann\",") << "Developer"
+                                  << "line 1";
+    }
+    void aFileThatCannotBeReadWholeIsNeverSavedOver()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(QString, shownName);
+        QFETCH(QString, place);
+        QVERIFY(writeBytes(settingsFile(), stored));
+        openPage();
+        settle();
+        QCOMPARE(field(m_page, fieldLabels[0])->text(), shownName);
+        QVERIFY(m_page->loadStatus()->isFailureShown());
+        const QString reason = m_page->loadStatus()->failureText();
+        QVERIFY2(reason.contains(QStringLiteral("settings.json")) && reason.contains(place),
+                 qPrintable(reason));
+        QVERIFY(!saveButton()->isEnabled());
+        QVERIFY(!m_page->form()->isEnabled());
+        QVERIFY(!m_page->loadStatus()->openFolderButton()->isHidden());
+        QString shownFile;
+        setShowInFolderHandler([&](const QString &path) { shownFile = path; });
+        QTest::mouseClick(m_page->loadStatus()->openFolderButton(), Qt::LeftButton);
+        setShowInFolderHandler({});
+        QCOMPARE(shownFile, settingsFile());
+        QCOMPARE(readBytes(settingsFile()), stored);
+
+        QTest::mouseClick(m_page->loadStatus()->startAfreshButton(), Qt::LeftButton);
+        settle();
+        const QStringList kept =
+            QDir(m_home->system()).entryList({QStringLiteral("settings.unreadable-*.json")});
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(readBytes(m_home->system() + QLatin1Char('/') + kept.first()), stored);
+        QVERIFY(m_page->isLoaded());
+        QCOMPARE(field(m_page, fieldLabels[0])->text(), QStringLiteral("Developer"));
+        QVERIFY(saveButton()->isEnabled());
+    }
+
+    // Keys the page does not know are kept in their places by a save.
+    void unknownKeysAreKept()
+    {
+        QVERIFY(writeBytes(
+            settingsFile(),
+            R"({"theme": "dark", "username": "Asha", "extra": [1, 2], "customExportPath": "Out"})"));
+        openPage();
+        retype(field(m_page, fieldLabels[0]), QStringLiteral("Ann"));
+        QTest::mouseClick(saveButton(), Qt::LeftButton);
+        settle();
+        const nlohmann::ordered_json saved =
+            nlohmann::ordered_json::parse(readBytes(settingsFile()).toStdString());
+        QCOMPARE(QString::fromStdString(saved.begin().key()), QStringLiteral("theme"));
+        QCOMPARE(saved.at("username").get<std::string>(), std::string("Ann"));
+        QCOMPARE(saved.at("extra").dump(), std::string("[1,2]"));
+        QCOMPARE(saved.size(), std::size_t(13));
     }
 
     void unreadableFileLeavesTheDefaults()
     {
         QVERIFY(writeBytes(settingsFile(), "{\"username\": \"Ann\","));
         openPage();
+        settle();
         QCOMPARE(field(m_page, fieldLabels[0])->text(), QStringLiteral("Developer"));
         QCOMPARE(field(m_page, fieldLabels[2])->text(), QString());
         QCOMPARE(m_diagnostics.lines().size(), 1);
@@ -515,9 +639,28 @@ private:
         settle();
     }
 
-    QString settingsFile() const { return m_home->system() + QStringLiteral("/settings.json"); }
-    QPushButton *saveButton() const { return m_page->findChild<QPushButton *>("saveConfigurationButton"); }
-    QPushButton *resetButton() const { return m_page->findChild<QPushButton *>("resetAnalyticsButton"); }
+    QString settingsFile() const
+    {
+        return m_home->system() + QStringLiteral("/settings.json");
+    }
+    QPushButton *saveButton() const
+    {
+        return m_page->findChild<QPushButton *>("saveConfigurationButton");
+    }
+    QPushButton *resetButton() const
+    {
+        return m_page->findChild<QPushButton *>("resetAnalyticsButton");
+    }
+
+    // "Reset Analytics", then "Delete" in its confirmation.
+    void confirmReset()
+    {
+        QTest::mouseClick(resetButton(), Qt::LeftButton);
+        ConfirmDialog *confirm = ConfirmDialog::current(m_page);
+        QVERIFY(confirm);
+        QTest::mouseClick(confirm->deleteButton(), Qt::LeftButton);
+        settle();
+    }
 
     std::unique_ptr<TemporaryHome> m_home;
     std::unique_ptr<QWidget> m_window;

@@ -4,6 +4,8 @@
 #include "core/diagnostics.h"
 #include "core/errors.h"
 #include "core/file_queue.h"
+#include "core/file_replace.h"
+#include "core/workspace.h"
 #include "ui/dashboard/dashboard_style.h"
 #include "ui/dashboard/distribution_panel.h"
 #include "ui/dashboard/figure_card.h"
@@ -15,6 +17,8 @@
 #include "ui/widgets/page_heading.h"
 #include "ui/widgets/page_layout.h"
 
+#include <QEvent>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -83,17 +87,23 @@ void DashBoardPage::_loadStreakSystemData(std::function<void()> then)
     FileQueue::instance().post(
         this, [] { return loadStreakState(); },
         [this, then = std::move(then)](Outcome<StreakLoad> outcome) {
-            const StreakLoad load = outcome ? outcome.value() : StreakLoad{{}, outcome.error()};
+            StreakLoad load;
+            if (outcome)
+                load = outcome.value();
+            else
+                load.error = outcome.error();
             m_streak = load.state;
+            m_streakVersion = load.version;
             m_streakLoaded = true;
-            m_streakUnreadable = load.unreadable;
-            if (load.unreadable) {
-                // The file is there but unread: its streak is unknown, not 0, and marking attendance
-                // would write over it. Nothing is marked until a read succeeds.
+            // A file there but unread, or read but not a streak whole: its streak is unknown (or
+            // only partly known), and marking attendance would write over it. Nothing is marked
+            // until a read succeeds.
+            m_streakUnreadable = load.unreadable || load.invalid();
+            if (m_streakUnreadable) {
                 diagnostic(QStringLiteral("Error parsing streak tracking: ") + load.error);
                 m_markPending = false;
                 showStreak();
-                showStreakFailure(load.error);
+                showStreakFailure(load.error, load.invalid() ? load.path : QString());
                 then();
                 return;
             }
@@ -124,27 +134,55 @@ void DashBoardPage::_verifyStreakTimelineConsistency()
         _saveStreakSystemData();
 }
 
-void DashBoardPage::_saveStreakSystemData(std::function<void(bool)> done)
+void DashBoardPage::checkStreakDay()
 {
-    auto job = [state = m_streak] {
-        try {
-            saveStreakState(state);
-            return true;
-        } catch (const std::exception &error) {
-            diagnostic(QStringLiteral("Error saving streak tracking: ") + errorMessage(error));
-            return false;
-        }
-    };
-    if (!done) {
-        FileQueue::instance().post(std::move(job));
+    // A page left open over midnight: a missed day resets the streak, a new day opens the button.
+    if (!m_streakLoaded || m_streakUnreadable || m_streakSaving)
         return;
-    }
-    FileQueue::instance().post(this, std::move(job), [done = std::move(done)](Outcome<bool> outcome) {
-        done(outcome && outcome.value());
-    });
+    const StreakVerification result = streakOnDay(m_streak, Clock::today());
+    if (result.state == m_streak)
+        return;
+    m_streak = result.state;
+    showStreak();
+    if (result.needsSave)
+        _saveStreakSystemData();
 }
 
-void DashBoardPage::showStreakFailure(const QString &reason)
+void DashBoardPage::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        checkStreakDay();
+}
+
+void DashBoardPage::_saveStreakSystemData(std::function<void(const Outcome<FileVersion> &)> done)
+{
+    m_streakSaving = true;
+    FileQueue::instance().post(
+        this,
+        [state = m_streak, expected = m_streakVersion] {
+            try {
+                return saveStreakState(state, expected);
+            } catch (const std::exception &error) {
+                diagnostic(QStringLiteral("Error saving streak tracking: ") + errorMessage(error));
+                throw;
+            }
+        },
+        [this, done = std::move(done)](Outcome<FileVersion> outcome) {
+            m_streakSaving = false;
+            if (outcome)
+                m_streakVersion = outcome.value();
+            if (done)
+                done(outcome);
+            // A click while the save was on its way counts from what it left.
+            if (m_markPending && !m_streakSaving) {
+                m_markPending = false;
+                _processDailyAttendanceLog();
+            }
+        });
+}
+
+void DashBoardPage::showStreakFailure(const QString &reason, const QString &invalidPath)
 {
     // Made only when needed: the dashboard is the first page, and its first frame stays light.
     if (!m_streakStatus) {
@@ -152,10 +190,27 @@ void DashBoardPage::showStreakFailure(const QString &reason)
         m_streakStatus->layout()->setContentsMargins(0, 16, 0, 0);
         m_contentLayout->insertWidget(1, m_streakStatus);
         connect(m_streakStatus, &LoadStatus::retryRequested, this, [this] { _loadStreakSystemData([] {}); });
+        connect(m_streakStatus, &LoadStatus::startAfreshRequested, this, [this] {
+            FileQueue::instance().post(
+                this, [] { return setAsideUnreadableFile(streakFilePath(CreateMode::DontCreate)); },
+                [this](Outcome<QString> kept) {
+                    if (!kept) {
+                        showNotice(this, tr("Could not set the streak file aside: %1").arg(kept.error()));
+                        return;
+                    }
+                    showNotice(this, tr("The unreadable streak file was kept as %1.")
+                                         .arg(QFileInfo(kept.value()).fileName()));
+                    _loadStreakSystemData([] {});
+                });
+        });
     }
-    m_streakStatus->showFailure(reason);
+    if (invalidPath.isEmpty())
+        m_streakStatus->showFailure(reason);
+    else
+        m_streakStatus->showInvalid(reason, invalidPath);
     // The stored streak is unknown, not 0, and attendance cannot be marked until it is read.
-    m_streakCard->setValue(tr("\u2014 Days"));
+    if (invalidPath.isEmpty() || m_streak.currentStreak == 0)
+        m_streakCard->setValue(tr("\u2014 Days"));
     m_attendance->setEnabled(false);
     m_attendance->setStyleSheet(
         QStringLiteral("QPushButton { color: white; background: #8A8F98; border: none; border-radius: 12px;"
@@ -166,21 +221,37 @@ void DashBoardPage::_processDailyAttendanceLog()
 {
     if (m_streakUnreadable)
         return;
-    if (!m_streakLoaded) {
+    if (!m_streakLoaded || m_streakSaving) {
         // A click before the stored streak is in is carried out once it is, so that it neither
         // counts from 0 nor is overwritten by the file's older state.
         m_markPending = true;
         return;
     }
-    if (m_streak.attendanceMarkedToday)
+    // The page may have stayed open past midnight: the mark counts from today.
+    const StreakState before = m_streak;
+    m_streak = streakOnDay(m_streak, Clock::today()).state;
+    if (m_streak.attendanceMarkedToday) {
+        showStreak();
         return;
+    }
     m_streak = markAttendance(m_streak, Clock::now());
     showStreak();
-    _saveStreakSystemData([this](bool saved) {
+    _saveStreakSystemData([this, before](const Outcome<FileVersion> &saved) {
         if (saved) {
             showNotice(this, tr("Attendance registered! Streak advanced. ⚡"), attendanceNoticeDuration,
                        QColor(Qt::black));
+            return;
         }
+        // Nothing was written: the page shows the streak as stored, and the button works again.
+        m_streak = before;
+        showStreak();
+        if (saved.changedElsewhere()) {
+            showNotice(this, tr("The attendance streak was changed by another program: your mark was not "
+                                "saved. The streak is shown as it is now."));
+            _loadStreakSystemData([] {});
+            return;
+        }
+        showNotice(this, tr("Could not save the attendance: %1").arg(saved.error()));
     });
 }
 

@@ -5,6 +5,7 @@
 // computed in core (WorkspaceStatistics, StreakState); this page loads them once when it is created,
 // shows them, and marks attendance.
 
+#include "core/outcome.h"
 #include "core/streak.h"
 #include "core/workspace_statistics.h"
 
@@ -41,14 +42,21 @@ public:
     // The panel that says the streak could not be read; null until that happens.
     LoadStatus *streakStatus() const { return m_streakStatus; }
 
+    // Checks the streak against today (the window was activated): after midnight a missed day
+    // resets it, and a new day makes attendance markable again.
+    void checkStreakDay();
+
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     // Loads the streak, then (once it is in) the statistics; each step shows its figures.
     void _refreshDashboardWorkspace();
     void _loadStreakSystemData(std::function<void()> then);
     void _verifyStreakTimelineConsistency();
-    // Writes the streak as it is now; `done` learns whether the write succeeded (a failure has
-    // already been written to the diagnostic output).
-    void _saveStreakSystemData(std::function<void(bool saved)> done = {});
+    // Writes the streak as it is now, if the file is still the one read; `done` learns how it ended
+    // (a failure has already been written to the diagnostic output).
+    void _saveStreakSystemData(std::function<void(const Outcome<FileVersion> &)> done = {});
     // The attendance button's action.
     void _processDailyAttendanceLog();
     void _compileProjectFileSystemStatistics();
@@ -61,8 +69,9 @@ private:
     QWidget *buildPanels(QWidget *parent);
     QWidget *buildTimeline(QWidget *parent);
     void showStreak();
-    // Says that "streak.json" is there but could not be read, with "Try Again".
-    void showStreakFailure(const QString &reason);
+    // Says that "streak.json" is there but could not be read, with "Try Again"; with `invalidPath`,
+    // that it was read but is not a streak whole, with "Open Folder" and "Start Afresh" too.
+    void showStreakFailure(const QString &reason, const QString &invalidPath = QString());
     void showStatistics();
 
     StreakState m_streak;
@@ -70,6 +79,9 @@ private:
     bool m_streakLoaded = false;
     bool m_markPending = false;
     bool m_streakUnreadable = false;
+    bool m_streakSaving = false;
+    // The streak file as last read or written: a save checks that it is still this one.
+    FileVersion m_streakVersion;
     // Set when the page goes, so that a scan still running stops at its next file.
     std::shared_ptr<std::atomic_bool> m_closed = std::make_shared<std::atomic_bool>(false);
 

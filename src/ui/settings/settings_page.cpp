@@ -1,6 +1,7 @@
 #include "ui/settings/settings_page.h"
 
 #include "core/file_queue.h"
+#include "core/file_replace.h"
 #include "core/file_watch.h"
 #include "core/workspace.h"
 #include "ui/settings/maintenance_box.h"
@@ -11,13 +12,16 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
 #include "ui/widgets/buttons.h"
+#include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/load_status.h"
 #include "ui/widgets/notice_bar.h"
 #include "ui/widgets/page_heading.h"
 #include "ui/widgets/page_layout.h"
 
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -59,6 +63,7 @@ SettingsPage::SettingsPage(QWidget *parent) : QWidget(parent)
     m_status = new LoadStatus(tr("The settings could not be read"), content);
     m_status->layout()->setContentsMargins(0, 16, 0, 0);
     connect(m_status, &LoadStatus::retryRequested, this, &SettingsPage::_loadApplicationSettings);
+    connect(m_status, &LoadStatus::startAfreshRequested, this, &SettingsPage::startAfresh);
     m_layout->addWidget(m_status);
     m_layout->addSpacing(sectionGap);
     // The cards take input only once the file's read has arrived.
@@ -140,8 +145,13 @@ void SettingsPage::refreshFromDisk()
         this, [seen = m_version] { return loadApplicationSettings(seen); },
         [this](Outcome<ApplicationSettingsLoad> outcome) {
             if (!outcome || outcome.value().unreadable || !outcome.value().error.isEmpty() ||
-                outcome.value().version == m_version || !m_loaded || hasUnsavedEdits())
+                outcome.value().version == m_version || !m_loaded || hasUnsavedEdits()) {
+                // A file that became one the page cannot read whole is said at once: nothing may be
+                // saved over it.
+                if (outcome && outcome.value().invalid && m_loaded && !hasUnsavedEdits())
+                    _loadApplicationSettings();
                 return;
+            }
             m_settings = outcome.value().settings;
             m_stored = m_settings;
             m_version = outcome.value().version;
@@ -261,6 +271,15 @@ void SettingsPage::_loadApplicationSettings()
                 m_status->showFailure(outcome ? outcome.value().error : outcome.error());
                 return;
             }
+            if (outcome.value().invalid) {
+                // Read, but not whole: what could be read is shown, and nothing is saved over it.
+                m_settings = outcome.value().settings;
+                m_stored = m_settings;
+                showSettings();
+                m_status->showInvalid(outcome.value().error, outcome.value().path);
+                m_keepEdits.reset();
+                return;
+            }
             m_settings = outcome.value().settings;
             m_stored = m_settings;
             m_version = outcome.value().version;
@@ -317,8 +336,13 @@ void SettingsPage::_saveApplicationSettings()
                 _loadApplicationSettings();
                 return;
             }
-            if (!saved || !saved.value().saved)
+            if (!saved || !saved.value().saved) {
+                // Nothing was written: the page keeps the user's values, unsaved, and says why.
+                showNotice(
+                    this,
+                    tr("Could not save the settings: %1").arg(saved ? saved.value().error : saved.error()));
                 return;
+            }
             m_stored = saved.value().settings;
             m_version = saved.value().version;
             if (saved.value().changedElsewhere) {
@@ -337,11 +361,43 @@ void SettingsPage::_saveApplicationSettings()
 
 void SettingsPage::_purgeStreakMetrics()
 {
+    if (ConfirmDialog::current(this))
+        return;
+    QPointer<SettingsPage> self(this);
+    ConfirmDialog::ask(this, tr("Reset Analytics"), tr("Are you sure you want to delete "),
+                       tr("the attendance streak history"), [self](bool yes) {
+                           if (self && yes)
+                               self->purgeStreakHistoryNow();
+                       });
+}
+
+void SettingsPage::purgeStreakHistoryNow()
+{
     FileQueue::instance().post(
         this, [] { return purgeStreakHistory(); },
-        [this](Outcome<bool> deleted) {
-            if (deleted && deleted.value())
+        [this](Outcome<StreakPurge> purge) {
+            if (!purge || !purge.value().error.isEmpty()) {
+                showNotice(this, tr("Could not clear the streak history: %1")
+                                     .arg(purge ? purge.value().error : purge.error()));
+            } else if (purge.value().deleted) {
                 showNotice(this, tr("Streak history cleared. Restart dashboard to reflect metrics."));
+            }
+        });
+}
+
+void SettingsPage::startAfresh()
+{
+    FileQueue::instance().post(
+        this, [] { return setAsideUnreadableFile(settingsFilePath(CreateMode::DontCreate)); },
+        [this](Outcome<QString> kept) {
+            if (!kept) {
+                showNotice(this, tr("Could not set the settings file aside: %1").arg(kept.error()));
+                return;
+            }
+            showNotice(
+                this,
+                tr("The unreadable settings file was kept as %1.").arg(QFileInfo(kept.value()).fileName()));
+            _loadApplicationSettings();
         });
 }
 

@@ -55,8 +55,11 @@ private:
     void _loadApplicationSettings();
     // Validates the three fields and, when they pass, writes all settings in the background.
     void _saveApplicationSettings();
-    // Deletes the streak history in the background.
+    // Asks first, then deletes the streak history in the background.
     void _purgeStreakMetrics();
+    void purgeStreakHistoryNow();
+    // Sets the unreadable settings file aside and reads again (the defaults).
+    void startAfresh();
     // Reads the file again when another program changed it while the page holds no unsaved edit,
     // and shows what it holds now.
     void refreshFromDisk();

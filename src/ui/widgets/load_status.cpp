@@ -5,6 +5,7 @@
 #include "ui/widgets/accessible_role.h"
 #include "ui/widgets/buttons.h"
 #include "ui/widgets/progress_spinner.h"
+#include "ui/widgets/show_in_folder.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -63,17 +64,31 @@ LoadStatus::LoadStatus(const QString &failureHeading, QWidget *parent) : QWidget
     reasonPalette.setColor(QPalette::WindowText, colors::secondaryText);
     m_reason->setPalette(reasonPalette);
     texts->addWidget(m_reason);
-    auto *advice = new QLabel(tr("Nothing is saved until it has been read. Try again once the file is "
-                                 "available."),
-                              m_failure);
-    advice->setWordWrap(true);
-    advice->setPalette(reasonPalette);
-    texts->addWidget(advice);
+    m_advice = new QLabel(m_failure);
+    m_advice->setObjectName(QStringLiteral("readFailureAdvice"));
+    m_advice->setWordWrap(true);
+    m_advice->setPalette(reasonPalette);
+    texts->addWidget(m_advice);
     failureRow->addLayout(texts, 1);
+    auto *buttons = new QVBoxLayout;
+    buttons->setSpacing(8);
     m_retry = primaryButton(tr("Try Again"), std::nullopt, m_failure);
     m_retry->setObjectName(QStringLiteral("retryReadButton"));
-    failureRow->addWidget(m_retry, 0, Qt::AlignVCenter);
+    buttons->addWidget(m_retry);
     connect(m_retry, &QPushButton::clicked, this, &LoadStatus::retryRequested);
+    m_openFolder = outlinedButton(tr("Open Folder"), m_failure);
+    m_openFolder->setObjectName(QStringLiteral("openFolderButton"));
+    buttons->addWidget(m_openFolder);
+    connect(m_openFolder, &QPushButton::clicked, this, [this] {
+        if (!m_path.isEmpty())
+            showFileInFolder(m_path);
+    });
+    m_startAfresh = outlinedButton(tr("Start Afresh"), m_failure);
+    m_startAfresh->setObjectName(QStringLiteral("startAfreshButton"));
+    m_startAfresh->setToolTip(tr("Keeps the unreadable file beside it under a new name and starts anew"));
+    buttons->addWidget(m_startAfresh);
+    connect(m_startAfresh, &QPushButton::clicked, this, &LoadStatus::startAfreshRequested);
+    failureRow->addLayout(buttons);
     m_failure->setAutoFillBackground(true);
     QPalette panel = m_failure->palette();
     panel.setColor(QPalette::Window, QColor(0xFD, 0xEC, 0xEE));
@@ -100,6 +115,24 @@ void LoadStatus::showLoading()
 void LoadStatus::showFailure(const QString &reason)
 {
     m_reason->setText(reason);
+    m_advice->setText(tr("Nothing is saved until it has been read. Try again once the file is available."));
+    m_path.clear();
+    m_openFolder->hide();
+    m_startAfresh->hide();
+    setState(State::Failed);
+}
+
+void LoadStatus::showInvalid(const QString &reason, const QString &path, bool canStartAfresh)
+{
+    m_reason->setText(reason);
+    m_advice->setText(tr("Quillmark cannot read this file whole, so it will not save over it. Correct it in "
+                         "a text editor and try again%1.")
+                          .arg(canStartAfresh ? tr(", or start afresh: the file is then kept beside it "
+                                                   "under a new name")
+                                              : QString()));
+    m_path = path;
+    m_openFolder->setVisible(!path.isEmpty());
+    m_startAfresh->setVisible(canStartAfresh);
     setState(State::Failed);
 }
 

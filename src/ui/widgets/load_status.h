@@ -30,6 +30,10 @@ public:
     void showLoading();
     // The read failed for `reason`: the failure panel shows until the next read starts.
     void showFailure(const QString &reason);
+    // The file at `path` was read but cannot be taken whole (not JSON, a value of another type):
+    // the panel says so and why, with "Try Again", "Open Folder" (the file in the system's file
+    // manager) and, when `canStartAfresh`, "Start Afresh".
+    void showInvalid(const QString &reason, const QString &path, bool canStartAfresh = true);
     // The read has arrived: nothing shows.
     void clear();
 
@@ -37,9 +41,13 @@ public:
     bool isFailureShown() const;
     QString failureText() const;
     QPushButton *retryButton() const { return m_retry; }
+    QPushButton *openFolderButton() const { return m_openFolder; }
+    QPushButton *startAfreshButton() const { return m_startAfresh; }
 
 Q_SIGNALS:
     void retryRequested();
+    // "Start Afresh": the page sets the unreadable file aside and reads again.
+    void startAfreshRequested();
 
 private:
     enum class State { Idle, Loading, Failed };
@@ -51,7 +59,11 @@ private:
     ProgressSpinner *m_spinner;
     QWidget *m_failure;
     QLabel *m_reason;
+    QLabel *m_advice;
     QPushButton *m_retry;
+    QPushButton *m_openFolder;
+    QPushButton *m_startAfresh;
+    QString m_path;
 };
 
 } // namespace quillmark
