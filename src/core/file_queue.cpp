@@ -101,6 +101,11 @@ void FileQueue::enqueue(QObject *context, std::function<void()> work, std::funct
     });
 }
 
+void FileQueue::finishPostedWork()
+{
+    d->pool.waitForDone();
+}
+
 void FileQueue::waitForIdleForTesting()
 {
     for (;;) {

@@ -44,6 +44,11 @@ public:
         post(nullptr, std::move(job), [](auto) {});
     }
 
+    // Blocks the calling thread until every job posted so far has run; their results are not
+    // delivered. Only for the end of the user's session, when the system ends the program right
+    // after: application code otherwise never blocks on the queue.
+    void finishPostedWork();
+
     // For tests only: blocks the calling thread until every job posted so far, and every job that
     // their deliveries post in turn, has run and been delivered (delivering the results by
     // dispatching this thread's posted events). Application code never blocks on the queue.

@@ -2,6 +2,7 @@
 
 #include "core/display_path.h"
 #include "core/errors.h"
+#include "core/file_replace.h"
 #include "core/project_names.h"
 
 #include <QDir>
@@ -127,6 +128,18 @@ void ensureDirectory(const QString &path)
         return;
     throw QuillmarkError(QStringLiteral("Cannot create folder %1: %2")
                              .arg(displayPath(path), creationFailureReason(path, error)));
+}
+
+void removeWorkspaceSaveLeftovers()
+{
+    try {
+        for (const QString &folder :
+             {projectsDirectory(CreateMode::DontCreate), systemDirectory(CreateMode::DontCreate),
+              exportsDirectory(CreateMode::DontCreate)})
+            removeSaveLeftovers(folder);
+    } catch (const std::exception &) {
+        // No documents folder: there is nothing to tidy.
+    }
 }
 
 } // namespace quillmark

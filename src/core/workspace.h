@@ -55,6 +55,11 @@ QString reportFilePath(const QString &displayName);
 // creates nothing.
 QString defaultExportPathText();
 
+// Removes what saves cut off by a crash or a kill left in the projects, system and exports folders
+// (core/file_replace.h: only names of that form, only files no running save holds). Creates no
+// folder; never throws.
+void removeWorkspaceSaveLeftovers();
+
 // Creates `path` with its missing parents unless it already is a folder. Throws QuillmarkError with
 // the reason when it cannot be created (for instance because a file stands in the way).
 void ensureDirectory(const QString &path);

@@ -31,6 +31,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyleHints>
 #include <limits>
@@ -165,6 +166,8 @@ private Q_SLOTS:
     void oneGestureOpensOnePage_data();
     void oneGestureOpensOnePage();
     void heldKeyOpensOnePage();
+    void aDroppedChangeLeavesItsControlWorking_data();
+    void aDroppedChangeLeavesItsControlWorking();
 
 private:
     QString documentPath() const { return m_home->projects() + QStringLiteral("/Alpha.json"); }
@@ -429,6 +432,95 @@ void TestSlowFolder::raceOnTheProjectPage(Race race)
         settle();
         QCOMPARE(documentText(stored()["settings"]), documentText(before["settings"]));
     }
+}
+
+void TestSlowFolder::aDroppedChangeLeavesItsControlWorking_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::newRow("add week during a failed re-read") << "add week";
+    QTest::newRow("day entry saved during a failed re-read") << "day entry";
+    QTest::newRow("project settings whose save failed") << "project settings";
+}
+
+// A change dropped for any reason (a re-read that fails while it waits, a write that fails) takes
+// back what it marked on the page: the control works again, and the page's copy is what is stored.
+void TestSlowFolder::aDroppedChangeLeavesItsControlWorking()
+{
+    QFETCH(QString, where);
+    const Json before = stored();
+    if (where == QLatin1String("day entry")) {
+        auto *page = pushNow(new WeekDetailPage(QStringLiteral("Alpha"), 1));
+        settle();
+        page->showEntryDialog();
+        QPointer<DayEntryDialog> dialog = page->entryDialog();
+        QVERIFY(dialog);
+        dialog->hoursField()->setText(QStringLiteral("6"));
+        dialog->taskTitleField()->setText(QStringLiteral("D"));
+        m_folder.hold(FileOperation::Read);
+        m_folder.failReads(1);
+        page->loadWeekData(); // as when another program changed the file
+        QVERIFY(m_folder.waitUntilHeld());
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        QVERIFY(dialog->isSaving());
+        m_folder.open(FileOperation::Read);
+        QTRY_VERIFY(page->loadStatus()->isFailureShown());
+        settle();
+        QVERIFY(stored() == before);
+        // The dialog is not stuck saving: its text counts as an edit, and its Save acts again.
+        QVERIFY(dialog && dialog->isOpen());
+        QVERIFY(!dialog->isSaving());
+        QVERIFY(dialog->hasEdits());
+        QTest::mouseClick(page->loadStatus()->retryButton(), Qt::LeftButton);
+        QTRY_VERIFY(page->isLoaded());
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        settle();
+        QCOMPARE(entryTitles(stored()), (QStringList{"A/1", "B/2", "C/3", "D/4"}));
+        return;
+    }
+    auto *page = pushNow(new ProjectDetailPage(QStringLiteral("Alpha")));
+    settle();
+    if (where == QLatin1String("add week")) {
+        m_folder.hold(FileOperation::Read);
+        m_folder.failReads(1);
+        page->loadProject(); // as after Back from a week page
+        QVERIFY(m_folder.waitUntilHeld());
+        QTest::mouseClick(page->addButton(), Qt::LeftButton);
+        m_folder.open(FileOperation::Read);
+        QTRY_VERIFY(page->loadStatus()->isFailureShown());
+        settle();
+        QVERIFY(stored() == before);
+        QTest::mouseClick(page->loadStatus()->retryButton(), Qt::LeftButton);
+        settle();
+        QVERIFY(page->addButton()->isEnabled());
+        QTest::mouseClick(page->addButton(), Qt::LeftButton);
+        settle();
+        QCOMPARE(stored()["weeks"].size(), std::size_t(4));
+        return;
+    }
+    page->showSettingsDialog();
+    QVERIFY(page->settingsDialog());
+    page->settingsDialog()->field(QStringLiteral("guideName"))->setText(QStringLiteral("Unsaved"));
+    m_folder.failWrites(1);
+    QTest::mouseClick(page->settingsDialog()->saveButton(), Qt::LeftButton);
+    settle();
+    QVERIFY(stored() == before);
+    QVERIFY(noticeText(page).contains(QStringLiteral("The disk is full")));
+    page->settingsDialog()->dismiss();
+    settle();
+    if (ConfirmDialog *discard = ConfirmDialog::current(page))
+        QTest::mouseClick(discard->deleteButton(), Qt::LeftButton);
+    settle();
+    // Reopened, the dialog shows what is stored; a week added keeps the stored settings.
+    QTRY_VERIFY(!page->settingsDialog());
+    page->showSettingsDialog();
+    QVERIFY(page->settingsDialog());
+    QCOMPARE(page->settingsDialog()->field(QStringLiteral("guideName"))->text(), QStringLiteral("Dr. Nair"));
+    page->settingsDialog()->dismiss();
+    settle();
+    QTest::mouseClick(page->addButton(), Qt::LeftButton);
+    settle();
+    QVERIFY(stored()["settings"] == before["settings"]);
+    QCOMPARE(stored()["weeks"].size(), std::size_t(4));
 }
 
 void TestSlowFolder::raceOnThePreview(Race race)

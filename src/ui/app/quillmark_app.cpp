@@ -1,6 +1,9 @@
 #include "ui/app/quillmark_app.h"
 
+#include "core/file_queue.h"
+#include "core/workspace.h"
 #include "ui/app/main_window.h"
+#include "ui/app/session_end.h"
 #include "ui/app/single_instance.h"
 #include "ui/theme/app_theme.h"
 
@@ -61,8 +64,13 @@ QuillmarkApp::QuillmarkApp(int &argc, char **argv, Instances instances) : m_app(
     }
     // The window icon is not part of the window's content: reading and decoding it (which first
     // loads the image format plugins) waits until the first frame is on the screen.
-    new AfterFirstFrame(m_window.get(),
-                        [] { QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/quillmark.png"))); });
+    new AfterFirstFrame(m_window.get(), [] {
+        QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/quillmark.png")));
+        // What saves cut off by a crash or a kill left beside the documents goes, on the file queue
+        // like every other file work (a running save of another program holds its file locked).
+        FileQueue::instance().post([] { removeWorkspaceSaveLeftovers(); });
+    });
+    installSessionEndHandlers();
 }
 
 QuillmarkApp::~QuillmarkApp() = default;

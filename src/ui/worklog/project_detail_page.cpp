@@ -234,11 +234,13 @@ void ProjectDetailPage::addWeek()
     if (m_addingWeek || !canChange())
         return;
     m_addingWeek = true;
-    whenSettled([this] {
-        RecordKeys keys = m_keys;
-        keys.insert(keys.size());
-        saveProject(appendWeekChange(), keys, true);
-    });
+    whenSettled(
+        [this] {
+            RecordKeys keys = m_keys;
+            keys.insert(keys.size());
+            saveProject(appendWeekChange(), keys, true);
+        },
+        [this] { m_addingWeek = false; });
 }
 
 void ProjectDetailPage::confirmDeleteWeek(int position)
@@ -306,14 +308,15 @@ void ProjectDetailPage::deleteWeekWithKey(Key key)
     });
 }
 
-void ProjectDetailPage::whenSettled(std::function<void()> change)
+void ProjectDetailPage::whenSettled(std::function<void()> change, std::function<void()> dropped)
 {
     if (m_read == ReadState::Failed) {
-        m_addingWeek = false;
+        if (dropped)
+            dropped();
         showNotice(this, tr("The project could not be read: nothing was changed."));
         return;
     }
-    m_changes.add(std::move(change));
+    m_changes.add(std::move(change), std::move(dropped));
 }
 
 void ProjectDetailPage::saveProject(WeeksChange change, const RecordKeys &keys, bool addsWeek,
@@ -465,6 +468,9 @@ void ProjectDetailPage::saveSettings(const ProjectSettings &settings, std::funct
                 return;
             }
             if (!outcome) {
+                // Nothing was written: the page's copy holds the stored settings again, so the
+                // dialog reopened and the next week added show and keep what is stored.
+                m_copy.settings = seen;
                 showNotice(this, tr("Could not save the settings: %1").arg(outcome.error()));
                 if (m_settingsDialog)
                     m_settingsDialog->setBusy(false);

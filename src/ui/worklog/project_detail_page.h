@@ -92,8 +92,9 @@ private:
     // Reads the document again when it changed while the page holds no edit (no dialog open, no
     // change waiting or being saved), and shows the weeks as they are now.
     void refreshFromDisk();
-    // Runs `change` once the document has been read and no save is running.
-    void whenSettled(std::function<void()> change);
+    // Runs `change` once the document has been read and no save is running; `dropped` takes back
+    // its marks when it is refused or dropped instead (a failed read).
+    void whenSettled(std::function<void()> change, std::function<void()> dropped = {});
     // Takes `copy` and redraws; `keys` name its weeks when this page's own change made it.
     void setCopy(const ProjectCopy &copy, const RecordKeys *keys = nullptr);
     bool canChange() const;

@@ -303,43 +303,45 @@ void WeekDetailPage::saveEntry(const DayEntryInput &input, std::optional<Key> ed
     if (dialog && dialog == m_dialogSaving)
         return;
     setDialogSaving(dialog);
-    whenSettled([this, input, editKey, dialog] {
-        if (!dialog || !dialog->isOpen()) {
-            setDialogSaving(nullptr);
-            return;
-        }
-        std::optional<std::size_t> position;
-        if (editKey) {
-            position = m_keys.positionOf(*editKey);
-            if (!position) {
+    whenSettled(
+        [this, input, editKey, dialog] {
+            if (!dialog || !dialog->isOpen()) {
                 setDialogSaving(nullptr);
-                dialog->dismiss();
-                showNotice(this, tr("That day entry was deleted meanwhile: the changes were not saved."));
                 return;
             }
-        }
-        // The limit is checked before anything changes, and only when adding.
-        if (!editKey && weekIsFull(m_week)) {
-            setDialogSaving(nullptr);
-            showNotice(this, tr("Maximum 7 days allowed"));
-            return;
-        }
-        WeekData proposed = m_week;
-        RecordKeys keys = m_keys;
-        std::optional<Key> focus = editKey;
-        const WeekChange change =
-            position ? replaceEntryChange(m_week, *position, input) : addEntryChange(input);
-        try {
-            change(proposed);
-            if (!position)
-                keys.insert(keys.size());
-        } catch (const std::exception &error) {
-            setDialogSaving(nullptr);
-            reportSaveFailure(errorMessage(error));
-            return;
-        }
-        applyChange(proposed, change, keys, dialog, focus);
-    });
+            std::optional<std::size_t> position;
+            if (editKey) {
+                position = m_keys.positionOf(*editKey);
+                if (!position) {
+                    setDialogSaving(nullptr);
+                    dialog->dismiss();
+                    showNotice(this, tr("That day entry was deleted meanwhile: the changes were not saved."));
+                    return;
+                }
+            }
+            // The limit is checked before anything changes, and only when adding.
+            if (!editKey && weekIsFull(m_week)) {
+                setDialogSaving(nullptr);
+                showNotice(this, tr("Maximum 7 days allowed"));
+                return;
+            }
+            WeekData proposed = m_week;
+            RecordKeys keys = m_keys;
+            std::optional<Key> focus = editKey;
+            const WeekChange change =
+                position ? replaceEntryChange(m_week, *position, input) : addEntryChange(input);
+            try {
+                change(proposed);
+                if (!position)
+                    keys.insert(keys.size());
+            } catch (const std::exception &error) {
+                setDialogSaving(nullptr);
+                reportSaveFailure(errorMessage(error));
+                return;
+            }
+            applyChange(proposed, change, keys, dialog, focus);
+        },
+        [this, dialog] { releaseDialog(dialog); });
 }
 
 void WeekDetailPage::saveDetails(const QString &title, const QString &summary)
@@ -348,16 +350,18 @@ void WeekDetailPage::saveDetails(const QString &title, const QString &summary)
     if (dialog && dialog == m_dialogSaving)
         return;
     setDialogSaving(dialog);
-    whenSettled([this, title, summary, dialog] {
-        if (!dialog || !dialog->isOpen()) {
-            setDialogSaving(nullptr);
-            return;
-        }
-        WeekData proposed = m_week;
-        const WeekChange change = detailsChange(m_week.title, m_week.summary, title, summary);
-        change(proposed);
-        applyChange(proposed, change, m_keys, dialog, std::nullopt);
-    });
+    whenSettled(
+        [this, title, summary, dialog] {
+            if (!dialog || !dialog->isOpen()) {
+                setDialogSaving(nullptr);
+                return;
+            }
+            WeekData proposed = m_week;
+            const WeekChange change = detailsChange(m_week.title, m_week.summary, title, summary);
+            change(proposed);
+            applyChange(proposed, change, m_keys, dialog, std::nullopt);
+        },
+        [this, dialog] { releaseDialog(dialog); });
 }
 
 void WeekDetailPage::setDialogSaving(ModalOverlay *dialog)
@@ -369,14 +373,25 @@ void WeekDetailPage::setDialogSaving(ModalOverlay *dialog)
         dialog->setSaving(true);
 }
 
-void WeekDetailPage::whenSettled(std::function<void()> change)
+void WeekDetailPage::releaseDialog(const QPointer<ModalOverlay> &dialog)
+{
+    // A dialog whose save was dropped takes presses of its button again, and its text counts as an
+    // edit again (closing it asks first).
+    if (dialog && dialog == m_dialogSaving)
+        setDialogSaving(nullptr);
+}
+
+void WeekDetailPage::whenSettled(std::function<void()> change, std::function<void()> dropped)
 {
     if (m_read == ReadState::Failed) {
-        setDialogSaving(nullptr);
+        if (dropped)
+            dropped();
+        else
+            setDialogSaving(nullptr);
         showNotice(this, tr("The week could not be read: nothing was changed."));
         return;
     }
-    m_changes.add(std::move(change));
+    m_changes.add(std::move(change), std::move(dropped));
 }
 
 void WeekDetailPage::applyChange(const WeekData &proposed, const WeekChange &change, const RecordKeys &keys,

@@ -139,7 +139,9 @@ private:
     void setDialogSaving(ModalOverlay *dialog);
     // Runs `change` once the page has read its week and no save is running: at once, or after the
     // save or read on its way. Refused with a notice while the week could not be read.
-    void whenSettled(std::function<void()> change);
+    void whenSettled(std::function<void()> change, std::function<void()> dropped = {});
+    // Takes back the saving state of `dialog` after its change was dropped.
+    void releaseDialog(const QPointer<ModalOverlay> &dialog);
     // Saves `proposed` (with `keys` naming its entries); on success takes both as the state,
     // redraws, closes `dialog` and puts the keyboard focus on the card of `focusKey` (or the plus
     // button), then calls `saved` with what was written.
@@ -175,7 +177,7 @@ private:
     // The dialog whose save is waiting or running: further presses of its button add nothing.
     // The dialog whose save is on its way (its texts then count as kept).
     QPointer<ModalOverlay> m_dialogSaving;
-    std::optional<Key> m_editKey;    // the entry the open edit dialog is about
+    std::optional<Key> m_editKey; // the entry the open edit dialog is about
     // The position of that entry while the week is read again after another program changed it.
     std::optional<std::size_t> m_keepEditAt;
     std::optional<Key> m_confirmKey; // the entry the open confirmation is about
