@@ -430,6 +430,11 @@ void replaceFile(const QString &path, const QByteArray &bytes, const FileVersion
     const QFileInfo info(target);
     if (info.exists() && !info.isFile())
         fail(path, WriteProblem::NotRegularFile);
+    // A file marked read-only is the user's word that it is not to be changed (and Windows would
+    // refuse its replace only at the very end).
+    if (info.exists() && !info.isWritable())
+        throw FileWriteError(WriteProblem::ReadOnly,
+                             QStringLiteral("Cannot write %1: The file is read-only").arg(displayPath(path)));
     QString beside = besideName(target);
     try {
         writeBeside(target, beside, bytes);
