@@ -6,7 +6,6 @@
 #include "core/file_replace.h"
 #include "core/json_file.h"
 #include "core/json_read.h"
-#include "core/project_document.h"
 #include "core/workspace.h"
 
 #include <nlohmann/json.hpp>

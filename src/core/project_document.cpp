@@ -179,14 +179,6 @@ nlohmann::ordered_json projectPageDocument(const QString &displayName, const Pro
     return projectPageDocument(displayName, *copy.weeks, *copy.settings, stored);
 }
 
-nlohmann::ordered_json withKeysReplaced(nlohmann::ordered_json record, const nlohmann::ordered_json &values)
-{
-    requireObject(record, QStringLiteral("The settings record"));
-    for (const auto &[key, value] : values.items())
-        record[key] = value;
-    return record;
-}
-
 void replaceSettings(nlohmann::ordered_json &document, const nlohmann::ordered_json &settings)
 {
     requireObject(document, documentName);

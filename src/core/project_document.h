@@ -97,10 +97,6 @@ nlohmann::ordered_json projectPageDocument(const QString &displayName, const nlo
 nlohmann::ordered_json projectPageDocument(const QString &displayName, const ProjectCopy &copy,
                                            const nlohmann::ordered_json *stored = nullptr);
 
-// `record` (an object) with every member of `values` set, in its place or appended: the members it
-// does not name keep their values and places. Throws when `record` is not an object.
-nlohmann::ordered_json withKeysReplaced(nlohmann::ordered_json record, const nlohmann::ordered_json &values);
-
 // Sets the stored document's "settings" to `settings`: in its place when present, else appended
 // at the end. Every other member is kept as read. Throws when the document is not an object.
 void replaceSettings(nlohmann::ordered_json &document, const nlohmann::ordered_json &settings);

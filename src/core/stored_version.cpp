@@ -54,4 +54,13 @@ nlohmann::ordered_json applyChangedKeys(const nlohmann::ordered_json &seen,
     return stored;
 }
 
+nlohmann::ordered_json withKeysReplaced(nlohmann::ordered_json record, const nlohmann::ordered_json &values)
+{
+    if (!record.is_object())
+        throw QuillmarkError(QStringLiteral("The record is not an object"));
+    for (const auto &[key, value] : values.items())
+        record[key] = value;
+    return record;
+}
+
 } // namespace quillmark

@@ -68,4 +68,9 @@ FileBeforeWrite readBeforeWrite(const QString &path, const FileVersion &seen);
 nlohmann::ordered_json applyChangedKeys(const nlohmann::ordered_json &seen,
                                         const nlohmann::ordered_json &mine, nlohmann::ordered_json stored);
 
+// `record` (an object) with every member of `values` set, in its place or appended: the members it
+// does not name keep their values and places (what applyChangedKeys gives when nobody else changed
+// the record). Throws QuillmarkError when `record` is not an object.
+nlohmann::ordered_json withKeysReplaced(nlohmann::ordered_json record, const nlohmann::ordered_json &values);
+
 } // namespace quillmark

@@ -123,9 +123,14 @@ StreakLoad loadStreakState()
         StreakLoad parsed = parseStreakText(*text);
         parsed.path = path;
         parsed.version = load.version;
-        // The page names the file it cannot read whole.
-        if (!parsed.ok() && !parsed.error.startsWith(displayPath(path)))
-            parsed.error = QStringLiteral("%1: %2").arg(displayPath(path), parsed.error);
+        // The page names the file it cannot read whole, by its full path (a value's error names it
+        // by its file name only).
+        if (!parsed.ok()) {
+            QString reason = parsed.error;
+            if (reason.startsWith(where() + QStringLiteral(": ")))
+                reason = reason.mid(where().size() + 2);
+            parsed.error = QStringLiteral("%1: %2").arg(displayPath(path), reason);
+        }
         return parsed;
     } catch (const FileReadError &error) {
         load.error = errorMessage(error);

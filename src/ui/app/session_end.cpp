@@ -2,10 +2,10 @@
 
 #include "core/file_queue.h"
 
-#include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 
 #ifdef Q_OS_WIN
+#include <QAbstractNativeEventFilter>
 #include <windows.h>
 #else
 #include <QSocketNotifier>

@@ -4,8 +4,6 @@
 #include "core/diagnostics.h"
 #include "core/errors.h"
 #include "core/file_queue.h"
-#include "core/file_replace.h"
-#include "core/workspace.h"
 #include "ui/dashboard/dashboard_style.h"
 #include "ui/dashboard/distribution_panel.h"
 #include "ui/dashboard/figure_card.h"
@@ -18,7 +16,6 @@
 #include "ui/widgets/page_layout.h"
 
 #include <QEvent>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -190,19 +187,6 @@ void DashBoardPage::showStreakFailure(const QString &reason, const QString &inva
         m_streakStatus->layout()->setContentsMargins(0, 16, 0, 0);
         m_contentLayout->insertWidget(1, m_streakStatus);
         connect(m_streakStatus, &LoadStatus::retryRequested, this, [this] { _loadStreakSystemData([] {}); });
-        connect(m_streakStatus, &LoadStatus::startAfreshRequested, this, [this] {
-            FileQueue::instance().post(
-                this, [] { return setAsideUnreadableFile(streakFilePath(CreateMode::DontCreate)); },
-                [this](Outcome<QString> kept) {
-                    if (!kept) {
-                        showNotice(this, tr("Could not set the streak file aside: %1").arg(kept.error()));
-                        return;
-                    }
-                    showNotice(this, tr("The unreadable streak file was kept as %1.")
-                                         .arg(QFileInfo(kept.value()).fileName()));
-                    _loadStreakSystemData([] {});
-                });
-        });
     }
     if (invalidPath.isEmpty())
         m_streakStatus->showFailure(reason);

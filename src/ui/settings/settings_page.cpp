@@ -1,7 +1,6 @@
 #include "ui/settings/settings_page.h"
 
 #include "core/file_queue.h"
-#include "core/file_replace.h"
 #include "core/file_watch.h"
 #include "core/workspace.h"
 #include "ui/settings/maintenance_box.h"
@@ -18,7 +17,6 @@
 #include "ui/widgets/page_heading.h"
 #include "ui/widgets/page_layout.h"
 
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -63,7 +61,6 @@ SettingsPage::SettingsPage(QWidget *parent) : QWidget(parent)
     m_status = new LoadStatus(tr("The settings could not be read"), content);
     m_status->layout()->setContentsMargins(0, 16, 0, 0);
     connect(m_status, &LoadStatus::retryRequested, this, &SettingsPage::_loadApplicationSettings);
-    connect(m_status, &LoadStatus::startAfreshRequested, this, &SettingsPage::startAfresh);
     m_layout->addWidget(m_status);
     m_layout->addSpacing(sectionGap);
     // The cards take input only once the file's read has arrived.
@@ -149,7 +146,7 @@ void SettingsPage::refreshFromDisk()
                 // A file that became one the page cannot read whole is said at once: nothing may be
                 // saved over it.
                 if (outcome && outcome.value().invalid && m_loaded && !hasUnsavedEdits())
-                    _loadApplicationSettings();
+                    showFileNotReadWhole(outcome.value());
                 return;
             }
             m_settings = outcome.value().settings;
@@ -272,12 +269,7 @@ void SettingsPage::_loadApplicationSettings()
                 return;
             }
             if (outcome.value().invalid) {
-                // Read, but not whole: what could be read is shown, and nothing is saved over it.
-                m_settings = outcome.value().settings;
-                m_stored = m_settings;
-                showSettings();
-                m_status->showInvalid(outcome.value().error, outcome.value().path);
-                m_keepEdits.reset();
+                showFileNotReadWhole(outcome.value());
                 return;
             }
             m_settings = outcome.value().settings;
@@ -302,6 +294,19 @@ void SettingsPage::_loadApplicationSettings()
             m_form->setEnabled(true);
             m_save->setEnabled(true);
         });
+}
+
+void SettingsPage::showFileNotReadWhole(const ApplicationSettingsLoad &load)
+{
+    // What could be read is shown; the form and the save stay closed, so nothing is saved over it.
+    m_loaded = false;
+    m_form->setEnabled(false);
+    m_save->setEnabled(false);
+    m_settings = load.settings;
+    m_stored = m_settings;
+    showSettings();
+    m_status->showInvalid(load.error, load.path);
+    m_keepEdits.reset();
 }
 
 bool SettingsPage::validateForm()
@@ -382,22 +387,6 @@ void SettingsPage::purgeStreakHistoryNow()
             } else if (purge.value().deleted) {
                 showNotice(this, tr("Streak history cleared. Restart dashboard to reflect metrics."));
             }
-        });
-}
-
-void SettingsPage::startAfresh()
-{
-    FileQueue::instance().post(
-        this, [] { return setAsideUnreadableFile(settingsFilePath(CreateMode::DontCreate)); },
-        [this](Outcome<QString> kept) {
-            if (!kept) {
-                showNotice(this, tr("Could not set the settings file aside: %1").arg(kept.error()));
-                return;
-            }
-            showNotice(
-                this,
-                tr("The unreadable settings file was kept as %1.").arg(QFileInfo(kept.value()).fileName()));
-            _loadApplicationSettings();
         });
 }
 

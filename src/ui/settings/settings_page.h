@@ -58,8 +58,6 @@ private:
     // Asks first, then deletes the streak history in the background.
     void _purgeStreakMetrics();
     void purgeStreakHistoryNow();
-    // Sets the unreadable settings file aside and reads again (the defaults).
-    void startAfresh();
     // Reads the file again when another program changed it while the page holds no unsaved edit,
     // and shows what it holds now.
     void refreshFromDisk();
@@ -74,6 +72,8 @@ private:
     QWidget *buildHeader();
     QWidget *buildMaintenance();
 
+    // Shows a file that was read but is not settings whole, closed to edits and saves.
+    void showFileNotReadWhole(const ApplicationSettingsLoad &load);
     // Marks every field whose text is blank; true when none is.
     bool validateForm();
     // Shows the settings in every control.

@@ -1,12 +1,17 @@
 #include "ui/widgets/load_status.h"
 
+#include "core/file_queue.h"
+#include "core/file_replace.h"
+
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
 #include "ui/widgets/accessible_role.h"
 #include "ui/widgets/buttons.h"
+#include "ui/widgets/notice_bar.h"
 #include "ui/widgets/progress_spinner.h"
 #include "ui/widgets/show_in_folder.h"
 
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -87,7 +92,7 @@ LoadStatus::LoadStatus(const QString &failureHeading, QWidget *parent) : QWidget
     m_startAfresh->setObjectName(QStringLiteral("startAfreshButton"));
     m_startAfresh->setToolTip(tr("Keeps the unreadable file beside it under a new name and starts anew"));
     buttons->addWidget(m_startAfresh);
-    connect(m_startAfresh, &QPushButton::clicked, this, &LoadStatus::startAfreshRequested);
+    connect(m_startAfresh, &QPushButton::clicked, this, &LoadStatus::startAfresh);
     failureRow->addLayout(buttons);
     m_failure->setAutoFillBackground(true);
     QPalette panel = m_failure->palette();
@@ -122,18 +127,34 @@ void LoadStatus::showFailure(const QString &reason)
     setState(State::Failed);
 }
 
-void LoadStatus::showInvalid(const QString &reason, const QString &path, bool canStartAfresh)
+void LoadStatus::showInvalid(const QString &reason, const QString &path)
 {
     m_reason->setText(reason);
     m_advice->setText(tr("Quillmark cannot read this file whole, so it will not save over it. Correct it in "
-                         "a text editor and try again%1.")
-                          .arg(canStartAfresh ? tr(", or start afresh: the file is then kept beside it "
-                                                   "under a new name")
-                                              : QString()));
+                         "a text editor and try again, or start afresh: the file is then kept beside it "
+                         "under a new name."));
     m_path = path;
     m_openFolder->setVisible(!path.isEmpty());
-    m_startAfresh->setVisible(canStartAfresh);
+    m_startAfresh->setVisible(!path.isEmpty());
     setState(State::Failed);
+}
+
+void LoadStatus::startAfresh()
+{
+    if (m_path.isEmpty())
+        return;
+    FileQueue::instance().post(
+        this, [path = m_path] { return setAsideUnreadableFile(path); },
+        [this](Outcome<QString> kept) {
+            if (!kept) {
+                showNotice(this, tr("Could not set the file aside: %1").arg(kept.error()));
+                return;
+            }
+            showNotice(this,
+                       tr("The unreadable file was kept as %1.").arg(QFileInfo(kept.value()).fileName()));
+            // The page reads its file again: now absent, so it starts from the defaults.
+            Q_EMIT retryRequested();
+        });
 }
 
 void LoadStatus::clear()

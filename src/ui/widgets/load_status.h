@@ -32,8 +32,9 @@ public:
     void showFailure(const QString &reason);
     // The file at `path` was read but cannot be taken whole (not JSON, a value of another type):
     // the panel says so and why, with "Try Again", "Open Folder" (the file in the system's file
-    // manager) and, when `canStartAfresh`, "Start Afresh".
-    void showInvalid(const QString &reason, const QString &path, bool canStartAfresh = true);
+    // manager) and "Start Afresh", which keeps the file beside it under a name that says so
+    // (setAsideUnreadableFile) and then asks the page to read again (retryRequested).
+    void showInvalid(const QString &reason, const QString &path);
     // The read has arrived: nothing shows.
     void clear();
 
@@ -46,12 +47,11 @@ public:
 
 Q_SIGNALS:
     void retryRequested();
-    // "Start Afresh": the page sets the unreadable file aside and reads again.
-    void startAfreshRequested();
 
 private:
     enum class State { Idle, Loading, Failed };
     void setState(State state);
+    void startAfresh();
 
     State m_state = State::Idle;
     QTimer *m_delay;

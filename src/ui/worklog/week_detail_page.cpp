@@ -386,8 +386,6 @@ void WeekDetailPage::whenSettled(std::function<void()> change, std::function<voi
     if (m_read == ReadState::Failed) {
         if (dropped)
             dropped();
-        else
-            setDialogSaving(nullptr);
         showNotice(this, tr("The week could not be read: nothing was changed."));
         return;
     }
