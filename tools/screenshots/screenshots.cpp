@@ -3,6 +3,7 @@
 
 #include "core/errors.h"
 #include "core/file_access.h"
+#include "core/file_replace.h"
 #include "ui/app/home_page.h"
 #include "ui/app/main_window.h"
 #include "ui/app/quillmark_app.h"
@@ -32,8 +33,10 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
+#include <atomic>
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 using namespace quillmark;
 
@@ -48,6 +51,43 @@ void settle(int milliseconds = 400)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(10);
     }
+}
+
+// Writes `bytes` over the workspace file `relative` (under Documents/Quillmark) for as long as
+// `show` runs, then puts back what was there, so that the pictures after it see the sample as it is.
+void withFile(const QString &relative, const QByteArray &bytes, const std::function<void()> &show)
+{
+    const QString path = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
+                         QStringLiteral("/Quillmark/") + relative;
+    QFile file(path);
+    const bool existed = file.exists();
+    QByteArray before;
+    if (existed && file.open(QIODevice::ReadOnly)) {
+        before = file.readAll();
+        file.close();
+    }
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        file.write(bytes);
+        file.close();
+    }
+    show();
+    if (!existed) {
+        QFile::remove(path);
+    } else if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        file.write(before);
+        file.close();
+    }
+}
+
+// Makes the next `count` saves fail as on a full disk.
+void failNextWrites(int count)
+{
+    auto left = std::make_shared<std::atomic_int>(count);
+    setFileAccessHook([left](FileOperation operation, const QString &path) {
+        if (operation == FileOperation::Write && left->fetch_sub(1) > 0)
+            throw FileWriteError(WriteProblem::DiskFull,
+                                 QStringLiteral("Cannot write %1: The disk is full").arg(path));
+    });
 }
 
 struct Shot
@@ -133,6 +173,31 @@ int main(int argc, char *argv[])
              settle();
              setFileAccessHook({});
          }},
+        {QStringLiteral("01c-dashboard-streak-not-read-whole"),
+         [](MainWindow &w) {
+             // A hand-edited "streak.json" whose count is text: shown, never marked over.
+             w.homePage()->setSelectedIndex(HomePage::Projects);
+             withFile(QStringLiteral("system/streak.json"), "{\n  \"currentStreak\": \"25\"\n}", [&w] {
+                 w.homePage()->setSelectedIndex(HomePage::Dashboard);
+                 settle();
+             });
+         }},
+        {QStringLiteral("01d-dashboard-attendance-not-saved"),
+         [](MainWindow &w) {
+             // "Mark Attendance" on a full disk: nothing is shown as marked, and the notice says why.
+             w.homePage()->setSelectedIndex(HomePage::Projects);
+             withFile(QStringLiteral("system/streak.json"),
+                      "{\n  \"currentStreak\": 2,\n  \"lastAttendanceDate\": null\n}", [&w] {
+                          w.homePage()->setSelectedIndex(HomePage::Dashboard);
+                          settle();
+                          failNextWrites(1);
+                          if (auto *button = w.homePage()->currentPage()->findChild<QPushButton *>(
+                                  QStringLiteral("attendanceButton")))
+                              button->click();
+                          settle();
+                          setFileAccessHook({});
+                      });
+         }},
         {QStringLiteral("02-projects"), select(HomePage::Projects)},
         {QStringLiteral("03-settings"), select(HomePage::Settings)},
         {QStringLiteral("03b-settings-validation"),
@@ -155,6 +220,39 @@ int main(int argc, char *argv[])
          [](MainWindow &w) {
              // Leaving the settings page while it holds the unsaved edits of the picture before.
              w.homePage()->setSelectedIndex(HomePage::Dashboard);
+         }},
+        {QStringLiteral("03e-settings-not-read-whole"),
+         [](MainWindow &w) {
+             // A hand-edited "settings.json" whose goal is text: shown as far as it reads, closed
+             // to saves, with the way to the file and to a fresh start.
+             w.homePage()->setSelectedIndex(HomePage::Dashboard);
+             withFile(QStringLiteral("system/settings.json"),
+                      "{\n  \"username\": \"Asha\",\n  \"weeklyHoursGoal\": \"40\"\n}", [&w] {
+                          w.homePage()->setSelectedIndex(HomePage::Settings);
+                          settle();
+                      });
+         }},
+        {QStringLiteral("03f-settings-save-failed"),
+         [](MainWindow &w) {
+             // "Save Configuration" on a full disk.
+             w.homePage()->setSelectedIndex(HomePage::Dashboard);
+             w.homePage()->setSelectedIndex(HomePage::Settings);
+             settle();
+             failNextWrites(1);
+             QWidget *page = w.homePage()->currentPage();
+             QMetaObject::invokeMethod(page->findChild<QWidget *>(QStringLiteral("saveConfigurationButton")),
+                                       "click");
+             settle();
+             setFileAccessHook({});
+         }},
+        {QStringLiteral("03g-reset-analytics-question"),
+         [](MainWindow &w) {
+             w.homePage()->setSelectedIndex(HomePage::Dashboard);
+             w.homePage()->setSelectedIndex(HomePage::Settings);
+             settle();
+             QWidget *page = w.homePage()->currentPage();
+             QMetaObject::invokeMethod(page->findChild<QWidget *>(QStringLiteral("resetAnalyticsButton")),
+                                       "click");
          }},
         {QStringLiteral("03c-settings-maintenance"),
          [](MainWindow &w) {
