@@ -5,6 +5,7 @@
 #include "core/errors.h"
 #include "core/json_file.h"
 #include "core/json_read.h"
+#include "core/stored_version.h"
 #include "core/workspace.h"
 
 #include <QFile>
@@ -266,8 +267,15 @@ QByteArray streakFileText(const StreakState &state)
 
 FileVersion saveStreakState(const StreakState &state, const FileVersion &expected)
 {
-    const QByteArray text = streakFileText(state);
-    writeFileAtomically(streakFilePath(CreateMode::CreateMissing), text, expected);
+    const QString path = streakFilePath(CreateMode::CreateMissing);
+    // Members of others (a newer version's, the user's) are kept in their places; the two of the
+    // streak are set in theirs. A file that is not a JSON object is never written over.
+    QByteArray text = streakFileText(state);
+    if (const std::optional<QByteArray> stored = readFileIfExists(path)) {
+        nlohmann::ordered_json document = parseJsonFileBytes(path, *stored);
+        text = documentText(withKeysReplaced(std::move(document), parseJsonText(text)));
+    }
+    writeFileAtomically(path, text, expected);
     return FileVersion::of(text);
 }
 

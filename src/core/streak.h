@@ -101,8 +101,10 @@ std::optional<QDateTime> parseStreakDateTime(const QString &text);
 QByteArray streakFileText(const StreakState &state);
 
 // Writes the user's "streak.json" (whole file, atomically), creating the system folder when it is
-// missing, and gives the version written. With `expected` known, the file must still be that version
-// (ChangedDuringSaveError otherwise, writing nothing). Throws QuillmarkError when it cannot.
+// missing, and gives the version written. Members other than the two of the streak are kept in
+// their places; a file there that is not a JSON object is not written over (QuillmarkError). With `expected`
+// known, the file must still be that version (ChangedDuringSaveError otherwise, writing nothing). Throws
+// QuillmarkError when it cannot.
 FileVersion saveStreakState(const StreakState &state, const FileVersion &expected = FileVersion());
 
 } // namespace quillmark
