@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QThread>
 #include <optional>
 
@@ -476,9 +475,23 @@ QString setAsideUnreadableFile(const QString &path)
 
 bool isSaveLeftoverName(const QString &fileName)
 {
-    static const QRegularExpression form(QStringLiteral("^.+\\.(json|pdf)\\.[A-Za-z0-9]{6}$"),
-                                         QRegularExpression::CaseInsensitiveOption);
-    return form.match(fileName).hasMatch();
+    // Matched by hand, not with QRegularExpression: this runs on the file queue's thread, where a
+    // regular expression leaves a JIT stack that is freed when the thread ends, and under Wine that
+    // freeing crashes the thread and the program waits for it for ever when it is closed.
+    constexpr int suffixLength = 6;
+    if (fileName.size() <= suffixLength + 1 || fileName.at(fileName.size() - suffixLength - 1) != u'.')
+        return false;
+    for (qsizetype i = fileName.size() - suffixLength; i < fileName.size(); ++i) {
+        const char16_t c = fileName.at(i).unicode();
+        if (!((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')))
+            return false;
+    }
+    const QStringView document = QStringView(fileName).left(fileName.size() - suffixLength - 1);
+    for (const QLatin1StringView kind : {QLatin1StringView(".json"), QLatin1StringView(".pdf")}) {
+        if (document.size() > kind.size() && document.endsWith(kind, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
 }
 
 int removeSaveLeftovers(const QString &folder)
