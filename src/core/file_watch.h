@@ -20,13 +20,15 @@ class FileWatch : public QObject
 public:
     FileWatch(const QString &path, QObject *parent = nullptr);
 
+    // Watches the file and its folder where they have come into being since (a folder made by a
+    // read, a file written for the first time).
+    void watch();
+
 Q_SIGNALS:
     // The file, or the folder that holds it, changed.
     void changed();
 
 private:
-    void watch();
-
     QString m_path;
     QFileSystemWatcher m_watcher;
     QTimer m_settle;

@@ -4,6 +4,7 @@
 #include "core/diagnostics.h"
 #include "core/errors.h"
 #include "core/file_queue.h"
+#include "core/workspace.h"
 #include "ui/dashboard/dashboard_style.h"
 #include "ui/dashboard/distribution_panel.h"
 #include "ui/dashboard/figure_card.h"
@@ -76,49 +77,77 @@ DashBoardPage::~DashBoardPage()
 
 void DashBoardPage::_refreshDashboardWorkspace()
 {
-    _loadStreakSystemData([this] { _compileProjectFileSystemStatistics(); });
+    m_streakSession = new DocumentSession(this);
+    m_streakSession->setReader(
+        [](const FileVersion &) {
+            return [] {
+                return loadStreakState();
+            };
+        },
+        [](const Outcome<StreakLoad> &outcome) {
+            ReadFinding finding;
+            if (!outcome || outcome.value().unreadable) {
+                finding.kind = ReadFinding::Kind::Unreadable;
+                finding.error = outcome ? outcome.value().error : outcome.error();
+            } else if (outcome.value().invalid()) {
+                finding.kind = ReadFinding::Kind::NotWhole;
+                finding.error = outcome.value().error;
+                finding.path = outcome.value().path;
+            } else if (outcome.value().ok()) {
+                finding.version = outcome.value().version;
+            }
+            return finding;
+        },
+        [this](const Outcome<StreakLoad> &outcome, DocumentSession::ReadKind) {
+            if (outcome)
+                takeStreak(outcome.value());
+        });
+    m_streakSession->watch([] { return streakFilePath(CreateMode::DontCreate); });
+    const auto statisticsOnce = [this] {
+        if (!m_statisticsAsked) {
+            m_statisticsAsked = true;
+            _compileProjectFileSystemStatistics();
+        }
+    };
+    connect(m_streakSession, &DocumentSession::readEnded, this, [this, statisticsOnce] {
+        if (m_streakStatus)
+            m_streakStatus->clear();
+        statisticsOnce();
+    });
+    connect(m_streakSession, &DocumentSession::readFailed, this,
+            [this, statisticsOnce](const ReadFinding &finding) {
+                // A file there but unread, or read but not a streak whole: its streak is unknown (or
+                // only partly known), and marking attendance would write over it. Nothing is marked
+                // until a read succeeds.
+                diagnostic(QStringLiteral("Error parsing streak tracking: ") + finding.error);
+                showStreak();
+                showStreakFailure(finding.error,
+                                  finding.kind == ReadFinding::Kind::NotWhole ? finding.path : QString());
+                statisticsOnce();
+            });
+    connect(m_streakSession, &DocumentSession::changeRefused, this, [this] {
+        showNotice(this, tr("The attendance streak could not be read: attendance was not marked."));
+    });
+    _loadStreakSystemData();
 }
 
-void DashBoardPage::_loadStreakSystemData(std::function<void()> then)
+void DashBoardPage::_loadStreakSystemData()
 {
-    FileQueue::instance().post(
-        this, [] { return loadStreakState(); },
-        [this, then = std::move(then)](Outcome<StreakLoad> outcome) {
-            StreakLoad load;
-            if (outcome)
-                load = outcome.value();
-            else
-                load.error = outcome.error();
-            m_streak = load.state;
-            m_streakVersion = load.version;
-            m_streakLoaded = true;
-            // A file there but unread, or read but not a streak whole: its streak is unknown (or
-            // only partly known), and marking attendance would write over it. Nothing is marked
-            // until a read succeeds.
-            m_streakUnreadable = load.unreadable || load.invalid();
-            if (m_streakUnreadable) {
-                diagnostic(QStringLiteral("Error parsing streak tracking: ") + load.error);
-                m_markPending = false;
-                showStreak();
-                showStreakFailure(load.error, load.invalid() ? load.path : QString());
-                then();
-                return;
-            }
-            if (m_streakStatus)
-                m_streakStatus->clear();
-            if (load.ok()) {
-                _verifyStreakTimelineConsistency();
-            } else {
-                // The timeline is not checked: the page shows what was read before the fault.
-                diagnostic(QStringLiteral("Error parsing streak tracking: ") + load.error);
-                showStreak();
-            }
-            if (m_markPending) {
-                m_markPending = false;
-                _processDailyAttendanceLog();
-            }
-            then();
-        });
+    m_streakSession->load();
+}
+
+void DashBoardPage::takeStreak(const StreakLoad &load)
+{
+    m_streak = load.state;
+    if (load.invalid() || load.unreadable)
+        return; // shown with the failure
+    if (load.ok()) {
+        _verifyStreakTimelineConsistency();
+    } else {
+        // The timeline is not checked: the page shows what was read before the fault.
+        diagnostic(QStringLiteral("Error parsing streak tracking: ") + load.error);
+        showStreak();
+    }
 }
 
 void DashBoardPage::_verifyStreakTimelineConsistency()
@@ -134,7 +163,7 @@ void DashBoardPage::_verifyStreakTimelineConsistency()
 void DashBoardPage::checkStreakDay()
 {
     // A page left open over midnight: a missed day resets the streak, a new day opens the button.
-    if (!m_streakLoaded || m_streakUnreadable || m_streakSaving)
+    if (!m_streakSession->isRead() || m_streakSession->isSaving())
         return;
     const StreakVerification result = streakOnDay(m_streak, Clock::today());
     if (result.state == m_streak)
@@ -154,10 +183,8 @@ void DashBoardPage::changeEvent(QEvent *event)
 
 void DashBoardPage::_saveStreakSystemData(std::function<void(const Outcome<FileVersion> &)> done)
 {
-    m_streakSaving = true;
-    FileQueue::instance().post(
-        this,
-        [state = m_streak, expected = m_streakVersion] {
+    m_streakSession->save(
+        [state = m_streak, expected = m_streakSession->version()] {
             try {
                 return saveStreakState(state, expected);
             } catch (const std::exception &error) {
@@ -165,17 +192,11 @@ void DashBoardPage::_saveStreakSystemData(std::function<void(const Outcome<FileV
                 throw;
             }
         },
-        [this, done = std::move(done)](Outcome<FileVersion> outcome) {
-            m_streakSaving = false;
+        [this, done = std::move(done)](const Outcome<FileVersion> &outcome) {
             if (outcome)
-                m_streakVersion = outcome.value();
+                m_streakSession->setVersion(outcome.value());
             if (done)
                 done(outcome);
-            // A click while the save was on its way counts from what it left.
-            if (m_markPending && !m_streakSaving) {
-                m_markPending = false;
-                _processDailyAttendanceLog();
-            }
         });
 }
 
@@ -186,7 +207,7 @@ void DashBoardPage::showStreakFailure(const QString &reason, const QString &inva
         m_streakStatus = new LoadStatus(tr("The attendance streak could not be read"), m_content);
         m_streakStatus->layout()->setContentsMargins(0, 16, 0, 0);
         m_contentLayout->insertWidget(1, m_streakStatus);
-        connect(m_streakStatus, &LoadStatus::retryRequested, this, [this] { _loadStreakSystemData([] {}); });
+        connect(m_streakStatus, &LoadStatus::retryRequested, this, &DashBoardPage::_loadStreakSystemData);
     }
     if (invalidPath.isEmpty())
         m_streakStatus->showFailure(reason);
@@ -203,14 +224,13 @@ void DashBoardPage::showStreakFailure(const QString &reason, const QString &inva
 
 void DashBoardPage::_processDailyAttendanceLog()
 {
-    if (m_streakUnreadable)
-        return;
-    if (!m_streakLoaded || m_streakSaving) {
-        // A click before the stored streak is in is carried out once it is, so that it neither
-        // counts from 0 nor is overwritten by the file's older state.
-        m_markPending = true;
-        return;
-    }
+    // A click before the stored streak is in, or while a save is on its way, is carried out once it
+    // is, so that it neither counts from 0 nor is overwritten by the file's older state.
+    m_streakSession->whenSettled([this] { markAttendanceNow(); });
+}
+
+void DashBoardPage::markAttendanceNow()
+{
     // The page may have stayed open past midnight: the mark counts from today.
     const StreakState before = m_streak;
     m_streak = streakOnDay(m_streak, Clock::today()).state;
@@ -232,7 +252,7 @@ void DashBoardPage::_processDailyAttendanceLog()
         if (saved.changedElsewhere()) {
             showNotice(this, tr("The attendance streak was changed by another program: your mark was not "
                                 "saved. The streak is shown as it is now."));
-            _loadStreakSystemData([] {});
+            _loadStreakSystemData();
             return;
         }
         showNotice(this, tr("Could not save the attendance: %1").arg(saved.error()));

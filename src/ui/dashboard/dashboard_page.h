@@ -5,6 +5,7 @@
 // computed in core (WorkspaceStatistics, StreakState); this page loads them once when it is created,
 // shows them, and marks attendance.
 
+#include "core/document_session.h"
 #include "core/outcome.h"
 #include "core/streak.h"
 #include "core/workspace_statistics.h"
@@ -52,13 +53,16 @@ protected:
 private:
     // Loads the streak, then (once it is in) the statistics; each step shows its figures.
     void _refreshDashboardWorkspace();
-    void _loadStreakSystemData(std::function<void()> then);
+    void _loadStreakSystemData();
+    // Takes a read of "streak.json".
+    void takeStreak(const StreakLoad &load);
     void _verifyStreakTimelineConsistency();
     // Writes the streak as it is now, if the file is still the one read; `done` learns how it ended
     // (a failure has already been written to the diagnostic output).
     void _saveStreakSystemData(std::function<void(const Outcome<FileVersion> &)> done = {});
-    // The attendance button's action.
+    // The attendance button's action: marks once the streak is read and no save is on its way.
     void _processDailyAttendanceLog();
+    void markAttendanceNow();
     void _compileProjectFileSystemStatistics();
 
     FigureCard *_buildAnalyticalCard(const QString &label, const QString &value, Glyph icon, QWidget *parent);
@@ -76,12 +80,11 @@ private:
 
     StreakState m_streak;
     WorkspaceStatistics m_statistics;
-    bool m_streakLoaded = false;
-    bool m_markPending = false;
-    bool m_streakUnreadable = false;
-    bool m_streakSaving = false;
-    // The streak file as last read or written: a save checks that it is still this one.
-    FileVersion m_streakVersion;
+    // "streak.json": its read, version (a save checks that it is still the one last read or
+    // written), watch, and the marks waiting for it.
+    DocumentSession *m_streakSession = nullptr;
+    // The statistics are read once, after the streak's first read.
+    bool m_statisticsAsked = false;
     // Set when the page goes, so that a scan still running stops at its next file.
     std::shared_ptr<std::atomic_bool> m_closed = std::make_shared<std::atomic_bool>(false);
 

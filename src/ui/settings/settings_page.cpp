@@ -1,7 +1,6 @@
 #include "ui/settings/settings_page.h"
 
 #include "core/file_queue.h"
-#include "core/file_watch.h"
 #include "core/workspace.h"
 #include "ui/settings/maintenance_box.h"
 #include "ui/settings/settings_card.h"
@@ -57,10 +56,50 @@ SettingsPage::SettingsPage(QWidget *parent) : QWidget(parent)
     m_layout->setSpacing(0);
     scroll->setWidget(content);
 
+    m_session = new DocumentSession(this);
+    m_session->setReader(
+        [](const FileVersion &seen) {
+            return [seen] {
+                return loadApplicationSettings(seen.isKnown() ? std::optional(seen) : std::nullopt);
+            };
+        },
+        [](const Outcome<ApplicationSettingsLoad> &outcome) {
+            ReadFinding finding;
+            if (!outcome || outcome.value().unreadable) {
+                // The file is there but unread: what the page shows is not what it holds.
+                finding.kind = ReadFinding::Kind::Unreadable;
+                finding.error = outcome ? outcome.value().error : outcome.error();
+            } else if (outcome.value().invalid) {
+                finding.kind = ReadFinding::Kind::NotWhole;
+                finding.error = outcome.value().error;
+                finding.path = outcome.value().path;
+            } else if (outcome.value().error.isEmpty()) {
+                finding.version = outcome.value().version;
+            }
+            return finding;
+        },
+        [this](const Outcome<ApplicationSettingsLoad> &outcome, DocumentSession::ReadKind kind) {
+            takeRead(outcome, kind);
+        });
+    m_session->setIdleCheck([this] { return !hasUnsavedEdits(); });
+    // The first read makes the system folder: from then on the file can be watched.
+    m_session->watch([] { return settingsFilePath(CreateMode::DontCreate); });
     m_layout->addWidget(buildHeader());
     m_status = new LoadStatus(tr("The settings could not be read"), content);
     m_status->layout()->setContentsMargins(0, 16, 0, 0);
-    connect(m_status, &LoadStatus::retryRequested, this, &SettingsPage::_loadApplicationSettings);
+    // The form and the save open only while the file is read whole: nothing is saved over a file
+    // the page could not read, or could read only in part (it shows that part).
+    m_status->follow(m_session);
+    for (auto signal : {&DocumentSession::readStarted, &DocumentSession::readEnded})
+        connect(m_session, signal, this, [this] {
+            m_form->setEnabled(isLoaded());
+            m_save->setEnabled(isLoaded());
+        });
+    connect(m_session, &DocumentSession::readFailed, this, [this] {
+        m_form->setEnabled(false);
+        m_save->setEnabled(false);
+        m_keepEdits.reset();
+    });
     m_layout->addWidget(m_status);
     m_layout->addSpacing(sectionGap);
     // The cards take input only once the file's read has arrived.
@@ -132,28 +171,6 @@ SettingsPage::SettingsPage(QWidget *parent) : QWidget(parent)
 
     showSettings();
     _loadApplicationSettings();
-}
-
-void SettingsPage::refreshFromDisk()
-{
-    if (!m_loaded || hasUnsavedEdits())
-        return;
-    FileQueue::instance().post(
-        this, [seen = m_version] { return loadApplicationSettings(seen); },
-        [this](Outcome<ApplicationSettingsLoad> outcome) {
-            if (!outcome || outcome.value().unreadable || !outcome.value().error.isEmpty() ||
-                outcome.value().version == m_version || !m_loaded || hasUnsavedEdits()) {
-                // A file that became one the page cannot read whole is said at once: nothing may be
-                // saved over it.
-                if (outcome && outcome.value().invalid && m_loaded && !hasUnsavedEdits())
-                    showFileNotReadWhole(outcome.value());
-                return;
-            }
-            m_settings = outcome.value().settings;
-            m_stored = m_settings;
-            m_version = outcome.value().version;
-            showSettings();
-        });
 }
 
 ApplicationSettings SettingsPage::settings() const
@@ -256,57 +273,19 @@ void SettingsPage::showSettings()
 
 void SettingsPage::_loadApplicationSettings()
 {
-    m_loaded = false;
-    m_form->setEnabled(false);
-    m_save->setEnabled(false);
-    m_status->showLoading();
-    FileQueue::instance().post(
-        this, [seen = m_version] { return loadApplicationSettings(seen); },
-        [this](Outcome<ApplicationSettingsLoad> outcome) {
-            if (!outcome || outcome.value().unreadable) {
-                // The file is there but unread: what the page shows is not what it holds.
-                m_status->showFailure(outcome ? outcome.value().error : outcome.error());
-                return;
-            }
-            if (outcome.value().invalid) {
-                showFileNotReadWhole(outcome.value());
-                return;
-            }
-            m_settings = outcome.value().settings;
-            m_stored = m_settings;
-            m_version = outcome.value().version;
-            if (m_keepEdits) {
-                m_settings = keepChangedSettings(m_keepEdits->first, m_keepEdits->second, m_settings);
-                m_keepEdits.reset();
-            }
-            showSettings();
-            m_loaded = true;
-            // The read made the system folder: from now on the file can be watched.
-            if (!m_watch) {
-                try {
-                    m_watch = new FileWatch(settingsFilePath(CreateMode::DontCreate), this);
-                    connect(m_watch, &FileWatch::changed, this, &SettingsPage::refreshFromDisk);
-                } catch (const std::exception &) {
-                    // No documents folder: there is no file to watch.
-                }
-            }
-            m_status->clear();
-            m_form->setEnabled(true);
-            m_save->setEnabled(true);
-        });
+    m_session->load();
 }
 
-void SettingsPage::showFileNotReadWhole(const ApplicationSettingsLoad &load)
+void SettingsPage::takeRead(const Outcome<ApplicationSettingsLoad> &outcome, DocumentSession::ReadKind kind)
 {
-    // What could be read is shown; the form and the save stay closed, so nothing is saved over it.
-    m_loaded = false;
-    m_form->setEnabled(false);
-    m_save->setEnabled(false);
-    m_settings = load.settings;
+    if (!outcome)
+        return;
+    m_settings = outcome.value().settings;
     m_stored = m_settings;
-    showSettings();
-    m_status->showInvalid(load.error, load.path);
+    if (kind == DocumentSession::ReadKind::Load && m_keepEdits && !outcome.value().invalid)
+        m_settings = keepChangedSettings(m_keepEdits->first, m_keepEdits->second, m_settings);
     m_keepEdits.reset();
+    showSettings();
 }
 
 bool SettingsPage::validateForm()
@@ -322,46 +301,47 @@ bool SettingsPage::validateForm()
 
 void SettingsPage::_saveApplicationSettings()
 {
-    if (!m_loaded || !validateForm())
+    if (!isLoaded() || !validateForm())
         return;
-    FileQueue::instance().post(
-        this,
-        [seen = m_stored, settings = settings(), version = m_version] {
-            return saveApplicationSettingsChange(seen, settings, version);
-        },
-        [this](Outcome<ApplicationSettingsSave> saved) {
-            if (saved.changedElsewhere()) {
-                // Nothing was written. The page reads the file again and shows it with the user's
-                // edits still on it: a second save is the user's choice over the new settings.
-                showNotice(this,
-                           tr("The settings were changed by another program: your changes were not saved "
-                              "(%1). The settings you did not change show the new values.")
-                               .arg(saved.error()));
-                m_keepEdits.emplace(m_stored, settings());
-                _loadApplicationSettings();
-                return;
-            }
-            if (!saved || !saved.value().saved) {
-                // Nothing was written: the page keeps the user's values, unsaved, and says why.
-                showNotice(
-                    this,
-                    tr("Could not save the settings: %1").arg(saved ? saved.value().error : saved.error()));
-                return;
-            }
-            m_stored = saved.value().settings;
-            m_version = saved.value().version;
-            if (saved.value().changedElsewhere) {
-                // The other program's changes of the settings the user left alone are kept and shown.
-                m_settings = m_stored;
-                showSettings();
-                showNotice(this,
-                           tr("The settings were changed by another program: your changes were added to "
-                              "them and saved."));
-                return;
-            }
-            showNotice(this, tr("Configuration updated and saved successfully! 💾"), savedNoticeDuration,
-                       QColor(Qt::black));
-        });
+    // A second press while a save is on its way saves after it, from what it wrote.
+    m_session->whenSettled([this, mine = settings()] {
+        m_session->save(
+            [seen = m_stored, mine, version = m_session->version()] {
+                return saveApplicationSettingsChange(seen, mine, version);
+            },
+            [this](const Outcome<ApplicationSettingsSave> &saved) {
+                if (saved.changedElsewhere()) {
+                    // Nothing was written. The page reads the file again and shows it with the
+                    // user's edits still on it: a second save is the user's choice over the new
+                    // settings.
+                    showNotice(this, tr("The settings were changed by another program: your changes were not "
+                                        "saved (%1). The settings you did not change show the new values.")
+                                         .arg(saved.error()));
+                    m_keepEdits.emplace(m_stored, settings());
+                    _loadApplicationSettings();
+                    return;
+                }
+                if (!saved || !saved.value().saved) {
+                    // Nothing was written: the page keeps the user's values, unsaved, and says why.
+                    showNotice(this, tr("Could not save the settings: %1")
+                                         .arg(saved ? saved.value().error : saved.error()));
+                    return;
+                }
+                m_stored = saved.value().settings;
+                m_session->setVersion(saved.value().version);
+                if (saved.value().changedElsewhere) {
+                    // The other program's changes of the settings the user left alone are kept and
+                    // shown.
+                    m_settings = m_stored;
+                    showSettings();
+                    showNotice(this, tr("The settings were changed by another program: your changes were "
+                                        "added to them and saved."));
+                    return;
+                }
+                showNotice(this, tr("Configuration updated and saved successfully! 💾"), savedNoticeDuration,
+                           QColor(Qt::black));
+            });
+    });
 }
 
 void SettingsPage::_purgeStreakMetrics()

@@ -13,6 +13,7 @@
 // while the page holds no unsaved edit it shows the new file as soon as it changes.
 
 #include "core/application_settings.h"
+#include "core/document_session.h"
 
 #include <QList>
 #include <QWidget>
@@ -25,7 +26,6 @@ class QVBoxLayout;
 namespace quillmark {
 
 enum class Glyph : char16_t;
-class FileWatch;
 class LoadStatus;
 class SettingsCard;
 class SettingsChoiceRow;
@@ -43,9 +43,9 @@ public:
     ApplicationSettings settings() const;
 
     // Whether the settings file's read has arrived and the settings can be changed and saved.
-    bool isLoaded() const { return m_loaded; }
+    bool isLoaded() const { return m_session->isRead(); }
     // Whether the page holds settings other than those last read or saved.
-    bool hasUnsavedEdits() const { return m_loaded && settings() != m_stored; }
+    bool hasUnsavedEdits() const { return isLoaded() && settings() != m_stored; }
     LoadStatus *loadStatus() const { return m_status; }
     QWidget *form() const { return m_form; }
     QPushButton *saveButton() const { return m_save; }
@@ -58,9 +58,8 @@ private:
     // Asks first, then deletes the streak history in the background.
     void _purgeStreakMetrics();
     void purgeStreakHistoryNow();
-    // Reads the file again when another program changed it while the page holds no unsaved edit,
-    // and shows what it holds now.
-    void refreshFromDisk();
+    // Takes a read of the file: the settings it holds.
+    void takeRead(const Outcome<ApplicationSettingsLoad> &outcome, DocumentSession::ReadKind kind);
 
     SettingsCard *_buildSettingsCard(const QString &title, Glyph icon);
     SettingsToggleRow *_buildToggleSwitch(const QString &title, const QString &description,
@@ -72,8 +71,6 @@ private:
     QWidget *buildHeader();
     QWidget *buildMaintenance();
 
-    // Shows a file that was read but is not settings whole, closed to edits and saves.
-    void showFileNotReadWhole(const ApplicationSettingsLoad &load);
     // Marks every field whose text is blank; true when none is.
     bool validateForm();
     // Shows the settings in every control.
@@ -83,8 +80,6 @@ private:
     ApplicationSettings m_settings;
     // The settings as the file holds them: last read, or last saved from this page.
     ApplicationSettings m_stored;
-    // The file as last read or saved: a save checks that it is still this one.
-    FileVersion m_version;
     QList<std::pair<SettingsTextField *, QString ApplicationSettings::*>> m_fields;
     QList<std::pair<SettingsToggleRow *, bool ApplicationSettings::*>> m_toggles;
     SettingsChoiceRow *m_goal = nullptr;
@@ -93,8 +88,9 @@ private:
     QWidget *m_form = nullptr;
     QPushButton *m_save = nullptr;
     LoadStatus *m_status = nullptr;
-    bool m_loaded = false;
-    FileWatch *m_watch = nullptr;
+    // The file's read, version (a save checks that it is still the one last read or saved), watch
+    // and the saves waiting for it.
+    DocumentSession *m_session = nullptr;
     // After a save refused because another program changed the file: the settings the page had read
     // and the user's, so that the read that follows keeps the user's edits on the new values.
     std::optional<std::pair<ApplicationSettings, ApplicationSettings>> m_keepEdits;

@@ -1,5 +1,7 @@
 #include "ui/widgets/load_status.h"
 
+#include "core/document_session.h"
+
 #include "core/file_queue.h"
 #include "core/file_replace.h"
 
@@ -186,6 +188,19 @@ void LoadStatus::setState(State state)
     setVisible(state == State::Failed);
     if (state == State::Loading)
         m_delay->start();
+}
+
+void LoadStatus::follow(DocumentSession *session)
+{
+    connect(session, &DocumentSession::readStarted, this, &LoadStatus::showLoading);
+    connect(session, &DocumentSession::readEnded, this, &LoadStatus::clear);
+    connect(session, &DocumentSession::readFailed, this, [this](const ReadFinding &finding) {
+        if (finding.kind == ReadFinding::Kind::NotWhole)
+            showInvalid(finding.error, finding.path);
+        else
+            showFailure(finding.error);
+    });
+    connect(this, &LoadStatus::retryRequested, session, &DocumentSession::load);
 }
 
 } // namespace quillmark

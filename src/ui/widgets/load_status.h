@@ -14,6 +14,7 @@ class QTimer;
 
 namespace quillmark {
 
+class DocumentSession;
 class ProgressSpinner;
 
 class LoadStatus : public QWidget
@@ -37,6 +38,9 @@ public:
     void showInvalid(const QString &reason, const QString &path);
     // The read has arrived: nothing shows.
     void clear();
+    // Shows the reads of `session` from now on (a failure as showFailure, a file not whole as
+    // showInvalid), and "Try Again" reads again through it.
+    void follow(DocumentSession *session);
 
     bool isLoadingShown() const;
     bool isFailureShown() const;

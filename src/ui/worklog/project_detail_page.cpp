@@ -3,7 +3,6 @@
 #include "core/delete_undo.h"
 #include "core/diagnostics.h"
 #include "core/file_queue.h"
-#include "core/file_watch.h"
 #include "core/project_settings.h"
 #include "core/workspace.h"
 #include "ui/navigation/page_stack.h"
@@ -83,7 +82,6 @@ ProjectDetailPage::ProjectDetailPage(const QString &displayName, QWidget *parent
 
     m_status = new LoadStatus(tr("This project could not be read"), this);
     this->bodyLayout()->addWidget(m_status);
-    connect(m_status, &LoadStatus::retryRequested, this, &ProjectDetailPage::loadProject);
 
     auto *body = new QWidget(this);
     auto *bodyLayout = new QVBoxLayout(body);
@@ -117,50 +115,57 @@ ProjectDetailPage::ProjectDetailPage(const QString &displayName, QWidget *parent
 
     m_addButton = makeAddButton(this, tr("Add week"), tr("Add week (Ctrl+N)"), [this] { addWeek(); });
 
+    m_session = new DocumentSession(this);
+    m_session->setReader(
+        [this](const FileVersion &seen) {
+            return [name = m_displayName, start = m_copy, seen] {
+                return readProjectCopyVersion(name, start, seen);
+            };
+        },
+        // Unreadable: the document is there, its weeks and settings are unknown, not empty.
+        [](const Outcome<ProjectRead> &outcome) {
+            return ReadFinding::of(outcome, [](const ProjectRead &read) { return read.version; });
+        },
+        [this](const Outcome<ProjectRead> &outcome, DocumentSession::ReadKind kind) {
+            takeRead(outcome, kind);
+        });
+    m_session->setIdleCheck([this] {
+        const auto open = [](QWidget *dialog) {
+            auto *overlay = qobject_cast<ModalOverlay *>(dialog);
+            return overlay && overlay->isOpen();
+        };
+        // A page covered by the week page reads the document again when it is on top once more.
+        return isVisible() && !open(m_settingsDialog) && !open(m_confirm);
+    });
+    m_session->watch([this] { return projectFilePath(m_displayName, CreateMode::DontCreate); });
+    m_status->follow(m_session);
+    connect(m_session, &DocumentSession::readStarted, this, &ProjectDetailPage::updateActions);
+    const auto readOver = [this] {
+        updateActions();
+        Q_EMIT projectChanged();
+    };
+    connect(m_session, &DocumentSession::readEnded, this, readOver);
+    connect(m_session, &DocumentSession::readFailed, this, readOver);
+    connect(m_session, &DocumentSession::changeRefused, this,
+            [this] { showNotice(this, tr("The project could not be read: nothing was changed.")); });
+
     rebuildRows();
     loadProject();
-    try {
-        auto *watch = new FileWatch(projectFilePath(m_displayName, CreateMode::DontCreate), this);
-        connect(watch, &FileWatch::changed, this, &ProjectDetailPage::refreshFromDisk);
-    } catch (const std::exception &) {
-        // No documents folder: there is no file to watch, and every read says so.
-    }
 }
 
 void ProjectDetailPage::loadProject()
 {
-    m_read = ReadState::Reading;
-    m_status->showLoading();
-    updateActions();
-    const QString name = m_displayName;
-    ProjectCopy start = m_copy;
-    FileQueue::instance().post(
-        this, [name, start] { return readProjectCopyVersion(name, start, FileVersion()); },
-        [this](Outcome<ProjectRead> outcome) {
-            if (outcome.fileUnreadable()) {
-                // The document is there: its weeks and settings are unknown, not empty.
-                m_read = ReadState::Failed;
-                m_status->showFailure(outcome.error());
-                if (!m_changes.isEmpty()) {
-                    m_changes.clear();
-                    showNotice(this, tr("The project could not be read: nothing was changed."));
-                }
-            } else {
-                // An absent document, or one whose weeks cannot be taken, leaves the empty weeks and
-                // default settings; saving then creates the document or refuses with the reason.
-                if (outcome) {
-                    m_version = outcome.value().version;
-                    if (outcome.value().copy)
-                        setCopy(*outcome.value().copy);
-                }
-                m_read = ReadState::Read;
-                m_hasRead = true;
-                m_status->clear();
-            }
-            updateActions();
-            Q_EMIT projectChanged();
-            m_changes.run();
-        });
+    m_session->load();
+}
+
+void ProjectDetailPage::takeRead(const Outcome<ProjectRead> &outcome, DocumentSession::ReadKind kind)
+{
+    // An absent document, or one whose weeks cannot be taken, leaves the empty weeks and default
+    // settings; saving then creates the document or refuses with the reason.
+    if (outcome && outcome.value().copy)
+        setCopy(*outcome.value().copy);
+    if (kind == DocumentSession::ReadKind::Refresh)
+        Q_EMIT projectChanged();
 }
 
 void ProjectDetailPage::setCopy(const ProjectCopy &copy, const RecordKeys *keys)
@@ -197,7 +202,7 @@ bool ProjectDetailPage::canChange() const
 {
     // Once read, the page stays usable while it reads the document again (back from a week page):
     // what is asked for meanwhile waits for that read.
-    return m_read == ReadState::Read || (m_read == ReadState::Reading && m_hasRead);
+    return m_session->isRead() || (m_session->readState() == ReadState::Reading && m_session->hasRead());
 }
 
 void ProjectDetailPage::updateActions()
@@ -234,7 +239,7 @@ void ProjectDetailPage::addWeek()
     if (m_addingWeek || !canChange())
         return;
     m_addingWeek = true;
-    whenSettled(
+    m_session->whenSettled(
         [this] {
             RecordKeys keys = m_keys;
             keys.insert(keys.size());
@@ -277,7 +282,7 @@ void ProjectDetailPage::deleteWeek(int position)
 
 void ProjectDetailPage::deleteWeekWithKey(Key key)
 {
-    whenSettled([this, key] {
+    m_session->whenSettled([this, key] {
         const std::optional<std::size_t> position = m_keys.positionOf(key);
         if (!position) {
             showNotice(this, tr("That week was already deleted."));
@@ -308,37 +313,21 @@ void ProjectDetailPage::deleteWeekWithKey(Key key)
     });
 }
 
-void ProjectDetailPage::whenSettled(std::function<void()> change, std::function<void()> dropped)
-{
-    if (m_read == ReadState::Failed) {
-        if (dropped)
-            dropped();
-        showNotice(this, tr("The project could not be read: nothing was changed."));
-        return;
-    }
-    m_changes.add(std::move(change), std::move(dropped));
-}
-
 void ProjectDetailPage::saveProject(WeeksChange change, const RecordKeys &keys, bool addsWeek,
                                     std::function<void(const DeleteUndo &)> saved)
 {
-    m_saving = true;
-    const QString name = m_displayName;
-    ProjectCopy start = m_copy;
-    FileQueue::instance().post(
-        this,
+    m_session->save(
         // A document that exists but cannot be read is never overwritten: the error stops there.
-        [name, start, change] {
+        [name = m_displayName, start = m_copy, change] {
             DeleteUndo undo;
             ProjectCopy copy = saveProjectChange(name, start, change, &undo);
             return std::make_pair(std::move(copy), std::move(undo));
         },
-        [this, keys, addsWeek, saved](Outcome<std::pair<ProjectCopy, DeleteUndo>> outcome) {
-            m_saving = false;
+        [this, keys, addsWeek, saved](const Outcome<std::pair<ProjectCopy, DeleteUndo>> &outcome) {
             if (addsWeek)
                 m_addingWeek = false;
             if (outcome) {
-                m_version = outcome.value().second.after;
+                m_session->setVersion(outcome.value().second.after);
                 setCopy(outcome.value().first, &keys);
                 if (saved)
                     saved(outcome.value().second);
@@ -346,58 +335,25 @@ void ProjectDetailPage::saveProject(WeeksChange change, const RecordKeys &keys, 
                 showNotice(this, tr("Could not save the project: %1").arg(outcome.error()));
             }
             Q_EMIT projectChanged();
-            m_changes.run();
-        });
-}
-
-void ProjectDetailPage::refreshFromDisk()
-{
-    const auto idle = [this] {
-        const auto open = [](QWidget *dialog) {
-            auto *overlay = qobject_cast<ModalOverlay *>(dialog);
-            return overlay && overlay->isOpen();
-        };
-        // A page covered by the week page reads the document again when it is on top once more.
-        return isVisible() && m_read == ReadState::Read && !m_saving && m_changes.isEmpty() &&
-               !open(m_settingsDialog) && !open(m_confirm);
-    };
-    if (!idle())
-        return;
-    FileQueue::instance().post(
-        this,
-        [name = m_displayName, start = m_copy, seen = m_version] {
-            return readProjectCopyVersion(name, start, seen);
-        },
-        [this, idle](Outcome<ProjectRead> outcome) {
-            // A failed read leaves the page as it is: its next save merges with the file again.
-            if (!outcome || outcome.value().unchanged || !idle())
-                return;
-            m_version = outcome.value().version;
-            if (outcome.value().copy)
-                setCopy(*outcome.value().copy);
-            Q_EMIT projectChanged();
         });
 }
 
 void ProjectDetailPage::undoDeleteWeek(const DeleteUndo &undo, std::size_t position)
 {
-    whenSettled([this, undo, position] {
-        m_saving = true;
-        FileQueue::instance().post(
-            this, [undo, position] { return undoDelete(undo, restoreWeekByKey(position)); },
-            [this](Outcome<UndoKind> outcome) {
-                m_saving = false;
-                if (outcome.changedElsewhere())
-                    showNotice(this, tr("The week could not be restored: %1").arg(outcome.error()));
-                else if (!outcome)
-                    showNotice(this, tr("Could not restore the week: %1").arg(outcome.error()));
-                else if (outcome.value() == UndoKind::ByKey)
-                    showNotice(this, tr("Week restored into the project as it is now."));
-                Q_EMIT projectChanged();
-                // The weeks as stored now, the week back in its place.
-                loadProject();
-                m_changes.run();
-            });
+    m_session->whenSettled([this, undo, position] {
+        m_session->save([undo, position] { return undoDelete(undo, restoreWeekByKey(position)); },
+                        [this](const Outcome<UndoKind> &outcome) {
+                            if (outcome.changedElsewhere())
+                                showNotice(this,
+                                           tr("The week could not be restored: %1").arg(outcome.error()));
+                            else if (!outcome)
+                                showNotice(this, tr("Could not restore the week: %1").arg(outcome.error()));
+                            else if (outcome.value() == UndoKind::ByKey)
+                                showNotice(this, tr("Week restored into the project as it is now."));
+                            Q_EMIT projectChanged();
+                            // The weeks as stored now, the week back in its place.
+                            loadProject();
+                        });
     });
 }
 
@@ -428,17 +384,15 @@ void ProjectDetailPage::saveSettings(const ProjectSettings &settings, std::funct
     // another program changed meanwhile.
     const JsonValue seen = m_copy.settings;
     setCopySettings(m_copy, settings);
-    const QString name = m_displayName;
-    FileQueue::instance().post(
-        this,
-        [name, seen, settings] {
+    m_session->save(
+        [name = m_displayName, seen, settings] {
             // Without a document there is nothing to store into: the values live in the page's copy.
             std::optional<JsonValue> written = saveProjectSettingsChange(name, *seen, settings);
             if (written)
                 diagnostic(QStringLiteral("saved setting"));
             return written;
         },
-        [this, done, settings, seen](Outcome<std::optional<JsonValue>> outcome) {
+        [this, done, settings, seen](const Outcome<std::optional<JsonValue>> &outcome) {
             if (outcome.changedElsewhere()) {
                 m_copy.settings = seen;
                 showNotice(this,
@@ -476,7 +430,8 @@ void ProjectDetailPage::saveSettings(const ProjectSettings &settings, std::funct
                     m_settingsDialog->setBusy(false);
                 return;
             }
-            m_version = FileVersion(); // written elsewhere in the document: read it again in full
+            // Written elsewhere in the document: read it again in full.
+            m_session->setVersion(FileVersion());
             // A week added or deleted just before may have delivered its copy since, holding the
             // settings it read before this write: the page's copy must show what was saved.
             if (outcome.value())

@@ -9,7 +9,7 @@
 // the week by a key, not its position: a delete asked for while another change is being saved
 // waits for it, then removes that same week, or is refused with a notice when it is gone.
 
-#include "core/change_queue.h"
+#include "core/document_session.h"
 #include "core/project_document.h"
 #include "core/record_keys.h"
 #include "ui/navigation/stacked_page.h"
@@ -41,12 +41,12 @@ public:
     // How the last read of the document ended: on its way, read (also when there is no document or
     // its weeks are not valid: the page then shows what it could take, and saves refuse), or failed
     // because the document is there but could not be read.
-    enum class ReadState { Reading, Read, Failed };
+    using ReadState = DocumentSession::ReadState;
 
     QString displayName() const { return m_displayName; }
     const ProjectCopy &projectCopy() const { return m_copy; }
     std::vector<WeekRow> rows() const { return m_rows; }
-    ReadState readState() const { return m_read; }
+    ReadState readState() const { return m_session->readState(); }
     LoadStatus *loadStatus() const { return m_status; }
     FloatingButton *addButton() const { return m_addButton; }
     QToolButton *settingsButton() const { return m_settingsButton; }
@@ -89,12 +89,8 @@ private:
                      std::function<void(const DeleteUndo &)> saved = {});
     // Puts back the week a delete removed from `position` (the notice's Undo).
     void undoDeleteWeek(const DeleteUndo &undo, std::size_t position);
-    // Reads the document again when it changed while the page holds no edit (no dialog open, no
-    // change waiting or being saved), and shows the weeks as they are now.
-    void refreshFromDisk();
-    // Runs `change` once the document has been read and no save is running; `dropped` takes back
-    // its marks when it is refused or dropped instead (a failed read).
-    void whenSettled(std::function<void()> change, std::function<void()> dropped = {});
+    // Takes a read of the document: its weeks and settings as stored now.
+    void takeRead(const Outcome<ProjectRead> &outcome, DocumentSession::ReadKind kind);
     // Takes `copy` and redraws; `keys` name its weeks when this page's own change made it.
     void setCopy(const ProjectCopy &copy, const RecordKeys *keys = nullptr);
     bool canChange() const;
@@ -114,16 +110,10 @@ private:
     QPointer<ProjectSettingsDialog> m_settingsDialog;
     QPointer<QWidget> m_confirm;
     std::optional<Key> m_confirmKey;
-    ReadState m_read = ReadState::Reading;
-    bool m_hasRead = false; // a read has arrived since the page opened
-    bool m_saving = false;
-    // The document as last read or written by this page (not known after a settings save).
-    FileVersion m_version;
     bool m_addingWeek = false;
-    // Changes asked for while a read or save was on its way, in the order asked.
-    ChangeQueue m_changes{[this] {
-        return !m_saving && m_read == ReadState::Read;
-    }};
+    // The document's read, version (not known after a settings save), watch and the changes
+    // waiting for it.
+    DocumentSession *m_session;
 };
 
 } // namespace quillmark

@@ -6,7 +6,6 @@
 #include "core/diagnostics.h"
 #include "core/errors.h"
 #include "core/file_queue.h"
-#include "core/file_watch.h"
 #include "core/workspace.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/buttons.h"
@@ -38,7 +37,6 @@ WeekDetailPage::WeekDetailPage(const QString &displayName, qint64 weekNumber, QW
 
     m_status = new LoadStatus(tr("This week could not be read"), this);
     bodyLayout()->addWidget(m_status);
-    connect(m_status, &LoadStatus::retryRequested, this, &WeekDetailPage::loadWeekData);
 
     m_scroll = makeScrollArea(tr("Day entries"), this);
     m_scroll->setObjectName(QStringLiteral("entryList"));
@@ -58,13 +56,39 @@ WeekDetailPage::WeekDetailPage(const QString &displayName, qint64 weekNumber, QW
         makeAddButton(this, tr("Add day entry"), tr("Add day entry (Ctrl+N)"), [this] { showEntryDialog(); });
     m_addButton->setObjectName(QStringLiteral("addEntryButton"));
 
+    m_session = new DocumentSession(this);
+    m_session->setReader(
+        [name = m_displayName, number = m_weekNumber](const FileVersion &seen) {
+            return [name, number, seen] {
+                return readStoredWeekVersion(name, number, seen);
+            };
+        },
+        // Not an empty week when unreadable: the document is there. Nothing may be written over it
+        // from what this page does not know.
+        [](const Outcome<StoredWeek> &outcome) {
+            return ReadFinding::of(outcome, [](const StoredWeek &read) { return read.version; });
+        },
+        [this](const Outcome<StoredWeek> &outcome, DocumentSession::ReadKind kind) {
+            takeRead(outcome, kind);
+        });
+    // A change another program made shows while the page holds no edit: no dialog open, no change
+    // waiting or being saved.
+    m_session->setIdleCheck([this] { return !anyDialogOpen(); });
+    m_session->watch([this] { return getProjectFile(); });
+    m_status->follow(m_session);
+    connect(m_session, &DocumentSession::readStarted, this, &WeekDetailPage::updateActions);
+    connect(m_session, &DocumentSession::readEnded, this, [this] {
+        updateActions();
+        closeDialogsOfGoneEntries();
+        Q_EMIT weekLoaded();
+    });
+    connect(m_session, &DocumentSession::readFailed, this, [this] {
+        updateActions();
+        Q_EMIT weekLoaded();
+    });
+    connect(m_session, &DocumentSession::changeRefused, this,
+            [this] { showNotice(this, tr("The week could not be read: nothing was changed.")); });
     loadWeekData();
-    try {
-        auto *watch = new FileWatch(getProjectFile(), this);
-        connect(watch, &FileWatch::changed, this, &WeekDetailPage::refreshFromDisk);
-    } catch (const std::exception &) {
-        // No documents folder: there is no file to watch, and every read says so.
-    }
 }
 
 WeekDetailPage::~WeekDetailPage()
@@ -98,71 +122,48 @@ QString WeekDetailPage::getProjectFile() const
 
 void WeekDetailPage::loadWeekData()
 {
-    m_read = ReadState::Reading;
-    m_status->showLoading();
-    updateActions();
-    FileQueue::instance().post(
-        this, [name = m_displayName, number = m_weekNumber] { return readStoredWeekVersion(name, number); },
-        [this](Outcome<StoredWeek> outcome) {
-            if (outcome.fileUnreadable()) {
-                // Not an empty week: the document is there. Nothing may be written over it from
-                // what this page does not know.
-                m_read = ReadState::Failed;
-                m_status->showFailure(outcome.error());
-                updateActions();
-                if (!m_changes.isEmpty()) {
-                    m_changes.clear();
-                    showNotice(this, tr("The week could not be read: nothing was changed."));
-                }
-                Q_EMIT weekLoaded();
-                return;
-            }
-            // A missing document, or one that is not a valid week, leaves the week on view as it
-            // was, without a message; saving then refuses with the reason.
-            if (outcome) {
-                m_version = outcome.value().version;
-                if (outcome.value().week) {
-                    // Entries read unchanged keep their keys, so an open dialog or a waiting change
-                    // still finds its entry.
-                    const WeekData &read = *outcome.value().week;
-                    const std::vector<std::optional<std::size_t>> matches = matchEntries(m_week, read);
-                    m_keys.rematch(matches);
-                    m_week = read;
-                    refresh();
-                    // An edit refused because another program changed its entry stays open on
-                    // that entry as it is now: a second save is the user's informed choice. Only
-                    // an entry that matches none read before is that entry changed; one that
-                    // matches is a neighbour moved into its place, and the dialog closes below.
-                    if (m_keepEditAt && m_editKey && !m_keys.positionOf(*m_editKey) &&
-                        *m_keepEditAt < matches.size() && !matches[*m_keepEditAt])
-                        m_editKey = m_keys.at(*m_keepEditAt);
-                }
-            }
-            m_keepEditAt.reset();
-            m_read = ReadState::Read;
-            m_status->clear();
-            updateActions();
-            closeDialogsOfGoneEntries();
-            Q_EMIT weekLoaded();
-            m_changes.run();
-        });
+    m_session->load();
+}
+
+void WeekDetailPage::takeRead(const Outcome<StoredWeek> &outcome, DocumentSession::ReadKind kind)
+{
+    // A missing document, or one that is not a valid week, leaves the week on view as it was,
+    // without a message; saving then refuses with the reason.
+    if (outcome && outcome.value().week) {
+        // Entries read unchanged keep their keys, so an open dialog or a waiting change still finds
+        // its entry.
+        const WeekData &read = *outcome.value().week;
+        const std::vector<std::optional<std::size_t>> matches = matchEntries(m_week, read);
+        m_keys.rematch(matches);
+        m_week = read;
+        refresh();
+        // An edit refused because another program changed its entry stays open on that entry as it
+        // is now: a second save is the user's informed choice. Only an entry that matches none read
+        // before is that entry changed; one that matches is a neighbour moved into its place, and
+        // the dialog closes once the read is taken.
+        if (m_keepEditAt && m_editKey && !m_keys.positionOf(*m_editKey) && *m_keepEditAt < matches.size() &&
+            !matches[*m_keepEditAt])
+            m_editKey = m_keys.at(*m_keepEditAt);
+        if (kind == DocumentSession::ReadKind::Refresh && isVisible())
+            focusCard(std::nullopt); // a card that had the focus was rebuilt
+    }
+    if (kind == DocumentSession::ReadKind::Load)
+        m_keepEditAt.reset();
 }
 
 void WeekDetailPage::saveWeekData(const WeekData &week, const WeekChange &change,
                                   std::function<void(const Outcome<WeekSave> &)> done)
 {
-    m_saving = true;
-    FileQueue::instance().post(
-        this,
-        [name = m_displayName, number = m_weekNumber, seen = m_version, week, change] {
+    m_session->save(
+        [name = m_displayName, number = m_weekNumber, seen = m_session->version(), week, change] {
             WeekSave save = saveWeekChange(name, number, seen, week, change);
             diagnostic(QStringLiteral("Saved Week ") + QString::number(number));
             return save;
         },
-        [this, done = std::move(done)](Outcome<WeekSave> outcome) {
-            m_saving = false;
+        [this, done = std::move(done)](const Outcome<WeekSave> &outcome) {
+            if (outcome)
+                m_session->setVersion(outcome.value().version);
             done(outcome);
-            m_changes.run();
         });
 }
 
@@ -175,7 +176,7 @@ void WeekDetailPage::deleteEntry(int index)
 
 void WeekDetailPage::deleteEntryWithKey(Key key)
 {
-    whenSettled([this, key] {
+    m_session->whenSettled([this, key] {
         const std::optional<std::size_t> position = m_keys.positionOf(key);
         if (!position) {
             showNotice(this, tr("That day entry was already deleted."));
@@ -216,12 +217,10 @@ void WeekDetailPage::deleteEntryWithKey(Key key)
 
 void WeekDetailPage::undoDelete(const DeleteUndo &undo, const RestoreByKey &restore)
 {
-    whenSettled([this, undo, restore] {
-        m_saving = true;
-        FileQueue::instance().post(
-            this, [undo, restore] { return quillmark::undoDelete(undo, restore); },
-            [this](Outcome<UndoKind> outcome) {
-                m_saving = false;
+    m_session->whenSettled([this, undo, restore] {
+        m_session->save(
+            [undo, restore] { return quillmark::undoDelete(undo, restore); },
+            [this](const Outcome<UndoKind> &outcome) {
                 if (outcome.changedElsewhere())
                     showNotice(this, tr("The day entry could not be restored: %1").arg(outcome.error()));
                 else if (!outcome)
@@ -244,7 +243,7 @@ void WeekDetailPage::confirmDeleteEntry(int index)
 void WeekDetailPage::confirmDeleteWithKey(Key key)
 {
     const std::optional<std::size_t> position = m_keys.positionOf(key);
-    if (anyDialogOpen() || !position || m_read != ReadState::Read)
+    if (anyDialogOpen() || !position || !m_session->isRead())
         return;
     const QString day = entryTexts(m_week, *position).day;
     QPointer<WeekDetailPage> guard(this);
@@ -263,7 +262,7 @@ void WeekDetailPage::confirmDeleteWithKey(Key key)
 
 void WeekDetailPage::showEntryDialog(const JsonValue &entry, std::optional<int> editIndex)
 {
-    if (anyDialogOpen() || m_read != ReadState::Read)
+    if (anyDialogOpen() || !m_session->isRead())
         return;
     if (editIndex && (*editIndex < 0 || std::size_t(*editIndex) >= m_keys.size()))
         return;
@@ -282,17 +281,17 @@ void WeekDetailPage::showEntryDialog(const JsonValue &entry, std::optional<int> 
     connect(m_entryDialog, &DayEntryDialog::saveRequested, this,
             [this, dialog](const DayEntryInput &input) { saveEntry(input, m_editKey, dialog); });
     // A change another program made while the dialog was open shows once it is closed.
-    connect(m_entryDialog, &ModalOverlay::dismissed, this, &WeekDetailPage::refreshFromDisk);
+    connect(m_entryDialog, &ModalOverlay::dismissed, m_session, &DocumentSession::refresh);
     m_entryDialog->open();
 }
 
 void WeekDetailPage::editWeekTitle()
 {
-    if (anyDialogOpen() || m_read != ReadState::Read)
+    if (anyDialogOpen() || !m_session->isRead())
         return;
     m_detailsDialog = new WeekDetailsDialog(this, m_week.title, m_week.summary);
     connect(m_detailsDialog, &WeekDetailsDialog::saveRequested, this, &WeekDetailPage::saveDetails);
-    connect(m_detailsDialog, &ModalOverlay::dismissed, this, &WeekDetailPage::refreshFromDisk);
+    connect(m_detailsDialog, &ModalOverlay::dismissed, m_session, &DocumentSession::refresh);
     m_detailsDialog->open();
 }
 
@@ -303,7 +302,7 @@ void WeekDetailPage::saveEntry(const DayEntryInput &input, std::optional<Key> ed
     if (dialog && dialog == m_dialogSaving)
         return;
     setDialogSaving(dialog);
-    whenSettled(
+    m_session->whenSettled(
         [this, input, editKey, dialog] {
             if (!dialog || !dialog->isOpen()) {
                 setDialogSaving(nullptr);
@@ -350,7 +349,7 @@ void WeekDetailPage::saveDetails(const QString &title, const QString &summary)
     if (dialog && dialog == m_dialogSaving)
         return;
     setDialogSaving(dialog);
-    whenSettled(
+    m_session->whenSettled(
         [this, title, summary, dialog] {
             if (!dialog || !dialog->isOpen()) {
                 setDialogSaving(nullptr);
@@ -381,17 +380,6 @@ void WeekDetailPage::releaseDialog(const QPointer<ModalOverlay> &dialog)
         setDialogSaving(nullptr);
 }
 
-void WeekDetailPage::whenSettled(std::function<void()> change, std::function<void()> dropped)
-{
-    if (m_read == ReadState::Failed) {
-        if (dropped)
-            dropped();
-        showNotice(this, tr("The week could not be read: nothing was changed."));
-        return;
-    }
-    m_changes.add(std::move(change), std::move(dropped));
-}
-
 void WeekDetailPage::applyChange(const WeekData &proposed, const WeekChange &change, const RecordKeys &keys,
                                  QPointer<ModalOverlay> dialog, std::optional<Key> focusKey,
                                  std::function<void(const WeekSave &)> saved)
@@ -417,7 +405,6 @@ void WeekDetailPage::applyChange(const WeekData &proposed, const WeekChange &cha
                 return;
             }
             const WeekSave &save = outcome.value();
-            m_version = save.version;
             m_keys = keys;
             if (save.changedElsewhere) {
                 // Written into the copy another program left: its changes stay, and are shown.
@@ -464,7 +451,7 @@ void WeekDetailPage::closeDialogsOfGoneEntries()
 
 void WeekDetailPage::updateActions()
 {
-    const bool canChange = m_read == ReadState::Read;
+    const bool canChange = m_session->isRead();
     m_addButton->setEnabled(canChange);
     m_editWeekButton->setEnabled(canChange);
 }
@@ -476,33 +463,6 @@ bool WeekDetailPage::anyDialogOpen() const
         return dialog && dialog->isOpen();
     };
     return open(m_entryDialog) || open(m_detailsDialog) || open(m_confirm);
-}
-
-void WeekDetailPage::refreshFromDisk()
-{
-    const auto idle = [this] {
-        return m_read == ReadState::Read && !m_saving && m_changes.isEmpty() && !anyDialogOpen();
-    };
-    if (!idle())
-        return;
-    FileQueue::instance().post(
-        this,
-        [name = m_displayName, number = m_weekNumber, seen = m_version] {
-            return readStoredWeekVersion(name, number, seen);
-        },
-        [this, idle](Outcome<StoredWeek> outcome) {
-            // A failed read, or one that is not a week, leaves the page as it is: its next save
-            // checks again.
-            if (!outcome || !outcome.value().week || outcome.value().version == m_version || !idle())
-                return;
-            const WeekData &read = *outcome.value().week;
-            m_version = outcome.value().version;
-            m_keys.rematch(matchEntries(m_week, read));
-            m_week = read;
-            refresh();
-            if (isVisible())
-                focusCard(std::nullopt); // a card that had the focus was rebuilt
-        });
 }
 
 void WeekDetailPage::refresh()

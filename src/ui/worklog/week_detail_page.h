@@ -23,8 +23,8 @@
 //   change to the new copy or refuses (see saveWeekData), and while the page holds no edit it shows
 //   the new copy as soon as the file changes.
 
-#include "core/change_queue.h"
 #include "core/delete_undo.h"
+#include "core/document_session.h"
 #include "core/json_value.h"
 #include "core/outcome.h"
 #include "core/project_document.h"
@@ -67,16 +67,16 @@ public:
     // How the last read of the document ended: still on its way, read (also when the document is
     // missing, not JSON or of other types: the page then shows an empty week and saves refuse), or
     // failed because the document is there but could not be read.
-    enum class ReadState { Reading, Read, Failed };
+    using ReadState = DocumentSession::ReadState;
 
     // The page state: the week's title, summary and entry list as last loaded or saved.
     const WeekData &week() const { return m_week; }
     int entryCount() const;
-    ReadState readState() const { return m_read; }
+    ReadState readState() const { return m_session->readState(); }
     // Whether a read has arrived (also when the document was missing or not readable as a week).
-    bool isLoaded() const { return m_read == ReadState::Read; }
+    bool isLoaded() const { return m_session->isRead(); }
     // Whether a save is running; further changes wait until it ends.
-    bool isSaving() const { return m_saving; }
+    bool isSaving() const { return m_session->isSaving(); }
 
     // "Week N", followed by " - " and the title when the title is more than blanks.
     static QString titleText(qint64 weekNumber, const QString &weekTitle);
@@ -137,9 +137,6 @@ private:
     void saveDetails(const QString &title, const QString &summary);
     // Marks `dialog` (or none) as the one whose save is on its way.
     void setDialogSaving(ModalOverlay *dialog);
-    // Runs `change` once the page has read its week and no save is running: at once, or after the
-    // save or read on its way. Refused with a notice while the week could not be read.
-    void whenSettled(std::function<void()> change, std::function<void()> dropped = {});
     // Takes back the saving state of `dialog` after its change was dropped.
     void releaseDialog(const QPointer<ModalOverlay> &dialog);
     // Saves `proposed` (with `keys` naming its entries); on success takes both as the state,
@@ -155,10 +152,9 @@ private:
     void closeDialogsOfGoneEntries();
     void updateActions();
     bool anyDialogOpen() const;
+    // Takes a read of the document: the week as it is stored now.
+    void takeRead(const Outcome<StoredWeek> &outcome, DocumentSession::ReadKind kind);
     void refresh();
-    // Reads the document again when another program changed it while the page holds no edit (no
-    // dialog open, no change waiting or being saved), and shows the week as it is now.
-    void refreshFromDisk();
     void rebuildCards();
     void focusCard(std::optional<Key> key);
 
@@ -166,14 +162,8 @@ private:
     const qint64 m_weekNumber;
     WeekData m_week;
     RecordKeys m_keys;
-    // The document as last read or written: a save checks that it is still this one.
-    FileVersion m_version;
-    ReadState m_read = ReadState::Reading;
-    bool m_saving = false;
-    // Changes asked for while a read or save was on its way, in the order asked.
-    ChangeQueue m_changes{[this] {
-        return !m_saving && m_read == ReadState::Read;
-    }};
+    // The document's read, version, watch and the changes waiting for it.
+    DocumentSession *m_session;
     // The dialog whose save is waiting or running: further presses of its button add nothing.
     // The dialog whose save is on its way (its texts then count as kept).
     QPointer<ModalOverlay> m_dialogSaving;
