@@ -46,10 +46,10 @@ UndoKind undoDelete(const DeleteUndo &undo, const RestoreByKey &restoreByKey)
     });
 }
 
-DeleteUndo deleteProjectDocumentWithUndo(const QString &displayName)
+DeleteUndo deleteProjectDocumentWithUndo(const ProjectFile &project)
 {
     DeleteUndo undo;
-    undo.path = projectFilePath(displayName, CreateMode::CreateMissing);
+    undo.path = projectFilePath(project, CreateMode::CreateMissing);
     undo.before = readFileIfExists(undo.path);
     removeFileIfExists(undo.path);
     undo.after = FileVersion::of(std::nullopt);

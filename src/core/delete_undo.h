@@ -36,9 +36,9 @@ using RestoreByKey = std::function<void(nlohmann::ordered_json &now, const nlohm
 // key (for a deleted file: a file is there again).
 UndoKind undoDelete(const DeleteUndo &undo, const RestoreByKey &restoreByKey);
 
-// The projects page's delete of a project file (file work): the document of `displayName` removed,
+// The projects page's delete of a project file (file work): the document of `project` removed,
 // its bytes kept for the undo. Nothing happens (and nothing can be undone) when there is none.
-DeleteUndo deleteProjectDocumentWithUndo(const QString &displayName);
+DeleteUndo deleteProjectDocumentWithUndo(const ProjectFile &project);
 // For a deleted file: refuses always, since it is only put back where no file took its place.
 RestoreByKey refuseRestoreByKey();
 

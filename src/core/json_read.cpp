@@ -138,7 +138,8 @@ QString valueText(const nlohmann::ordered_json &value)
 {
     if (value.is_string())
         return fromJsonString(value.get_ref<const std::string &>());
-    return QString::fromStdString(value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+    return QString::fromStdString(
+        value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
 }
 
 QString fromJsonString(const std::string &text)

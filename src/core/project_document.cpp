@@ -72,9 +72,9 @@ std::optional<QString> createProjectDocument(const QString &name)
     return path;
 }
 
-void deleteProjectDocument(const QString &displayName)
+void deleteProjectDocument(const ProjectFile &project)
 {
-    removeFileIfExists(projectFilePath(displayName, CreateMode::CreateMissing));
+    removeFileIfExists(projectFilePath(project, CreateMode::CreateMissing));
 }
 
 nlohmann::ordered_json newWeekRecord(qint64 number)
@@ -208,10 +208,10 @@ WeeksChange removeSeenWeekChange(int position, std::vector<WeekRow> seen)
     };
 }
 
-ProjectCopy saveProjectChange(const QString &displayName, const ProjectCopy &copy, const WeeksChange &change,
+ProjectCopy saveProjectChange(const ProjectFile &project, const ProjectCopy &copy, const WeeksChange &change,
                               DeleteUndo *undo)
 {
-    const QString path = projectFilePath(displayName, CreateMode::CreateMissing);
+    const QString path = projectFilePath(project, CreateMode::CreateMissing);
     return saveRetryingWhenChanged([&] {
         const std::optional<QByteArray> bytes = readFileIfExists(path);
         std::optional<nlohmann::ordered_json> stored;
@@ -219,7 +219,7 @@ ProjectCopy saveProjectChange(const QString &displayName, const ProjectCopy &cop
             stored = parseJsonFileBytes(path, *bytes);
         ProjectCopy merged = mergeProjectChange(stored ? &*stored : nullptr, copy, change);
         const QByteArray text =
-            documentText(projectPageDocument(displayName, merged, stored ? &*stored : nullptr));
+            documentText(projectPageDocument(project.displayName, merged, stored ? &*stored : nullptr));
         writeFileAtomically(path, text, FileVersion::of(bytes));
         if (undo)
             *undo = DeleteUndo{path, bytes, FileVersion::of(text)};
@@ -244,17 +244,17 @@ ProjectCopy takeProjectCopy(const nlohmann::ordered_json &document, ProjectCopy 
 
 } // namespace
 
-std::optional<ProjectCopy> readProjectCopy(const QString &displayName, ProjectCopy start)
+std::optional<ProjectCopy> readProjectCopy(const ProjectFile &project, ProjectCopy start)
 {
-    const auto document = readJsonFileIfExists(projectFilePath(displayName, CreateMode::CreateMissing));
+    const auto document = readJsonFileIfExists(projectFilePath(project, CreateMode::CreateMissing));
     if (!document)
         return std::nullopt;
     return takeProjectCopy(*document, std::move(start));
 }
 
-ProjectRead readProjectCopyVersion(const QString &displayName, ProjectCopy start, const FileVersion &seen)
+ProjectRead readProjectCopyVersion(const ProjectFile &project, ProjectCopy start, const FileVersion &seen)
 {
-    const QString path = projectFilePath(displayName, CreateMode::CreateMissing);
+    const QString path = projectFilePath(project, CreateMode::CreateMissing);
     const FileBeforeWrite found = readBeforeWrite(path, seen);
     ProjectRead read;
     read.version = found.version;
@@ -267,9 +267,9 @@ ProjectRead readProjectCopyVersion(const QString &displayName, ProjectCopy start
     return read;
 }
 
-bool saveProjectSettings(const QString &displayName, const ProjectSettings &settings)
+bool saveProjectSettings(const ProjectFile &project, const ProjectSettings &settings)
 {
-    const QString path = projectFilePath(displayName, CreateMode::CreateMissing);
+    const QString path = projectFilePath(project, CreateMode::CreateMissing);
     return saveRetryingWhenChanged([&] {
         const std::optional<QByteArray> bytes = readFileIfExists(path);
         if (!bytes)
@@ -286,11 +286,11 @@ bool saveProjectSettings(const QString &displayName, const ProjectSettings &sett
     });
 }
 
-std::optional<JsonValue> saveProjectSettingsChange(const QString &displayName,
+std::optional<JsonValue> saveProjectSettingsChange(const ProjectFile &project,
                                                    const nlohmann::ordered_json &seen,
                                                    const ProjectSettings &settings)
 {
-    const QString path = projectFilePath(displayName, CreateMode::CreateMissing);
+    const QString path = projectFilePath(project, CreateMode::CreateMissing);
     return saveRetryingWhenChanged([&]() -> std::optional<JsonValue> {
         const std::optional<QByteArray> bytes = readFileIfExists(path);
         if (!bytes)
@@ -348,18 +348,18 @@ void storeWeekData(nlohmann::ordered_json &document, qint64 number, const WeekDa
     record["entries"] = *week.entries;
 }
 
-std::optional<WeekData> readStoredWeek(const QString &displayName, qint64 number)
+std::optional<WeekData> readStoredWeek(const ProjectFile &project, qint64 number)
 {
     const std::optional<nlohmann::ordered_json> document =
-        readJsonFileIfExists(projectFilePath(displayName, CreateMode::DontCreate));
+        readJsonFileIfExists(projectFilePath(project, CreateMode::DontCreate));
     if (!document)
         return std::nullopt;
     return readWeekData(*document, number);
 }
 
-void saveStoredWeek(const QString &displayName, qint64 number, const WeekData &week)
+void saveStoredWeek(const ProjectFile &project, qint64 number, const WeekData &week)
 {
-    const QString path = projectFilePath(displayName, CreateMode::DontCreate);
+    const QString path = projectFilePath(project, CreateMode::DontCreate);
     nlohmann::ordered_json document = readJsonFile(path);
     readWeekData(document, number);
     storeWeekData(document, number, week);

@@ -14,6 +14,8 @@
 #include "core/project_settings.h"
 #include "core/stored_version.h"
 
+#include "core/project_names.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <functional>
@@ -39,8 +41,8 @@ nlohmann::ordered_json newWeekRecord(qint64 number);
 // letter case on a file system that ignores case): an existing document is never replaced.
 std::optional<QString> createProjectDocument(const QString &name);
 
-// Deletes the document of `displayName` (file work); nothing happens when there is none.
-void deleteProjectDocument(const QString &displayName);
+// Deletes the document of `project` (file work); nothing happens when there is none.
+void deleteProjectDocument(const ProjectFile &project);
 
 // ---- The project page
 
@@ -118,12 +120,12 @@ ProjectCopy mergeProjectChange(const nlohmann::ordered_json *stored, ProjectCopy
                                const WeeksChange &change);
 
 // The project page's save of a week added or deleted (file work: run it on the file queue). Reads
-// the document of `displayName` (creating the projects folder when missing), merges as above and
+// the document of `project` (creating the projects folder when missing), merges as above and
 // writes projectPageDocument of the result, creating the document when there was none. Returns the
 // copy written. A document that exists but cannot be read or taken is never overwritten: the error
 // is thrown and nothing is written.
 // When `undo` is given, it is filled with what undoing the change needs (core/delete_undo.h).
-ProjectCopy saveProjectChange(const QString &displayName, const ProjectCopy &copy, const WeeksChange &change,
+ProjectCopy saveProjectChange(const ProjectFile &project, const ProjectCopy &copy, const WeeksChange &change,
                               DeleteUndo *undo = nullptr);
 
 // The project page's read of its document (file work). Nothing when there is no document; otherwise
@@ -131,7 +133,7 @@ ProjectCopy saveProjectChange(const QString &displayName, const ProjectCopy &cop
 // "settings" is an object, only the settings are taken: the weeks are not shown, but the settings
 // dialog, which writes only "settings", must start from the stored record (with empty fields its
 // save would wipe it). Throws otherwise.
-std::optional<ProjectCopy> readProjectCopy(const QString &displayName, ProjectCopy start);
+std::optional<ProjectCopy> readProjectCopy(const ProjectFile &project, ProjectCopy start);
 
 // The project page's read with the file's version (file work), for reading again when the file
 // may have changed: when it is still `seen`, nothing is decoded and `unchanged` is set. Otherwise as
@@ -142,13 +144,13 @@ struct ProjectRead
     FileVersion version;
     bool unchanged = false;
 };
-ProjectRead readProjectCopyVersion(const QString &displayName, ProjectCopy start, const FileVersion &seen);
+ProjectRead readProjectCopyVersion(const ProjectFile &project, ProjectCopy start, const FileVersion &seen);
 
 // The settings dialog's save (file work): replaces "settings" in the stored document of
-// `displayName` with settingsRecord(settings). False, writing nothing, when there is no document.
+// `project` with settingsRecord(settings). False, writing nothing, when there is no document.
 // Throws, writing nothing, when the document is not an object or its "settings" is present but not
 // a record (the dialog could not show it).
-bool saveProjectSettings(const QString &displayName, const ProjectSettings &settings);
+bool saveProjectSettings(const ProjectFile &project, const ProjectSettings &settings);
 
 // The settings dialog's save when the dialog opened on the record `seen` (the page's copy): as
 // saveProjectSettings while the stored record is still `seen`. When another program changed it
@@ -156,7 +158,7 @@ bool saveProjectSettings(const QString &displayName, const ProjectSettings &sett
 // the other program's changes stay; throws ChangedElsewhereError, writing nothing, when it changed
 // one of those values too. Returns the stored record as written, or nothing when there is no
 // document.
-std::optional<JsonValue> saveProjectSettingsChange(const QString &displayName,
+std::optional<JsonValue> saveProjectSettingsChange(const ProjectFile &project,
                                                    const nlohmann::ordered_json &seen,
                                                    const ProjectSettings &settings);
 
@@ -188,17 +190,17 @@ WeekData readWeekData(const nlohmann::ordered_json &document, qint64 number);
 // document. Everything else is kept as read. Throws, changing nothing, when there is no such week.
 void storeWeekData(nlohmann::ordered_json &document, qint64 number, const WeekData &week);
 
-// The week page's read (file work): week `number` of the stored document of `displayName` as
+// The week page's read (file work): week `number` of the stored document of `project` as
 // readWeekData reads it, or nothing when there is no document. Throws FileReadError when the file is
 // there but cannot be read, and QuillmarkError when it is not a document whose week can be read.
-std::optional<WeekData> readStoredWeek(const QString &displayName, qint64 number);
+std::optional<WeekData> readStoredWeek(const ProjectFile &project, qint64 number);
 
-// The week page's save (file work): reads the stored document of `displayName` afresh, stores `week`
+// The week page's save (file work): reads the stored document of `project` afresh, stores `week`
 // into week `number` (storeWeekData) and writes it. The stored week must be one readWeekData can
 // read: replacing a title or an entry list of another type would throw away what the page never
 // showed. Throws, writing nothing, when there is no document, it cannot be read or taken, or it has
 // no such week.
-void saveStoredWeek(const QString &displayName, qint64 number, const WeekData &week);
+void saveStoredWeek(const ProjectFile &project, qint64 number, const WeekData &week);
 
 // The week's entry list, by position from 0, with the rules of core/day_entry.h. Each throws
 // QuillmarkError, changing nothing, where its rule refuses (a full week, a position not in the list).

@@ -1,6 +1,8 @@
 #include "core/project_names.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <filesystem>
 
 namespace quillmark {
 
@@ -30,6 +32,29 @@ QStringList listProjectFileNames(const QString &folder)
             names.append(entry);
     }
     return names;
+}
+
+ProjectFile ProjectFile::listed(const QString &fileName)
+{
+    ProjectFile project;
+    project.displayName = displayNameFromFileName(fileName);
+    project.fileName = fileName;
+    return project;
+}
+
+QList<ProjectFile> listProjects(const QString &folder)
+{
+    QList<ProjectFile> projects;
+    const QDir dir(folder);
+    for (const QString &fileName : listProjectFileNames(folder)) {
+        ProjectFile project = ProjectFile::listed(fileName);
+        // Asked of the system itself: Qt counts a link to a FIFO or a device as a file.
+        std::error_code error;
+        project.notRegularFile =
+            !std::filesystem::is_regular_file(QFileInfo(dir.filePath(fileName)).filesystemFilePath(), error);
+        projects.append(project);
+    }
+    return projects;
 }
 
 QStringList listProjectDisplayNames(const QString &folder)

@@ -17,6 +17,30 @@ QString projectFileName(const QString &displayName);
 // So "x.json.json" gives "x", and "site_visit.json" gives "site visit".
 QString displayNameFromFileName(const QString &fileName);
 
+// A project as the pages pass it between them: the name it shows and the file of its document.
+// A project listed from the projects folder keeps the file it was listed from, for two files may
+// show the same name ("a b.json" and "a_b.json" both show "a b") and each row must act on its own.
+// A project known only by its name (one being created, a test) has the file the naming rule gives.
+struct ProjectFile
+{
+    ProjectFile() = default;
+    // The project `displayName` in projectFileName(displayName). Not explicit: wherever a name
+    // is given, the naming rule tells its file.
+    ProjectFile(const QString &displayName) : displayName(displayName), fileName(projectFileName(displayName))
+    {
+    }
+    // The project of the listed document `fileName`, shown as displayNameFromFileName(fileName).
+    static ProjectFile listed(const QString &fileName);
+
+    QString displayName;
+    QString fileName;
+    // Listed, but what the name leads to is not a regular file (a link to a FIFO or a device): it
+    // can be neither read nor written, and the list says so.
+    bool notRegularFile = false;
+
+    bool operator==(const ProjectFile &) const = default;
+};
+
 // The names of the project documents in `folder`, in the order the listing returns them (no
 // sorting): files only, not folders, whose name ends with ".json" exactly (case-sensitive, so
 // "notes.JSON" is not a project). Hidden files are listed like any other file, since the name rule
@@ -25,6 +49,9 @@ QStringList listProjectFileNames(const QString &folder);
 
 // listProjectFileNames mapped through displayNameFromFileName, in the same order.
 QStringList listProjectDisplayNames(const QString &folder);
+// listProjectFileNames as listed projects, in the same order, each marked when it is not a regular
+// file (found without opening it).
+QList<ProjectFile> listProjects(const QString &folder);
 
 // Why a (trimmed) name typed into the New Project dialog must be refused, or nothing when it may be
 // used. A name holding "/", "\" or a control character is refused, so that the project document

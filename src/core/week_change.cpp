@@ -105,10 +105,10 @@ std::vector<std::optional<std::size_t>> matchEntries(const WeekData &before, con
     return matchRecords(*before.entries, *after.entries);
 }
 
-StoredWeek readStoredWeekVersion(const QString &displayName, qint64 number,
+StoredWeek readStoredWeekVersion(const ProjectFile &project, qint64 number,
                                  const std::optional<FileVersion> &seen)
 {
-    const QString path = projectFilePath(displayName, CreateMode::DontCreate);
+    const QString path = projectFilePath(project, CreateMode::DontCreate);
     const std::optional<QByteArray> bytes = readFileIfExists(path);
     StoredWeek stored;
     stored.version = FileVersion::of(bytes);
@@ -117,10 +117,10 @@ StoredWeek readStoredWeekVersion(const QString &displayName, qint64 number,
     return stored;
 }
 
-WeekSave saveWeekChange(const QString &displayName, qint64 number, const FileVersion &seen,
+WeekSave saveWeekChange(const ProjectFile &project, qint64 number, const FileVersion &seen,
                         const WeekData &proposed, const WeekChange &change)
 {
-    const QString path = projectFilePath(displayName, CreateMode::DontCreate);
+    const QString path = projectFilePath(project, CreateMode::DontCreate);
     // Another program's write that lands while this one is on its way is found at the replace; the
     // save then runs again on that copy, where it counts as changed elsewhere.
     return saveRetryingWhenChanged([&] {

@@ -49,7 +49,7 @@ struct StoredWeek
     std::optional<WeekData> week; // nothing when there is no document, or it is still `seen`
     FileVersion version;
 };
-StoredWeek readStoredWeekVersion(const QString &displayName, qint64 number,
+StoredWeek readStoredWeekVersion(const ProjectFile &project, qint64 number,
                                  const std::optional<FileVersion> &seen = std::nullopt);
 
 // What a week save wrote.
@@ -65,7 +65,7 @@ struct WeekSave
 // (the page's copy with the change made); when another program changed it, reads the week from the
 // new copy and applies `change` to that instead, so their change is kept. Throws as saveStoredWeek
 // does, and ChangedElsewhereError when the change cannot be applied to the new copy.
-WeekSave saveWeekChange(const QString &displayName, qint64 number, const FileVersion &seen,
+WeekSave saveWeekChange(const ProjectFile &project, qint64 number, const FileVersion &seen,
                         const WeekData &proposed, const WeekChange &change);
 
 } // namespace quillmark

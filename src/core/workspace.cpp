@@ -91,9 +91,9 @@ QString exportsDirectory(CreateMode mode)
     return folderUnder(QStringLiteral("/Quillmark/exports"), mode);
 }
 
-QString projectFilePath(const QString &displayName, CreateMode mode)
+QString projectFilePath(const ProjectFile &project, CreateMode mode)
 {
-    return projectsDirectory(mode) + QLatin1Char('/') + projectFileName(displayName);
+    return projectsDirectory(mode) + QLatin1Char('/') + project.fileName;
 }
 
 QString streakFilePath(CreateMode mode)

@@ -11,6 +11,8 @@
 // Failures throw: DocumentsFolderUnknownError when the documents folder cannot be determined (no
 // path, or a relative one), QuillmarkError when a folder cannot be created.
 
+#include "core/project_names.h"
+
 #include <QString>
 #include <optional>
 
@@ -39,9 +41,10 @@ QString systemDirectory(CreateMode mode);
 // D + "/Quillmark/exports"
 QString exportsDirectory(CreateMode mode);
 
-// The project document of a display name: projects folder + "/" + file name (blanks to "_",
-// ".json" appended). The mode applies to the projects folder; the document itself is never created.
-QString projectFilePath(const QString &displayName, CreateMode mode);
+// The project document: projects folder + "/" + its file name (for a project given by its display
+// name: blanks to "_", ".json" appended). The mode applies to the projects folder; the document
+// itself is never created.
+QString projectFilePath(const ProjectFile &project, CreateMode mode);
 
 // System folder + "/streak.json" and system folder + "/settings.json".
 QString streakFilePath(CreateMode mode);

@@ -121,9 +121,9 @@ ReportContent ReportContent::fromDocument(const Json &document)
     return content;
 }
 
-std::optional<ReportContent> readProjectReport(const QString &displayName)
+std::optional<ReportContent> readProjectReport(const ProjectFile &project)
 {
-    const auto document = readJsonFileIfExists(projectFilePath(displayName, CreateMode::DontCreate));
+    const auto document = readJsonFileIfExists(projectFilePath(project, CreateMode::DontCreate));
     if (!document || !document->is_object() || document->empty())
         return std::nullopt;
     return ReportContent::fromDocument(*document);

@@ -3,6 +3,8 @@
 // The texts a project's report shows, read from its project document with every default resolved.
 // Both the PDF and the on-screen preview are drawn from this.
 
+#include "core/project_names.h"
+
 #include <QString>
 #include <nlohmann/json_fwd.hpp>
 
@@ -68,10 +70,10 @@ struct ReportContent
     static ReportContent fromDocument(const nlohmann::ordered_json &document);
 };
 
-// The report of the stored document of `displayName` to show in the preview (file work). Only a
+// The report of the stored document of `project` to show in the preview (file work). Only a
 // JSON object with something in it is a document to show: nothing comes back when there is no
 // document, or it is not an object, or an empty one. Throws FileReadError when the file is there
 // but cannot be read, and QuillmarkError when its text is not JSON.
-std::optional<ReportContent> readProjectReport(const QString &displayName);
+std::optional<ReportContent> readProjectReport(const ProjectFile &project);
 
 } // namespace quillmark

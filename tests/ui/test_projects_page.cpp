@@ -12,7 +12,9 @@
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/card_frame.h"
 #include "ui/widgets/confirm_dialog.h"
+#include "ui/widgets/floating_button.h"
 #include "ui/widgets/modern_field.h"
+#include "ui/widgets/notice_bar.h"
 #include "ui/worklog/new_project_dialog.h"
 #include "ui/worklog/project_detail_page.h"
 #include "ui/worklog/projects_page.h"
@@ -22,6 +24,10 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 using namespace quillmark;
 using namespace quillmark::testing;
@@ -232,6 +238,88 @@ private Q_SLOTS:
         QCOMPARE(page->projects(), QStringList{QStringLiteral("site visit")});
     }
 
+    // Two files that show the same name are both listed, told apart by their file names, and each
+    // row opens, deletes and brings back its own file.
+    void eachRowActsOnItsOwnFile()
+    {
+        const QString blank = m_home->projects() + "/a b.json";
+        const QString underscore = m_home->projects() + "/a_b.json";
+        const QByteArray oneWeek = R"({"projectName": "a b", "weeks": [{"week": 1, "entries": []}]})";
+        const QByteArray twoWeeks = R"({"projectName": "a b", "weeks": [{"week": 1, "entries": []},)"
+                                    R"( {"week": 2, "entries": []}]})";
+        QVERIFY(writeBytes(blank, oneWeek));
+        QVERIFY(writeBytes(underscore, twoWeeks));
+        ProjectsPage *page = openPage();
+        QCOMPARE(page->projects(), QStringList({QStringLiteral("a b"), QStringLiteral("a b")}));
+        for (const auto &[file, weeks] :
+             {std::pair{QStringLiteral("a b.json"), 1}, std::pair{QStringLiteral("a_b.json"), 2}}) {
+            CardFrame *row = findRow(page, QStringLiteral("a b (%1)").arg(file));
+            QVERIFY2(row, qPrintable(file));
+            // The file name stands under the shared name.
+            bool shown = false;
+            for (QLabel *label : row->findChildren<QLabel *>())
+                shown = shown || (label->text() == file && label->isVisible());
+            QVERIFY(shown);
+            QTest::mouseClick(row, Qt::LeftButton);
+            auto *project = qobject_cast<ProjectDetailPage *>(m_window->pageStack()->top());
+            QVERIFY(project);
+            drainFileQueue();
+            QCOMPARE(int(project->rows().size()), weeks);
+            m_window->pageStack()->pop();
+            drainFileQueue();
+        }
+
+        QToolButton *remove = nullptr;
+        for (auto *button : page->findChildren<QToolButton *>()) {
+            if (button->accessibleName() == QLatin1String("Delete project a b (a b.json)"))
+                remove = button;
+        }
+        QVERIFY(remove);
+        QTest::mouseClick(remove, Qt::LeftButton);
+        ConfirmDialog *confirm = ConfirmDialog::current(page);
+        QVERIFY(confirm);
+        QCOMPARE(confirm->message(), QStringLiteral("Are you sure you want to delete \"a b\" (a b.json)?"));
+        QTest::mouseClick(confirm->deleteButton(), Qt::LeftButton);
+        drainFileQueue();
+        QVERIFY(!QFileInfo::exists(blank));
+        QCOMPARE(readBytes(underscore), twoWeeks);
+        QVERIFY(findRow(page, "a b")); // alone now: no file name needed
+        NoticeBar *notice = NoticeBar::current(page);
+        QVERIFY(notice && notice->actionButton());
+        QTest::mouseClick(notice->actionButton(), Qt::LeftButton);
+        drainFileQueue();
+        QCOMPARE(readBytes(blank), oneWeek);
+        QCOMPARE(readBytes(underscore), twoWeeks);
+        QCOMPARE(page->projects().size(), 2);
+    }
+
+#ifdef Q_OS_UNIX
+    // A name that leads to something other than a file (here a link to a FIFO) is listed as a file
+    // that cannot be read; its page says so, and nothing opens or writes it.
+    void aLinkToAFifoIsListedAsUnreadable()
+    {
+        const QString fifo = m_home->projects() + "/../pipe";
+        QVERIFY(QDir().mkpath(m_home->projects()));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        const QString link = m_home->projects() + "/Pipe.json";
+        QVERIFY(QFile::link(fifo, link));
+        ProjectsPage *page = openPage();
+        CardFrame *row = findRow(page, "Pipe, cannot be read");
+        QVERIFY2(row, qPrintable(page->projects().join(QLatin1Char('|'))));
+        auto *problem = row->findChild<QLabel *>(QStringLiteral("projectFileProblem"));
+        QVERIFY(problem && problem->isVisible());
+        QCOMPARE(problem->text(), QStringLiteral("Cannot be read: not a regular file"));
+        QTest::mouseClick(row, Qt::LeftButton);
+        auto *project = qobject_cast<ProjectDetailPage *>(m_window->pageStack()->top());
+        QVERIFY(project);
+        drainFileQueue();
+        QCOMPARE(project->readState(), ProjectDetailPage::ReadState::Failed);
+        QVERIFY(!project->addButton()->isEnabled());
+        QVERIFY(QFileInfo(link).isSymLink());
+        QVERIFY(!QFileInfo(fifo).isFile());
+    }
+#endif
+
 private:
     ProjectsPage *openPage()
     {
@@ -254,7 +342,10 @@ private:
         return page->newProjectDialog();
     }
 
-    static QLabel *emptyText(QWidget *page) { return page->findChild<QLabel *>(QStringLiteral("emptyText")); }
+    static QLabel *emptyText(QWidget *page)
+    {
+        return page->findChild<QLabel *>(QStringLiteral("emptyText"));
+    }
 
     static CardFrame *findRow(QWidget *page, const QString &name)
     {

@@ -21,8 +21,8 @@
 
 namespace quillmark {
 
-PdfPreviewPage::PdfPreviewPage(const QString &displayName, QWidget *parent)
-    : StackedPage(tr("PDF Preview"), parent), m_displayName(displayName),
+PdfPreviewPage::PdfPreviewPage(const ProjectFile &project, QWidget *parent)
+    : StackedPage(tr("PDF Preview"), parent), m_project(project),
       m_content(std::make_shared<const ReportContent>())
 {
     setObjectName(QStringLiteral("pdfPreviewPage"));
@@ -74,7 +74,7 @@ PdfPreviewPage::~PdfPreviewPage() = default;
 
 QString PdfPreviewPage::getProjectFile() const
 {
-    return projectFilePath(m_displayName, CreateMode::DontCreate);
+    return projectFilePath(m_project, CreateMode::DontCreate);
 }
 
 void PdfPreviewPage::loadProject()
@@ -83,11 +83,10 @@ void PdfPreviewPage::loadProject()
     m_loaded = false;
     m_saveButton->setEnabled(false);
     m_status->clear();
-    const QString name = m_displayName;
     FileQueue::instance().post(
         this,
-        [name]() -> std::shared_ptr<const ReportContent> {
-            std::optional<ReportContent> report = readProjectReport(name);
+        [project = m_project]() -> std::shared_ptr<const ReportContent> {
+            std::optional<ReportContent> report = readProjectReport(project);
             if (!report)
                 return nullptr;
             return std::make_shared<const ReportContent>(std::move(*report));
@@ -123,7 +122,7 @@ void PdfPreviewPage::generatePdf()
 {
     if (!m_loaded)
         return;
-    const QString name = m_displayName;
+    const QString name = m_project.displayName;
     const std::shared_ptr<const ReportContent> content = m_content;
     FileQueue::instance().post(
         this,

@@ -15,6 +15,7 @@
 // written even when the page is closed meanwhile; the notice ("PDF Saved:" and the path, or why the
 // PDF could not be saved) is shown only while the page is on view.
 
+#include "core/project_names.h"
 #include "ui/navigation/stacked_page.h"
 
 #include <memory>
@@ -34,11 +35,11 @@ class PdfPreviewPage : public StackedPage
 {
     Q_OBJECT
 public:
-    // Opens the preview of the project `displayName` and starts loading its document.
-    explicit PdfPreviewPage(const QString &displayName, QWidget *parent = nullptr);
+    // Opens the preview of `project` and starts loading its document.
+    explicit PdfPreviewPage(const ProjectFile &project, QWidget *parent = nullptr);
     ~PdfPreviewPage() override;
 
-    QString displayName() const { return m_displayName; }
+    QString displayName() const { return m_project.displayName; }
     // Whether a project document was loaded; until then the spinner is shown.
     bool hasProject() const { return m_hasProject; }
     // Whether a read has arrived (with a document or without one); saving waits for it.
@@ -71,7 +72,7 @@ Q_SIGNALS:
 private:
     void showProject(std::shared_ptr<const ReportContent> content);
 
-    const QString m_displayName;
+    const ProjectFile m_project;
     std::shared_ptr<const ReportContent> m_content;
     bool m_hasProject = false;
     bool m_loaded = false;

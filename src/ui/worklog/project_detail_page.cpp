@@ -66,8 +66,8 @@ QWidget *weekRow(const WeekRow &week, ProjectDetailPage *page, QWidget *parent)
 
 } // namespace
 
-ProjectDetailPage::ProjectDetailPage(const QString &displayName, QWidget *parent)
-    : StackedPage(tr("%1 Project").arg(displayName), parent), m_displayName(displayName)
+ProjectDetailPage::ProjectDetailPage(const ProjectFile &project, QWidget *parent)
+    : StackedPage(tr("%1 Project").arg(project.displayName), parent), m_project(project)
 {
     setObjectName(QStringLiteral("projectDetailPage"));
 
@@ -118,8 +118,8 @@ ProjectDetailPage::ProjectDetailPage(const QString &displayName, QWidget *parent
     m_session = new DocumentSession(this);
     m_session->setReader(
         [this](const FileVersion &seen) {
-            return [name = m_displayName, start = m_copy, seen] {
-                return readProjectCopyVersion(name, start, seen);
+            return [project = m_project, start = m_copy, seen] {
+                return readProjectCopyVersion(project, start, seen);
             };
         },
         // Unreadable: the document is there, its weeks and settings are unknown, not empty.
@@ -137,7 +137,7 @@ ProjectDetailPage::ProjectDetailPage(const QString &displayName, QWidget *parent
         // A page covered by the week page reads the document again when it is on top once more.
         return isVisible() && !open(m_settingsDialog) && !open(m_confirm);
     });
-    m_session->watch([this] { return projectFilePath(m_displayName, CreateMode::DontCreate); });
+    m_session->watch([this] { return projectFilePath(m_project, CreateMode::DontCreate); });
     m_status->follow(m_session);
     connect(m_session, &DocumentSession::readStarted, this, &ProjectDetailPage::updateActions);
     const auto readOver = [this] {
@@ -318,9 +318,9 @@ void ProjectDetailPage::saveProject(WeeksChange change, const RecordKeys &keys, 
 {
     m_session->save(
         // A document that exists but cannot be read is never overwritten: the error stops there.
-        [name = m_displayName, start = m_copy, change] {
+        [project = m_project, start = m_copy, change] {
             DeleteUndo undo;
-            ProjectCopy copy = saveProjectChange(name, start, change, &undo);
+            ProjectCopy copy = saveProjectChange(project, start, change, &undo);
             return std::make_pair(std::move(copy), std::move(undo));
         },
         [this, keys, addsWeek, saved](const Outcome<std::pair<ProjectCopy, DeleteUndo>> &outcome) {
@@ -385,9 +385,9 @@ void ProjectDetailPage::saveSettings(const ProjectSettings &settings, std::funct
     const JsonValue seen = m_copy.settings;
     setCopySettings(m_copy, settings);
     m_session->save(
-        [name = m_displayName, seen, settings] {
+        [project = m_project, seen, settings] {
             // Without a document there is nothing to store into: the values live in the page's copy.
-            std::optional<JsonValue> written = saveProjectSettingsChange(name, *seen, settings);
+            std::optional<JsonValue> written = saveProjectSettingsChange(project, *seen, settings);
             if (written)
                 diagnostic(QStringLiteral("saved setting"));
             return written;
@@ -447,7 +447,7 @@ void ProjectDetailPage::openWeek(qint64 weekNumber)
     PageStack *stack = PageStack::of(this);
     if (!stack)
         return;
-    auto *page = new WeekDetailPage(m_displayName, weekNumber);
+    auto *page = new WeekDetailPage(m_project, weekNumber);
     stack->push(page);
     // The week page writes the document; reading it again as soon as this page is on top once
     // more keeps the copy and the entry counts current.
@@ -463,7 +463,7 @@ void ProjectDetailPage::openWeek(qint64 weekNumber)
 void ProjectDetailPage::openReportPreview()
 {
     if (PageStack *stack = PageStack::of(this))
-        stack->push(new PdfPreviewPage(m_displayName));
+        stack->push(new PdfPreviewPage(m_project));
 }
 
 } // namespace quillmark

@@ -11,6 +11,7 @@
 
 #include "core/document_session.h"
 #include "core/project_document.h"
+#include "core/project_names.h"
 #include "core/record_keys.h"
 #include "ui/navigation/stacked_page.h"
 #include "ui/worklog/project_settings_dialog.h"
@@ -36,14 +37,16 @@ class ProjectDetailPage : public StackedPage
 {
     Q_OBJECT
 public:
-    explicit ProjectDetailPage(const QString &displayName, QWidget *parent = nullptr);
+    // The page of `project`: its document is the file it names.
+    explicit ProjectDetailPage(const ProjectFile &project, QWidget *parent = nullptr);
 
     // How the last read of the document ended: on its way, read (also when there is no document or
     // its weeks are not valid: the page then shows what it could take, and saves refuse), or failed
     // because the document is there but could not be read.
     using ReadState = DocumentSession::ReadState;
 
-    QString displayName() const { return m_displayName; }
+    QString displayName() const { return m_project.displayName; }
+    const ProjectFile &project() const { return m_project; }
     const ProjectCopy &projectCopy() const { return m_copy; }
     std::vector<WeekRow> rows() const { return m_rows; }
     ReadState readState() const { return m_session->readState(); }
@@ -97,7 +100,7 @@ private:
     void updateActions();
     void rebuildRows();
 
-    const QString m_displayName;
+    const ProjectFile m_project;
     ProjectCopy m_copy;
     std::vector<WeekRow> m_rows;
     RecordKeys m_keys;

@@ -31,25 +31,52 @@ namespace quillmark {
 
 namespace {
 
-QWidget *projectRow(const QString &name, ProjectsPage *page, QWidget *parent)
+// A project's row. When another file shows the same name, its file name stands under the name, and
+// the row's names for assistive tools say it too.
+QWidget *projectRow(const ProjectFile &project, bool nameShared, ProjectsPage *page, QWidget *parent)
 {
+    const QString name = project.displayName;
+    QString spoken = nameShared ? QStringLiteral("%1 (%2)").arg(name, project.fileName) : name;
+    if (project.notRegularFile)
+        spoken += ProjectsPage::tr(", cannot be read");
     auto *row = new CardFrame(parent, CardFrame::Style::Row);
-    row->setClickable(true, ProjectsPage::tr("Open project %1").arg(name));
+    row->setClickable(true, ProjectsPage::tr("Open project %1").arg(spoken));
     row->setMinimumHeight(64);
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(20, 8, 8, 8);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(0);
     // A long name ends in an ellipsis; the bin stays in view.
     auto *title = new ElidedLabel(name, row);
     title->setTextFormat(Qt::PlainText);
     title->setFont(AppTheme::font(16, QFont::DemiBold));
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    title->setToolTip(name);
-    layout->addWidget(title, 1);
+    title->setToolTip(spoken);
+    texts->addWidget(title);
+    if (project.notRegularFile) {
+        auto *problem = new ElidedLabel(ProjectsPage::tr("Cannot be read: not a regular file"), row);
+        problem->setObjectName(QStringLiteral("projectFileProblem"));
+        problem->setTextFormat(Qt::PlainText);
+        QPalette palette = problem->palette();
+        palette.setColor(QPalette::WindowText, colors::error);
+        problem->setPalette(palette);
+        problem->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        texts->addWidget(problem);
+    } else if (nameShared) {
+        auto *file = new ElidedLabel(project.fileName, row);
+        file->setObjectName(QStringLiteral("projectFileName"));
+        file->setTextFormat(Qt::PlainText);
+        file->setForegroundRole(QPalette::PlaceholderText);
+        file->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        texts->addWidget(file);
+    }
+    layout->addLayout(texts, 1);
     // Delete on the focused row (or its bin) asks to delete the project, as the bin does.
-    QToolButton *remove = addRowDeleteButton(row, layout, ProjectsPage::tr("Delete project %1").arg(name),
-                                             ProjectsPage::tr("Delete project %1 (Delete)").arg(name));
-    QObject::connect(row, &CardFrame::clicked, page, [page, name] { page->openProject(name); });
-    QObject::connect(remove, &QToolButton::clicked, page, [page, name] { page->confirmDeleteProject(name); });
+    QToolButton *remove = addRowDeleteButton(row, layout, ProjectsPage::tr("Delete project %1").arg(spoken),
+                                             ProjectsPage::tr("Delete project %1 (Delete)").arg(spoken));
+    QObject::connect(row, &CardFrame::clicked, page, [page, project] { page->openProject(project); });
+    QObject::connect(remove, &QToolButton::clicked, page,
+                     [page, project] { page->confirmDeleteProject(project); });
     return row;
 }
 
@@ -99,8 +126,8 @@ ProjectsPage::ProjectsPage(QWidget *parent) : QWidget(parent)
 void ProjectsPage::loadProjects()
 {
     FileQueue::instance().post(
-        this, [] { return listProjectDisplayNames(projectsDirectory(CreateMode::CreateMissing)); },
-        [this](Outcome<QStringList> outcome) {
+        this, [] { return listProjects(projectsDirectory(CreateMode::CreateMissing)); },
+        [this](Outcome<QList<ProjectFile>> outcome) {
             // A folder that cannot be determined or created leaves the list as it was.
             if (outcome) {
                 m_projects = outcome.value();
@@ -110,14 +137,24 @@ void ProjectsPage::loadProjects()
         });
 }
 
+QStringList ProjectsPage::projects() const
+{
+    QStringList names;
+    for (const ProjectFile &project : m_projects)
+        names.append(project.displayName);
+    return names;
+}
+
 void ProjectsPage::rebuildRows()
 {
     deleteLayoutItems(m_rows);
     m_emptyText->setVisible(m_projects.isEmpty());
     // Tab goes row, its bin, next row, ..., and then the plus button (made before the rows).
     QWidget *previous = nullptr;
-    for (const QString &name : std::as_const(m_projects)) {
-        QWidget *row = projectRow(name, this, m_emptyText->parentWidget());
+    const QStringList names = projects();
+    for (const ProjectFile &project : std::as_const(m_projects)) {
+        QWidget *row =
+            projectRow(project, names.count(project.displayName) > 1, this, m_emptyText->parentWidget());
         m_rows->addWidget(row);
         if (previous)
             setTabOrder(previous, row);
@@ -149,7 +186,7 @@ void ProjectsPage::createProject(const QString &typedName)
         showNotice(this, *problem);
         return;
     }
-    if (m_projects.contains(name)) {
+    if (projects().contains(name)) {
         showNotice(this, tr("Project already exists"));
         return;
     }
@@ -192,26 +229,30 @@ void ProjectsPage::createProjectFile(const QString &name)
         });
 }
 
-void ProjectsPage::confirmDeleteProject(const QString &displayName)
+void ProjectsPage::confirmDeleteProject(const ProjectFile &project)
 {
     QPointer<ProjectsPage> self(this);
-    ConfirmDialog::ask(this, tr("Delete Project"), tr("Are you sure you want to delete "),
-                       QStringLiteral("\"%1\"").arg(displayName), [self, displayName](bool yes) {
+    const bool nameShared = projects().count(project.displayName) > 1;
+    const QString named = nameShared
+                              ? QStringLiteral("\"%1\" (%2)").arg(project.displayName, project.fileName)
+                              : QStringLiteral("\"%1\"").arg(project.displayName);
+    ConfirmDialog::ask(this, tr("Delete Project"), tr("Are you sure you want to delete "), named,
+                       [self, project](bool yes) {
                            if (yes && self)
-                               self->deleteProject(displayName);
+                               self->deleteProject(project);
                        });
 }
 
-void ProjectsPage::deleteProject(const QString &displayName)
+void ProjectsPage::deleteProject(const ProjectFile &project)
 {
     FileQueue::instance().post(
-        this, [displayName] { return deleteProjectDocumentWithUndo(displayName); },
-        [this, displayName](Outcome<DeleteUndo> outcome) {
+        this, [project] { return deleteProjectDocumentWithUndo(project); },
+        [this, project](Outcome<DeleteUndo> outcome) {
             if (!outcome) {
                 showNotice(this, tr("Could not delete the project: %1").arg(outcome.error()));
             } else if (outcome.value().before) {
                 QPointer<ProjectsPage> self(this);
-                showUndoNotice(this, tr("Project \"%1\" deleted").arg(displayName),
+                showUndoNotice(this, tr("Project \"%1\" deleted").arg(project.displayName),
                                [self, undo = outcome.value()] {
                                    if (self)
                                        self->undoDeleteProject(undo);
@@ -232,10 +273,10 @@ void ProjectsPage::undoDeleteProject(const DeleteUndo &undo)
         });
 }
 
-void ProjectsPage::openProject(const QString &displayName)
+void ProjectsPage::openProject(const ProjectFile &project)
 {
     if (PageStack *stack = PageStack::of(this))
-        stack->push(new ProjectDetailPage(displayName));
+        stack->push(new ProjectDetailPage(project));
 }
 
 } // namespace quillmark

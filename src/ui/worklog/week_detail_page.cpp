@@ -24,9 +24,8 @@
 
 namespace quillmark {
 
-WeekDetailPage::WeekDetailPage(const QString &displayName, qint64 weekNumber, QWidget *parent)
-    : StackedPage(titleText(weekNumber, QString()), parent), m_displayName(displayName),
-      m_weekNumber(weekNumber)
+WeekDetailPage::WeekDetailPage(const ProjectFile &project, qint64 weekNumber, QWidget *parent)
+    : StackedPage(titleText(weekNumber, QString()), parent), m_project(project), m_weekNumber(weekNumber)
 {
     setObjectName(QStringLiteral("weekDetailPage"));
 
@@ -58,9 +57,9 @@ WeekDetailPage::WeekDetailPage(const QString &displayName, qint64 weekNumber, QW
 
     m_session = new DocumentSession(this);
     m_session->setReader(
-        [name = m_displayName, number = m_weekNumber](const FileVersion &seen) {
-            return [name, number, seen] {
-                return readStoredWeekVersion(name, number, seen);
+        [project = m_project, number = m_weekNumber](const FileVersion &seen) {
+            return [project, number, seen] {
+                return readStoredWeekVersion(project, number, seen);
             };
         },
         // Not an empty week when unreadable: the document is there. Nothing may be written over it
@@ -117,7 +116,7 @@ QString WeekDetailPage::titleText(qint64 weekNumber, const QString &weekTitle)
 
 QString WeekDetailPage::getProjectFile() const
 {
-    return projectFilePath(m_displayName, CreateMode::DontCreate);
+    return projectFilePath(m_project, CreateMode::DontCreate);
 }
 
 void WeekDetailPage::loadWeekData()
@@ -155,8 +154,8 @@ void WeekDetailPage::saveWeekData(const WeekData &week, const WeekChange &change
                                   std::function<void(const Outcome<WeekSave> &)> done)
 {
     m_session->save(
-        [name = m_displayName, number = m_weekNumber, seen = m_session->version(), week, change] {
-            WeekSave save = saveWeekChange(name, number, seen, week, change);
+        [project = m_project, number = m_weekNumber, seen = m_session->version(), week, change] {
+            WeekSave save = saveWeekChange(project, number, seen, week, change);
             diagnostic(QStringLiteral("Saved Week ") + QString::number(number));
             return save;
         },

@@ -28,6 +28,7 @@
 #include "core/json_value.h"
 #include "core/outcome.h"
 #include "core/project_document.h"
+#include "core/project_names.h"
 #include "core/record_keys.h"
 #include "core/stored_version.h"
 #include "core/week_change.h"
@@ -57,11 +58,11 @@ class WeekDetailPage : public StackedPage
 {
     Q_OBJECT
 public:
-    // Opens week `weekNumber` of the project `displayName` and starts loading it.
-    WeekDetailPage(const QString &displayName, qint64 weekNumber, QWidget *parent = nullptr);
+    // Opens week `weekNumber` of `project` and starts loading it.
+    WeekDetailPage(const ProjectFile &project, qint64 weekNumber, QWidget *parent = nullptr);
     ~WeekDetailPage() override;
 
-    QString displayName() const { return m_displayName; }
+    QString displayName() const { return m_project.displayName; }
     qint64 weekNumber() const { return m_weekNumber; }
 
     // How the last read of the document ended: still on its way, read (also when the document is
@@ -158,7 +159,7 @@ private:
     void rebuildCards();
     void focusCard(std::optional<Key> key);
 
-    const QString m_displayName;
+    const ProjectFile m_project;
     const qint64 m_weekNumber;
     WeekData m_week;
     RecordKeys m_keys;
