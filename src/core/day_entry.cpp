@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "core/json_read.h"
+#include "core/stored_version.h"
 
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -132,11 +133,20 @@ void replaceDayEntry(nlohmann::ordered_json &entries, int index, const DayEntryI
     const nlohmann::ordered_json *hours =
         old.is_object() ? findMember(old, "hours", entryName(index)) : nullptr;
     const nlohmann::ordered_json dayValue = day ? *day : nlohmann::ordered_json();
+    nlohmann::ordered_json record;
     if (hours && hours->is_number() &&
         numberText(*hours, QStringLiteral("%1: \"hours\"").arg(entryName(index))) == input.hours)
-        old = recordWithHours(dayValue, input, *hours);
+        record = recordWithHours(dayValue, input, *hours);
     else
-        old = dayEntryRecord(dayValue, input);
+        record = dayEntryRecord(dayValue, input);
+    // Members of others (written by a script, a newer version) stay in their places; a record of
+    // only the entry's own members is written anew, in their order.
+    bool othersMembers = false;
+    if (old.is_object()) {
+        for (const auto &member : old.items())
+            othersMembers = othersMembers || !record.contains(member.key());
+    }
+    old = othersMembers ? withKeysReplaced(old, record) : record;
 }
 
 void removeDayEntry(nlohmann::ordered_json &entries, int index)

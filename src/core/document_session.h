@@ -46,17 +46,24 @@ struct ReadFinding
     QString error;                      // Unreadable, NotWhole: why
     QString path;                       // NotWhole: the file, to show it in the file manager
 
-    // The finding of a document read whose one fault is a file there but unreadable (the
-    // document's weeks and settings are then unknown, not empty); `version(value)` tells the
-    // version a read that succeeded found.
-    template <class T, class Version> static ReadFinding of(const Outcome<T> &outcome, Version version)
+    // The finding of a read whose job fails only for a file there but unreadable (the document's
+    // weeks and settings are then unknown, not empty), and that says in its value the version it
+    // read and, for a file read but not whole, why and where (`found(value)`: {version, invalid,
+    // path}).
+    template <class T, class Found> static ReadFinding of(const Outcome<T> &outcome, Found found)
     {
         ReadFinding finding;
         if (outcome.fileUnreadable()) {
             finding.kind = Kind::Unreadable;
             finding.error = outcome.error();
         } else if (outcome) {
-            finding.version = version(outcome.value());
+            const auto [version, invalid, path] = found(outcome.value());
+            finding.version = version;
+            if (!invalid.isEmpty()) {
+                finding.kind = Kind::NotWhole;
+                finding.error = invalid;
+                finding.path = path;
+            }
         }
         return finding;
     }

@@ -262,8 +262,23 @@ ProjectRead readProjectCopyVersion(const ProjectFile &project, ProjectCopy start
         read.unchanged = true;
         return read;
     }
-    if (found.bytes)
-        read.copy = takeProjectCopy(parseJsonFileBytes(path, *found.bytes), std::move(start));
+    if (!found.bytes)
+        return read;
+    nlohmann::ordered_json document;
+    try {
+        document = parseJsonFileBytes(path, *found.bytes);
+        loadProjectCopy(document, start); // takes nothing unless all of it can be taken
+        read.copy = std::move(start);
+    } catch (const QuillmarkError &error) {
+        read.invalid = error.message();
+        read.path = path;
+        // What could be taken: the settings, when only the weeks failed.
+        const auto settings = document.is_object() ? document.find("settings") : document.end();
+        if (document.is_object() && settings != document.end() && settings->is_object()) {
+            *start.settings = *settings;
+            read.copy = std::move(start);
+        }
+    }
     return read;
 }
 

@@ -143,6 +143,11 @@ struct ProjectRead
     std::optional<ProjectCopy> copy;
     FileVersion version;
     bool unchanged = false;
+    // The document was read but cannot be taken whole (not JSON, weeks or settings of another
+    // type): why, and where. `copy` then holds what could be taken (the settings, when only the
+    // weeks failed), and the document must never be written over.
+    QString invalid;
+    QString path;
 };
 ProjectRead readProjectCopyVersion(const ProjectFile &project, ProjectCopy start, const FileVersion &seen);
 

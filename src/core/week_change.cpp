@@ -112,8 +112,14 @@ StoredWeek readStoredWeekVersion(const ProjectFile &project, qint64 number,
     const std::optional<QByteArray> bytes = readFileIfExists(path);
     StoredWeek stored;
     stored.version = FileVersion::of(bytes);
-    if (bytes && !(seen && stored.version == *seen))
-        stored.week = readWeekData(parseJsonFileBytes(path, *bytes), number);
+    if (bytes && !(seen && stored.version == *seen)) {
+        try {
+            stored.week = readWeekData(parseJsonFileBytes(path, *bytes), number);
+        } catch (const QuillmarkError &error) {
+            stored.invalid = error.message();
+            stored.path = path;
+        }
+    }
     return stored;
 }
 

@@ -48,6 +48,10 @@ struct StoredWeek
 {
     std::optional<WeekData> week; // nothing when there is no document, or it is still `seen`
     FileVersion version;
+    // The document was read but its week cannot be taken (not JSON, a value of another type): why,
+    // and where. The week must then never be written over.
+    QString invalid;
+    QString path;
 };
 StoredWeek readStoredWeekVersion(const ProjectFile &project, qint64 number,
                                  const std::optional<FileVersion> &seen = std::nullopt);

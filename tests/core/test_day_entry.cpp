@@ -47,6 +47,7 @@ private Q_SLOTS:
     void addRefusesAnEighthEntry();
     void replaceKeepsDay_data();
     void replaceKeepsDay();
+    void replaceKeepsMembersOfOthers();
     void replaceKeepsHoursLeftAlone_data();
     void replaceKeepsHoursLeftAlone();
     void remove_data();
@@ -173,10 +174,21 @@ void TestDayEntry::replaceKeepsDay_data()
     QTest::addColumn<QByteArray>("old");
     QTest::addColumn<QByteArray>("day");
 
-    QTest::newRow("integer") << QByteArray(R"({"day":2,"hours":7.5,"mood":"x"})") << QByteArray("2");
+    QTest::newRow("integer") << QByteArray(R"({"day":2,"hours":7.5})") << QByteArray("2");
     QTest::newRow("written by hand") << QByteArray(R"({"title":"t","day":9})") << QByteArray("9");
     QTest::newRow("fraction kept") << QByteArray(R"({"day":2.5})") << QByteArray("2.5");
     QTest::newRow("absent") << QByteArray(R"({"title":"t"})") << QByteArray("null");
+}
+
+void TestDayEntry::replaceKeepsMembersOfOthers()
+{
+    // Written by a script or a newer version: its members stay where they stood, the entry's own
+    // take their new values in their places, and those it lacked follow.
+    Json entries = Json::array({parse(R"({"day":2,"mood":"x","hours":7.5,"tags":["a"]})")});
+    replaceDayEntry(entries, 0, input(QStringLiteral("-2")));
+    QCOMPARE(compact(entries[0]),
+             QByteArray(R"({"day":2,"mood":"x","hours":-2,"tags":["a"],"date":"05-03-2024",)"
+                        R"("title":"Survey","challenges":"Rain","description":"Measured\nthe site"})"));
 }
 
 void TestDayEntry::replaceKeepsDay()

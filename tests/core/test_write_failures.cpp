@@ -18,6 +18,7 @@
 #include "core/workspace.h"
 #include "support/files.h"
 #include "support/temporary_home.h"
+#include "support/write_fault_documents.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,6 +35,7 @@ using namespace quillmark;
 using quillmark::testing::readBytes;
 using quillmark::testing::TemporaryHome;
 using quillmark::testing::writeBytes;
+using namespace quillmark::testing;
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -41,42 +43,7 @@ namespace {
 enum class Write { DayEntry, AddWeek, ProjectSettings, Undo, Settings, Streak };
 enum class Fault { DiskFull, Refused, ReadFails, OtherProgram, LinkToFifo, WrongType, UnknownMembers };
 
-const QString project = QStringLiteral("Table");
-
-Json entry(int day)
-{
-    return Json{{"day", day}, {"date", "04-03-2024"}, {"hours", 8}, {"title", "T"}, {"note", "kept"}};
-}
-
-// A project of one week with two entries, with members of others at every level when `unknown`.
-Json projectDocument(bool unknown)
-{
-    Json week = newWeekRecord(1);
-    week["entries"] = Json::array({entry(1), entry(2)});
-    Json document = Json::object();
-    document["projectName"] = project.toStdString();
-    if (unknown)
-        document["supervisor"] = "A. Rao";
-    document["weeks"] = Json::array({week});
-    document["settings"] = Json{{"companyName", "Skyline"}, {"guideName", "Dr. Nair"}};
-    if (unknown) {
-        document["weeks"][0]["mood"] = "fine";
-        document["weeks"][0]["entries"][0]["tag"] = "x";
-        document["settings"]["stamp"] = "blue";
-        document["company"] = Json{{"city", "Pune"}};
-    }
-    return document;
-}
-
-Json settingsDocument(bool unknown)
-{
-    ApplicationSettings settings;
-    settings.customExportPath = QStringLiteral("Out");
-    Json document = applicationSettingsRecord(settings);
-    if (unknown)
-        document["theme"] = "dark";
-    return document;
-}
+const QString &project = quillmark::testing::faultProjectName;
 
 struct Hook
 {
@@ -110,7 +77,7 @@ Case makeCase(Write write, bool unknown)
     case Write::ProjectSettings:
     case Write::Undo:
         c.path = projectFilePath(project, CreateMode::CreateMissing);
-        c.start = projectDocument(unknown);
+        c.start = faultProjectDocument(unknown);
         c.theirs = [](Json &d) {
             d["settings"]["companyName"] = "Theirs Ltd";
         };
@@ -129,7 +96,7 @@ Case makeCase(Write write, bool unknown)
         break;
     case Write::Settings:
         c.path = settingsFilePath(CreateMode::CreateMissing);
-        c.start = settingsDocument(unknown);
+        c.start = faultSettingsDocument(unknown);
         c.theirs = [](Json &d) {
             d["email"] = "them@example.com";
         };
@@ -139,9 +106,7 @@ Case makeCase(Write write, bool unknown)
         break;
     case Write::Streak:
         c.path = streakFilePath(CreateMode::CreateMissing);
-        c.start = Json{{"currentStreak", 3}, {"lastAttendanceDate", "2024-05-09T08:00:00.000"}};
-        if (unknown)
-            c.start["device"] = "laptop";
+        c.start = faultStreakDocument(unknown);
         c.theirs = [](Json &d) {
             d["currentStreak"] = 9;
         };
@@ -388,16 +353,12 @@ void TestWriteFailures::everyWriteAgainstEveryFault()
         QVERIFY(!failed);
         QVERIFY(c.holdsMine(stored));
         // Every member of others is still there, in its place.
-        for (const char *key : {"supervisor", "company", "theme", "device"}) {
-            if (c.start.contains(key))
-                QVERIFY2(stored.contains(key) && stored.at(key) == c.start.at(key), key);
+        {
+            std::string missing;
+            QVERIFY2(keepsMembersOfOthers(c.start, stored, missing), missing.c_str());
         }
-        if (c.start.contains("weeks")) {
-            QCOMPARE(stored["weeks"][0]["mood"].get<std::string>(), std::string("fine"));
-            QCOMPARE(stored["settings"]["stamp"].get<std::string>(), std::string("blue"));
+        if (c.start.contains("weeks"))
             QVERIFY(stored["weeks"][0]["entries"][0].contains("tag"));
-            QCOMPARE(QString::fromStdString(std::next(stored.begin()).key()), QStringLiteral("supervisor"));
-        }
         return;
     case Fault::LinkToFifo:
         break;

@@ -43,6 +43,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QToolButton>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -408,16 +409,20 @@ void TestHostileInput::everyPageSurvivesHostileWorkspaces_data()
     const QString settingsRefused = QStringLiteral("project settings: refused (notice)");
     const QString settingsPageRefused = QStringLiteral("settings page: refused (diagnostic line)");
     const Outcomes saved; // every action saves
+    // A page whose document cannot be read whole says so, and is closed to changes.
+    const QString weekNotWhole = QStringLiteral("day entry: refused (cannot read the file)");
+    const QString addNotWhole = QStringLiteral("add week: refused (cannot read the file)");
+    const QString settingsNotWhole = QStringLiteral("project settings: refused (cannot read the file)");
     // A document no reader takes: nothing is written into it; the other files are saved.
-    const Outcomes unreadable = saved.with(weekRefused).with(addRefused).with(settingsRefused);
-    // Weeks that cannot be taken: neither the week page nor the project page changes them. The
-    // project's settings, read from their own member, are saved with the weeks kept as stored.
-    const Outcomes weeksUnreadable = saved.with(weekRefused).with(addRefused);
-    // A week list that reads, without a week 1 that does: a week is added after the others.
-    const Outcomes weekOneUnreadable = saved.with(weekRefused);
-    // The project page cannot take the document's settings, so it shows no weeks and empty
-    // settings; its dialog must not write them into the document, as a week added there does not.
-    const Outcomes settingsNotAnObject = saved.with(addRefused).with(settingsRefused);
+    const Outcomes unreadable = saved.with(weekNotWhole).with(addNotWhole).with(settingsNotWhole);
+    // Weeks that cannot be taken: neither the week page nor the project page changes the document.
+    const Outcomes weeksUnreadable = unreadable;
+    // A week list that reads, with a week 1 that does not: a week is added after the others.
+    const Outcomes weekOneUnreadable = saved.with(weekNotWhole);
+    // A document without a week 1 (as the week page finds it): an empty week, whose save says so.
+    const Outcomes noWeekOne = saved.with(weekRefused);
+    // The project page cannot take the document's settings: it writes neither weeks nor settings.
+    const Outcomes settingsNotAnObject = saved.with(addNotWhole).with(settingsNotWhole);
     const Outcomes pdfRefused = saved.with(QStringLiteral("PDF: refused (notice)"));
     // The application's own files that cannot be read whole are never saved over.
     const QString settingsPageUnreadable = QStringLiteral("settings page: refused (cannot read the file)");
@@ -439,8 +444,9 @@ void TestHostileInput::everyPageSurvivesHostileWorkspaces_data()
     QTest::newRow("top level array") << doc("[]") << unreadable;
     QTest::newRow("top level string") << doc("\"Alpha\"") << unreadable;
     QTest::newRow("top level null") << doc("null") << unreadable;
+    // No week 1: the week page shows an empty week, whose save says there is none.
     QTest::newRow("empty object") << doc("{}")
-                                  << weekOneUnreadable.with(QStringLiteral("add week: saved, 1 weeks"));
+                                  << saved.with(weekRefused).with(QStringLiteral("add week: saved, 1 weeks"));
 
     // Wrong types, key by key.
     QTest::newRow("projectName number") << doc(withValue("/projectName", 42)) << saved;
@@ -453,7 +459,8 @@ void TestHostileInput::everyPageSurvivesHostileWorkspaces_data()
     QTest::newRow("week string") << doc(withValue("/weeks/0/week", "1")) << weeksUnreadable;
     QTest::newRow("week fraction") << doc(withValue("/weeks/0/week", 1.5)) << weeksUnreadable;
     QTest::newRow("week boolean") << doc(withValue("/weeks/0/week", true)) << weeksUnreadable;
-    QTest::newRow("week null") << doc(withValue("/weeks/0/week", nullptr)) << weeksUnreadable;
+    QTest::newRow("week null") << doc(withValue("/weeks/0/week", nullptr))
+                               << weeksUnreadable.with(weekRefused);
     QTest::newRow("week title array")
         << doc(withValue("/weeks/0/title", Json::array({1}))) << weekOneUnreadable;
     QTest::newRow("week summary number") << doc(withValue("/weeks/0/weekSummary", 3)) << weekOneUnreadable;
@@ -488,7 +495,7 @@ void TestHostileInput::everyPageSurvivesHostileWorkspaces_data()
                                                 documentText(goodDocument()["weeks"]) + "}")
                                          << saved;
     QTest::newRow("duplicate week key")
-        << doc(R"({"weeks": [{"week": 1, "week": 2, "entries": []}]})") << weekOneUnreadable;
+        << doc(R"({"weeks": [{"week": 1, "week": 2, "entries": []}]})") << noWeekOne;
     QTest::newRow("week number twice")
         << doc(documentText(Json{{"weeks", Json::array({newWeekRecord(1), newWeekRecord(1)})}}))
         << saved.with(QStringLiteral("add week: saved, 3 weeks"));
@@ -525,13 +532,16 @@ void TestHostileInput::everyPageSurvivesHostileWorkspaces_data()
     QTest::newRow("week -2^63-1") << doc(withRawValue("/weeks/0/week", "-9223372036854775809"))
                                   << weeksUnreadable;
     QTest::newRow("week 2^63-1") << doc(withValue("/weeks/0/week", std::numeric_limits<qint64>::max()))
-                                 << weekOneUnreadable;
+                                 << noWeekOne;
     QTest::newRow("week 2^64-1") << doc(withValue("/weeks/0/week", Json::parse("18446744073709551615")))
                                  << weeksUnreadable;
     QTest::newRow("day 2^64") << doc(withRawValue("/weeks/0/entries/0/day", "18446744073709551616")) << saved;
 
     // Folders where files belong, and files where folders belong.
-    QTest::newRow("projects folder is a file") << Files{{QStringLiteral("projects"), "a file"}} << unreadable;
+    // No folder to read from: every page shows an empty project, and every save says why it fails.
+    QTest::newRow("projects folder is a file")
+        << Files{{QStringLiteral("projects"), "a file"}}
+        << saved.with(weekRefused).with(addRefused).with(settingsRefused);
     QTest::newRow("system folder is a file")
         << Files{{projectFile, good}, {QStringLiteral("system"), "a file"}}
         << saved.with(settingsPageRefused).with(QStringLiteral("attendance: refused (diagnostic line)"));
@@ -605,18 +615,28 @@ void TestHostileInput::visitEveryPage(QStringList &seen)
     seen << QStringLiteral("list: [%1]").arg(projects->projects().join(QStringLiteral(", ")));
 
     auto *detail = push(new ProjectDetailPage(project));
-    seen << QStringLiteral("project: %1 weeks").arg(detail->rows().size());
-    detail->showSettingsDialog();
-    settle();
-    QVERIFY(detail->settingsDialog());
-    seen << QStringLiteral("settings dialog: company \"%1\"")
-                .arg(detail->settingsDialog()->field(QStringLiteral("companyName"))->text());
-    detail->settingsDialog()->dismiss();
-    settle();
+    if (detail->readState() == ProjectDetailPage::ReadState::Failed) {
+        QVERIFY(detail->loadStatus()->isFailureShown());
+        seen << QStringLiteral("project: cannot read the file");
+    } else {
+        seen << QStringLiteral("project: %1 weeks").arg(detail->rows().size());
+        detail->showSettingsDialog();
+        settle();
+        QVERIFY(detail->settingsDialog());
+        seen << QStringLiteral("settings dialog: company \"%1\"")
+                    .arg(detail->settingsDialog()->field(QStringLiteral("companyName"))->text());
+        detail->settingsDialog()->dismiss();
+        settle();
+    }
 
     auto *week = push(new WeekDetailPage(project, 1));
-    QVERIFY(week->isLoaded());
-    seen << QStringLiteral("week 1: %1 cards, title \"%2\"").arg(week->cards().size()).arg(week->title());
+    if (week->readState() == WeekDetailPage::ReadState::Failed) {
+        QVERIFY(week->loadStatus()->isFailureShown());
+        seen << QStringLiteral("week 1: cannot read the file");
+    } else {
+        QVERIFY(week->isLoaded());
+        seen << QStringLiteral("week 1: %1 cards, title \"%2\"").arg(week->cards().size()).arg(week->title());
+    }
     stack()->pop();
     settle();
 
@@ -643,6 +663,21 @@ void TestHostileInput::actOnEveryPage(bool mustFail, QStringList &did)
         QSignalSpy saved(week, &WeekDetailPage::weekSaved);
         QSignalSpy failed(week, &WeekDetailPage::saveFailed);
         week->showEntryDialog();
+        if (week->readState() == WeekDetailPage::ReadState::Failed) {
+            // Said on the page; the dialog does not open, and nothing is written.
+            QVERIFY(week->loadStatus()->isFailureShown());
+            QVERIFY(!week->entryDialog());
+            QVERIFY(!week->addButton()->isEnabled());
+            QCOMPARE(projectBytes(), before);
+            did << QStringLiteral("day entry: refused (cannot read the file)");
+            stack()->pop();
+            settle();
+        }
+    }
+    if (auto *week = qobject_cast<WeekDetailPage *>(stack()->top())) {
+        const QByteArray before = projectBytes();
+        QSignalSpy saved(week, &WeekDetailPage::weekSaved);
+        QSignalSpy failed(week, &WeekDetailPage::saveFailed);
         QVERIFY(week->entryDialog());
         const int entriesBefore = week->entryCount();
         week->entryDialog()->hoursField()->setText(QStringLiteral("6"));
@@ -677,27 +712,43 @@ void TestHostileInput::actOnEveryPage(bool mustFail, QStringList &did)
         QSignalSpy changed(detail, &ProjectDetailPage::projectChanged);
         QTest::mouseClick(detail->findChild<FloatingButton *>(), Qt::LeftButton);
         settle();
-        QCOMPARE(changed.count(), 1);
-        if (noticeText(detail).startsWith(QStringLiteral("Could not save the project: "))) {
+        if (detail->readState() == ProjectDetailPage::ReadState::Failed) {
+            QVERIFY(detail->loadStatus()->isFailureShown());
+            QVERIFY(!detail->addButton()->isEnabled());
             QCOMPARE(projectBytes(), before);
-            did << QStringLiteral("add week: refused (notice)");
+            did << QStringLiteral("add week: refused (cannot read the file)");
         } else {
-            QVERIFY2(!mustFail, "the week was added");
-            const Json stored = readJsonFile(documentPath);
-            const std::vector<WeekRow> rows = weekRows(stored.at("weeks"));
-            QCOMPARE(rows.size(), detail->rows().size());
-            QCOMPARE(rows.size(), rowsBefore + 1);
-            QCOMPARE(rows.back().number, qint64(rows.size()));
-            did << QStringLiteral("add week: saved, %1 weeks").arg(rows.size());
+            QCOMPARE(changed.count(), 1);
+            if (noticeText(detail).startsWith(QStringLiteral("Could not save the project: "))) {
+                QCOMPARE(projectBytes(), before);
+                did << QStringLiteral("add week: refused (notice)");
+            } else {
+                QVERIFY2(!mustFail, "the week was added");
+                const Json stored = readJsonFile(documentPath);
+                const std::vector<WeekRow> rows = weekRows(stored.at("weeks"));
+                QCOMPARE(rows.size(), detail->rows().size());
+                QCOMPARE(rows.size(), rowsBefore + 1);
+                QCOMPARE(rows.back().number, qint64(rows.size()));
+                did << QStringLiteral("add week: saved, %1 weeks").arg(rows.size());
+            }
         }
     }
 
     // The project's report settings saved in the dialog.
     {
         const QByteArray before = projectBytes();
-        const bool stored = QFileInfo(documentPath).isFile();
         detail->showSettingsDialog();
         settle();
+        if (detail->readState() == ProjectDetailPage::ReadState::Failed) {
+            QVERIFY(!detail->settingsDialog());
+            QVERIFY(!detail->settingsButton()->isEnabled());
+            QCOMPARE(projectBytes(), before);
+            did << QStringLiteral("project settings: refused (cannot read the file)");
+        }
+    }
+    if (detail->readState() != ProjectDetailPage::ReadState::Failed) {
+        const QByteArray before = projectBytes();
+        const bool stored = QFileInfo(documentPath).isFile();
         QVERIFY(detail->settingsDialog());
         detail->settingsDialog()->field(QStringLiteral("guideName"))->setText(QStringLiteral("Dr. Rao"));
         QTest::mouseClick(detail->settingsDialog()->saveButton(), Qt::LeftButton);

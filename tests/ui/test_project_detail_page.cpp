@@ -14,6 +14,8 @@
 #include "ui/widgets/card_frame.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/date_picker.h"
+#include "ui/widgets/floating_button.h"
+#include "ui/widgets/load_status.h"
 #include "ui/widgets/modern_field.h"
 #include "ui/worklog/project_detail_page.h"
 #include "ui/worklog/project_settings_dialog.h"
@@ -189,11 +191,16 @@ private Q_SLOTS:
         const QString path = m_home->projects() + "/Broken.json";
         QVERIFY(writeBytes(path, "{ not json"));
         ProjectDetailPage *page = open(QStringLiteral("Broken"));
-        QVERIFY(emptyText(page)->isVisible());
+        // Said on the page, where the fault is, with the way to the file; closed to changes.
+        QCOMPARE(page->readState(), ProjectDetailPage::ReadState::Failed);
+        QVERIFY(page->loadStatus()->isFailureShown());
+        QVERIFY2(page->loadStatus()->failureText().contains(QStringLiteral("Broken.json")),
+                 qPrintable(page->loadStatus()->failureText()));
+        QVERIFY(page->loadStatus()->openFolderButton()->isVisible());
+        QVERIFY(!page->addButton()->isEnabled());
         page->addWeek();
         drainFileQueue();
         QCOMPARE(readBytes(path), QByteArray("{ not json"));
-        QVERIFY(noticeText(page).startsWith(QStringLiteral("Could not save the project")));
     }
 
     void settingsAreStoredIntoTheDocument()

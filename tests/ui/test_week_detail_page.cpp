@@ -17,6 +17,7 @@
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/date_picker.h"
 #include "ui/widgets/floating_button.h"
+#include "ui/widgets/load_status.h"
 #include "ui/widgets/modern_field.h"
 #include "ui/widgets/modern_text_area.h"
 #include "ui/widgets/notice_bar.h"
@@ -231,6 +232,8 @@ private Q_SLOTS:
         QTest::newRow("no such week")
             << documentText(Json{{"weeks", Json::array({week(1, "X", "", {})})}}) << "Week 3";
         QTest::newRow("no weeks list") << QByteArray("{\"projectName\": \"Site Visit\"}") << "Week 3";
+        // A document that cannot be read whole is said on the page, with the place of the fault,
+        // and closed to changes.
         QTest::newRow("not JSON") << QByteArray("{ broken") << "Week 3";
         QTest::newRow("week of another type")
             << QByteArray(R"({"weeks": [{"week": "3", "title": "Text", "entries": []}]})") << "Week 3";
@@ -243,7 +246,14 @@ private Q_SLOTS:
         // Until the load has ended the bar shows the number alone and there are no cards.
         QCOMPARE(h.titleBeforeLoad, QStringLiteral("Week 3"));
         QCOMPARE(h.cardsBeforeLoad, 0);
-        QVERIFY(h.page->isLoaded());
+        const bool whole = QByteArray(QTest::currentDataTag()) != "not JSON" &&
+                           QByteArray(QTest::currentDataTag()) != "week of another type";
+        QCOMPARE(h.page->isLoaded(), whole);
+        QCOMPARE(h.page->loadStatus()->isFailureShown(), !whole);
+        if (!whole) {
+            QVERIFY(h.page->loadStatus()->openFolderButton()->isVisible());
+            QVERIFY(!h.page->addButton()->isEnabled());
+        }
         QCOMPARE(h.page->title(), expected);
         QCOMPARE(h.stored(), text); // loading writes nothing
     }
@@ -478,7 +488,7 @@ private Q_SLOTS:
     void editKeepsDayAndPosition()
     {
         Json list = entries({1, 2, 3, 4, 5});
-        list[2]["extra"] = "dropped on edit";
+        list[2]["extra"] = "kept on edit"; // a member of others: it stays
         const Json document = projectDocument(list);
         Harness h(document);
         const ScopedClock clock(QDateTime(QDate(2025, 1, 9), QTime(10, 0)));
@@ -499,9 +509,13 @@ private Q_SLOTS:
         settle();
 
         Json expected = document;
-        expected["weeks"][1]["entries"][2] =
-            Json{{"day", 3},         {"date", "25-12-2030"},     {"hours", 4}, {"title", "C edited"},
-                 {"challenges", ""}, {"description", "New text"}};
+        expected["weeks"][1]["entries"][2] = Json{{"day", 3},
+                                                  {"date", "25-12-2030"},
+                                                  {"hours", 4},
+                                                  {"title", "C edited"},
+                                                  {"challenges", ""},
+                                                  {"description", "New text"},
+                                                  {"extra", "kept on edit"}};
         QCOMPARE(h.stored(), documentText(expected));
         QCOMPARE(h.page->cards().at(2)->texts().title, QStringLiteral("C edited"));
         // The card that was edited has the focus again.

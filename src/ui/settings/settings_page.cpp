@@ -100,6 +100,8 @@ SettingsPage::SettingsPage(QWidget *parent) : QWidget(parent)
         m_save->setEnabled(false);
         m_keepEdits.reset();
     });
+    connect(m_session, &DocumentSession::changeRefused, this,
+            [this] { showNotice(this, tr("The settings could not be read: nothing was saved.")); });
     m_layout->addWidget(m_status);
     m_layout->addSpacing(sectionGap);
     // The cards take input only once the file's read has arrived.

@@ -124,7 +124,9 @@ ProjectDetailPage::ProjectDetailPage(const ProjectFile &project, QWidget *parent
         },
         // Unreadable: the document is there, its weeks and settings are unknown, not empty.
         [](const Outcome<ProjectRead> &outcome) {
-            return ReadFinding::of(outcome, [](const ProjectRead &read) { return read.version; });
+            return ReadFinding::of(outcome, [](const ProjectRead &read) {
+                return std::tuple(read.version, read.invalid, read.path);
+            });
         },
         [this](const Outcome<ProjectRead> &outcome, DocumentSession::ReadKind kind) {
             takeRead(outcome, kind);
@@ -368,12 +370,21 @@ void ProjectDetailPage::showSettingsDialog()
     connect(m_settingsDialog, &ProjectSettingsDialog::saveRequested, this,
             [this](const ProjectSettings &settings) {
                 m_settingsDialog->setBusy(true);
-                saveSettings(settings, [this](bool) {
-                    if (m_settingsDialog) {
-                        m_settingsDialog->setBusy(false);
-                        m_settingsDialog->accept();
-                    }
-                });
+                // After the read or save on its way; dropped when that read fails, and the dialog
+                // then takes its Save again.
+                m_session->whenSettled(
+                    [this, settings] {
+                        saveSettings(settings, [this](bool) {
+                            if (m_settingsDialog) {
+                                m_settingsDialog->setBusy(false);
+                                m_settingsDialog->accept();
+                            }
+                        });
+                    },
+                    [this] {
+                        if (m_settingsDialog)
+                            m_settingsDialog->setBusy(false);
+                    });
             });
     m_settingsDialog->open();
 }

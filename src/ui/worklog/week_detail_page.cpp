@@ -65,7 +65,9 @@ WeekDetailPage::WeekDetailPage(const ProjectFile &project, qint64 weekNumber, QW
         // Not an empty week when unreadable: the document is there. Nothing may be written over it
         // from what this page does not know.
         [](const Outcome<StoredWeek> &outcome) {
-            return ReadFinding::of(outcome, [](const StoredWeek &read) { return read.version; });
+            return ReadFinding::of(outcome, [](const StoredWeek &read) {
+                return std::tuple(read.version, read.invalid, read.path);
+            });
         },
         [this](const Outcome<StoredWeek> &outcome, DocumentSession::ReadKind kind) {
             takeRead(outcome, kind);
