@@ -1,5 +1,7 @@
 #include "core/project_document.h"
 
+#include "core/display_path.h"
+
 #include "core/delete_undo.h"
 #include "core/errors.h"
 #include "core/file_replace.h"
@@ -266,8 +268,12 @@ ProjectRead readProjectCopyVersion(const ProjectFile &project, ProjectCopy start
         return read;
     nlohmann::ordered_json document;
     try {
-        document = parseJsonFileBytes(path, *found.bytes);
-        loadProjectCopy(document, start); // takes nothing unless all of it can be taken
+        document = parseJsonFileBytes(path, *found.bytes); // its errors name the file
+        try {
+            loadProjectCopy(document, start); // takes nothing unless all of it can be taken
+        } catch (const QuillmarkError &error) {
+            throw QuillmarkError(QStringLiteral("%1: %2").arg(displayPath(path), error.message()));
+        }
         read.copy = std::move(start);
     } catch (const QuillmarkError &error) {
         read.invalid = error.message();

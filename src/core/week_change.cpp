@@ -1,5 +1,7 @@
 #include "core/week_change.h"
 
+#include "core/display_path.h"
+
 #include "core/file_replace.h"
 #include "core/json_file.h"
 #include "core/workspace.h"
@@ -114,7 +116,12 @@ StoredWeek readStoredWeekVersion(const ProjectFile &project, qint64 number,
     stored.version = FileVersion::of(bytes);
     if (bytes && !(seen && stored.version == *seen)) {
         try {
-            stored.week = readWeekData(parseJsonFileBytes(path, *bytes), number);
+            const nlohmann::ordered_json document = parseJsonFileBytes(path, *bytes); // names the file
+            try {
+                stored.week = readWeekData(document, number);
+            } catch (const QuillmarkError &error) {
+                throw QuillmarkError(QStringLiteral("%1: %2").arg(displayPath(path), error.message()));
+            }
         } catch (const QuillmarkError &error) {
             stored.invalid = error.message();
             stored.path = path;

@@ -199,6 +199,16 @@ int main(int argc, char *argv[])
                       });
          }},
         {QStringLiteral("02-projects"), select(HomePage::Projects)},
+        {QStringLiteral("02b-projects-one-name-two-files"),
+         [](MainWindow &w) {
+             // "Site Visit.json" beside "Site_Visit.json": both listed, told apart by their files.
+             w.homePage()->setSelectedIndex(HomePage::Dashboard);
+             withFile(QStringLiteral("projects/Site Visit.json"), "{\n  \"projectName\": \"Site Visit\"\n}",
+                      [&w] {
+                          w.homePage()->setSelectedIndex(HomePage::Projects);
+                          settle();
+                      });
+         }},
         {QStringLiteral("03-settings"), select(HomePage::Settings)},
         {QStringLiteral("03b-settings-validation"),
          [](MainWindow &w) {
@@ -279,6 +289,18 @@ int main(int argc, char *argv[])
                  ->confirmDeleteProject(QStringLiteral("Site Visit"));
          }},
         {QStringLiteral("06-project-page"), openProject},
+        {QStringLiteral("06b-project-not-read-whole"),
+         [](MainWindow &w) {
+             // A hand-edited document whose week number is text: said with its place, closed to
+             // changes, with the way to the file.
+             withFile(
+                 QStringLiteral("projects/Edited.json"),
+                 "{\n  \"projectName\": \"Edited\",\n  \"weeks\": [{\"week\": \"1\", \"entries\": []}]\n}",
+                 [&w] {
+                     w.pageStack()->push(new ProjectDetailPage(QStringLiteral("Edited")));
+                     settle();
+                 });
+         }},
         {QStringLiteral("07-project-settings-dialog"),
          [&openProject](MainWindow &w) {
              openProject(w)->showSettingsDialog();

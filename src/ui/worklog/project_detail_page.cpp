@@ -144,6 +144,7 @@ ProjectDetailPage::ProjectDetailPage(const ProjectFile &project, QWidget *parent
     connect(m_session, &DocumentSession::readStarted, this, &ProjectDetailPage::updateActions);
     const auto readOver = [this] {
         updateActions();
+        m_emptyText->setVisible(m_rows.empty() && m_session->readState() != ReadState::Failed);
         Q_EMIT projectChanged();
     };
     connect(m_session, &DocumentSession::readEnded, this, readOver);
@@ -216,7 +217,8 @@ void ProjectDetailPage::updateActions()
 void ProjectDetailPage::rebuildRows()
 {
     deleteLayoutItems(m_rowLayout);
-    m_emptyText->setVisible(m_rows.empty());
+    // A document that could not be read is not an empty one: the failure panel says what it is.
+    m_emptyText->setVisible(m_rows.empty() && m_session->readState() != ReadState::Failed);
     m_list->setVisible(!m_rows.empty());
     QWidget *previous = nullptr;
     for (size_t i = 0; i < m_rows.size(); ++i) {
