@@ -76,6 +76,8 @@ private Q_SLOTS:
     void undoProjectDelete();
     void undoFindsTheDeletedEntryWhereTheDeleteFoundIt();
     void unchangedFilesAreNotReadAgain();
+    void aDocumentNotWholeIsReportedWithItsPlace_data();
+    void aDocumentNotWholeIsReportedWithItsPlace();
 
 private:
     QString alphaPath() const { return m_home->projects() + QStringLiteral("/Alpha.json"); }
@@ -491,6 +493,42 @@ void TestStoredVersion::undoFindsTheDeletedEntryWhereTheDeleteFoundIt()
     QCOMPARE(entryTexts(stored, 0).title, QStringLiteral("B"));
     QCOMPARE(entryTexts(stored, 1).title, QStringLiteral("C"));
     QCOMPARE(stored.title, QStringLiteral("Later"));
+}
+
+void TestStoredVersion::aDocumentNotWholeIsReportedWithItsPlace_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("place");
+    QTest::addColumn<bool>("settingsTaken"); // what the project page could take of it
+    QTest::newRow("not JSON") << QByteArray("{ \"weeks\": [") << QStringLiteral("line 1") << false;
+    QTest::newRow("week number text")
+        << QByteArray(R"({"weeks": [{"week": "1", "entries": []}], "settings": {}})")
+        << QStringLiteral("\"week\"") << true;
+    QTest::newRow("settings text") << QByteArray(R"({"weeks": [], "settings": "Skyline"})")
+                                   << QStringLiteral("\"settings\"") << false;
+}
+
+// Read, but not whole: the reads say why, where and in which file, and never throw it as a
+// failure the page would take for an empty document.
+void TestStoredVersion::aDocumentNotWholeIsReportedWithItsPlace()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, place);
+    QFETCH(bool, settingsTaken);
+    QVERIFY(writeBytes(alphaPath(), text));
+    const ProjectRead project = readProjectCopyVersion(QStringLiteral("Alpha"), ProjectCopy(), FileVersion());
+    QVERIFY2(project.invalid.contains(QStringLiteral("Alpha.json")) && project.invalid.contains(place),
+             qPrintable(project.invalid));
+    QCOMPARE(project.path, alphaPath());
+    QCOMPARE(project.copy.has_value(), settingsTaken);
+    QVERIFY(project.version == FileVersion::of(text));
+    if (QByteArray(QTest::currentDataTag()) == "settings text")
+        return; // the week page does not read the settings
+    const StoredWeek week = readStoredWeekVersion(QStringLiteral("Alpha"), 1);
+    QVERIFY2(week.invalid.contains(QStringLiteral("Alpha.json")) && week.invalid.contains(place),
+             qPrintable(week.invalid));
+    QVERIFY(!week.week);
+    QCOMPARE(week.path, alphaPath());
 }
 
 // A page told that its folder changed reads its file again; a file still at the version the page

@@ -120,7 +120,10 @@ Case makeCase(Write write, bool unknown)
     case Write::DayEntry:
         c.run = [](const std::function<void()> &arm) {
             arm();
+            // As the week page: a week it could not read whole is never saved over.
             const StoredWeek read = readStoredWeekVersion(project, 1);
+            if (!read.invalid.isEmpty())
+                throw QuillmarkError(read.invalid);
             const WeekChange change = addEntryChange(
                 {QStringLiteral("05-03-2024"), QStringLiteral("6"), QStringLiteral("Mine"), {}, {}});
             WeekData proposed = *read.week;
