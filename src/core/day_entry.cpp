@@ -60,9 +60,26 @@ QString hoursExpectedMessage()
     return QStringLiteral("Enter whole hours, such as 8");
 }
 
+QString hoursOutOfDayMessage()
+{
+    return QStringLiteral("Enter 0 to 24 hours");
+}
+
+std::optional<QString> hoursProblem(const QString &typed, const QString &shown)
+{
+    if (!shown.isEmpty() && typed == shown)
+        return std::nullopt;
+    const std::optional<qint64> hours = parseHours(typed);
+    if (!hours)
+        return hoursExpectedMessage();
+    if (*hours < fewestHours || *hours > mostHours)
+        return hoursOutOfDayMessage();
+    return std::nullopt;
+}
+
 bool hoursTextAccepted(const QString &typed, const QString &shown)
 {
-    return (!shown.isEmpty() && typed == shown) || parseHours(typed).has_value();
+    return !hoursProblem(typed, shown);
 }
 
 namespace {

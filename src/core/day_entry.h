@@ -34,8 +34,15 @@ std::optional<qint64> parseHours(const QString &text);
 // What the hours field expects, said where a text is refused.
 QString hoursExpectedMessage();
 
-// Whether a save may take `typed` as the hours: it follows the hours rule, or it is `shown`, the
-// stored value's text as the dialog showed it, left as it was (which is then written back as stored).
+// Hours a day can hold, as the dialog takes them typed.
+constexpr qint64 fewestHours = 0;
+constexpr qint64 mostHours = 24;
+QString hoursOutOfDayMessage();
+
+// Why the dialog must refuse `typed` as the hours, or nothing when a save may take it: it follows
+// the hours rule and lies in 0..24, or it is `shown`, the stored value's text as the dialog showed
+// it, left as it was (which is then written back as stored, whatever it is).
+std::optional<QString> hoursProblem(const QString &typed, const QString &shown);
 bool hoursTextAccepted(const QString &typed, const QString &shown);
 
 // The record a save of the dialog produces: `day` as given (a number, or the previous value when

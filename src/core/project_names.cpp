@@ -13,6 +13,11 @@ QString projectFileName(const QString &displayName)
     return name + QStringLiteral(".json");
 }
 
+QString reportFileName(const QString &displayName)
+{
+    return displayName + QStringLiteral("_Report.pdf");
+}
+
 QString displayNameFromFileName(const QString &fileName)
 {
     QString name = fileName;
@@ -105,6 +110,11 @@ std::optional<QString> projectNameProblem(const QString &name)
         if (notOnWindows.contains(c))
             return QStringLiteral("A project name cannot contain any of < > : \" | ? *");
     }
+    if (name.contains(QStringLiteral(".json")))
+        return QStringLiteral("A project name cannot contain \".json\"");
+    if (projectFileName(name).toUtf8().size() > fileNameByteLimit ||
+        reportFileName(name).toUtf8().size() > fileNameByteLimit)
+        return QStringLiteral("This name is too long to be a file name: use a shorter one");
     if (isWindowsDeviceName(projectFileName(name)))
         return QStringLiteral("\"%1\" is the name of a device on Windows")
             .arg(name.section(QLatin1Char('.'), 0, 0));

@@ -13,6 +13,12 @@ namespace quillmark {
 // kept and nothing is trimmed.
 QString projectFileName(const QString &displayName);
 
+// The report file of a project: the display name (blanks kept) + "_Report.pdf".
+QString reportFileName(const QString &displayName);
+
+// The longest file name the file systems Quillmark runs on store, in bytes of UTF-8.
+constexpr int fileNameByteLimit = 255;
+
 // Every occurrence of ".json" is removed (not only the last one), then every "_" becomes a blank.
 // So "x.json.json" gives "x", and "site_visit.json" gives "site visit".
 QString displayNameFromFileName(const QString &fileName);
@@ -61,7 +67,10 @@ QList<ProjectFile> listProjects(const QString &folder);
 // before a dot: "nul", "COM1.old"), so that a workspace can be copied between systems. A trailing
 // dot or blank needs no rule: blanks are trimmed and the file name always ends in ".json". "." and
 // ".." are accepted: their documents "..json" and "...json" lie in the projects folder like any
-// other. The empty name is not judged here: the dialog ignores it.
+// other. A name holding ".json" is refused, for the list would show its document under another
+// name (".json" is taken out of listed names wherever it stands), and so is a name whose document
+// or report file name is longer than fileNameByteLimit: its report could never be saved. The empty
+// name is not judged here: the dialog ignores it.
 std::optional<QString> projectNameProblem(const QString &name);
 
 } // namespace quillmark

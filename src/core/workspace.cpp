@@ -108,8 +108,7 @@ QString settingsFilePath(CreateMode mode)
 
 QString reportFilePath(const QString &displayName)
 {
-    return exportsDirectory(CreateMode::CreateMissing) + QLatin1Char('/') + displayName +
-           QStringLiteral("_Report.pdf");
+    return exportsDirectory(CreateMode::CreateMissing) + QLatin1Char('/') + reportFileName(displayName);
 }
 
 QString defaultExportPathText()

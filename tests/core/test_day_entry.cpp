@@ -112,7 +112,8 @@ void TestDayEntry::hours()
     QCOMPARE(parsed.has_value(), accepted);
     if (accepted)
         QCOMPARE(*parsed, hours);
-    QCOMPARE(hoursTextAccepted(text, QString()), accepted);
+    // The dialog takes what a day holds.
+    QCOMPARE(hoursTextAccepted(text, QString()), accepted && hours >= 0 && hours <= 24);
     // A refused text is never stored, as 0 or otherwise: the record is not made.
     if (!accepted) {
         QVERIFY_THROWS_EXCEPTION(QuillmarkError, dayEntryRecord(1, input(text)));

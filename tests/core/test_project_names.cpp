@@ -198,6 +198,15 @@ void TestProjectNames::nameProblems_data()
     QTest::newRow("nul") << QString(QChar(0)) + QStringLiteral("x") << true;
     QTest::newRow("delete") << QStringLiteral("a\u007fb") << true;
     QTest::newRow("C1 control") << QStringLiteral("a\u0085b") << true;
+    // The list would show "x.json" as "x", and "a.json b" as "a b".
+    QTest::newRow("ends in .json") << "x.json" << true;
+    QTest::newRow(".json inside") << "a.json b" << true;
+    QTest::newRow("other case") << "x.JSON" << false;
+    // Both the document and the report ("<name>_Report.pdf", 11 bytes more) must fit 255 bytes.
+    QTest::newRow("244 bytes") << QString(244, QLatin1Char('a')) << false;
+    QTest::newRow("245 bytes") << QString(245, QLatin1Char('a')) << true;
+    QTest::newRow("122 two-byte letters") << QString(122, QChar(0x00e9)) << false;
+    QTest::newRow("123 two-byte letters") << QString(123, QChar(0x00e9)) << true;
 }
 
 void TestProjectNames::nameProblems()

@@ -1010,11 +1010,12 @@ void TestHostileInput::hostileProjectNames()
 
     const Files after = folderSnapshot(m_home->documents());
     if (file.isEmpty()) {
-        // Refused with a notice that says why; nothing anywhere was written.
-        QVERIFY2(!noticeText(projects).isEmpty(), "no notice");
+        // Refused with a message at the field that says why; nothing anywhere was written.
+        const QString reason = dialog->nameField()->validationMessage();
+        QVERIFY2(!reason.isEmpty(), "no reason given");
         QVERIFY(projects->newProjectDialog() && projects->newProjectDialog()->isOpen());
         QVERIFY2(after == before, qPrintable(differences(before, after)));
-        qInfo("%s: refused: %s", QTest::currentDataTag(), qPrintable(noticeText(projects)));
+        qInfo("%s: refused: %s", QTest::currentDataTag(), qPrintable(reason));
     } else {
         // Created directly in the projects folder, listed, and opened again by its listed name.
         QCOMPARE(QDir(m_home->projects()).entryList(QDir::Files | QDir::Hidden), QStringList{file});

@@ -123,6 +123,12 @@ private Q_SLOTS:
                                    << "a\\b"
                                    << "*";
         QTest::newRow("control character") << "" << QStringLiteral("a\u0007b") << "*";
+        // The list would show "x.json" as "x", and never open it again.
+        QTest::newRow("ends in .json") << ""
+                                       << "x.json"
+                                       << "*";
+        // Its report's file name ("<name>_Report.pdf") would be longer than a file system takes.
+        QTest::newRow("too long") << "" << QString(245, QLatin1Char('a')) << "*";
     }
 
     void refusesNames()
@@ -146,10 +152,13 @@ private Q_SLOTS:
         if (!existing.isEmpty())
             QCOMPARE(readBytes(m_home->projects() + "/" + existing), existingBytes);
         QVERIFY2(page->newProjectDialog(), "the dialog stays open");
-        if (notice == QLatin1String("*"))
-            QVERIFY(!noticeText(page).isEmpty());
-        else
+        if (notice == QLatin1String("*")) {
+            // Said at the field, with the text kept to mend.
+            QVERIFY(!dialog->nameField()->validationMessage().isEmpty());
+            QCOMPARE(dialog->nameField()->text(), typed);
+        } else {
             QCOMPARE(noticeText(page), notice);
+        }
         QVERIFY(m_diagnostics.lines().isEmpty());
     }
 

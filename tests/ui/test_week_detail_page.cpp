@@ -385,20 +385,29 @@ private Q_SLOTS:
         // The stored value, or nothing stored: the text is refused with a message at the field.
         QTest::addColumn<QString>("typed");
         QTest::addColumn<std::optional<qint64>>("stored");
-        QTest::newRow("whole number") << "8" << std::optional<qint64>(8);
-        QTest::newRow("blanks around") << " 8 " << std::optional<qint64>(8);
-        QTest::newRow("empty") << "" << std::optional<qint64>(0);
-        QTest::newRow("negative") << "-2" << std::optional<qint64>(-2);
-        QTest::newRow("plus sign") << "+3" << std::optional<qint64>(3);
-        QTest::newRow("fraction") << "7.5" << std::optional<qint64>();
-        QTest::newRow("decimal comma") << "7,5" << std::optional<qint64>();
-        QTest::newRow("unit typed") << "8h" << std::optional<qint64>();
-        QTest::newRow("letters") << "abc" << std::optional<qint64>();
+        QTest::addColumn<QString>("message"); // at the field, when refused
+        const QString whole = hoursExpectedMessage();
+        const QString day = hoursOutOfDayMessage();
+        QTest::newRow("whole number") << "8" << std::optional<qint64>(8) << QString();
+        QTest::newRow("blanks around") << " 8 " << std::optional<qint64>(8) << QString();
+        QTest::newRow("empty") << "" << std::optional<qint64>(0) << QString();
+        QTest::newRow("zero") << "0" << std::optional<qint64>(0) << QString();
+        QTest::newRow("a whole day") << "24" << std::optional<qint64>(24) << QString();
+        QTest::newRow("plus sign") << "+3" << std::optional<qint64>(3) << QString();
+        QTest::newRow("negative") << "-5" << std::optional<qint64>() << day;
+        QTest::newRow("minus zero") << "-0" << std::optional<qint64>(0) << QString();
+        QTest::newRow("more than a day") << "25" << std::optional<qint64>() << day;
+        QTest::newRow("far more") << "3000000000" << std::optional<qint64>() << day;
+        QTest::newRow("fraction") << "7.5" << std::optional<qint64>() << whole;
+        QTest::newRow("decimal comma") << "7,5" << std::optional<qint64>() << whole;
+        QTest::newRow("unit typed") << "8h" << std::optional<qint64>() << whole;
+        QTest::newRow("letters") << "abc" << std::optional<qint64>() << whole;
     }
     void hours()
     {
         QFETCH(QString, typed);
         QFETCH(std::optional<qint64>, stored);
+        QFETCH(QString, message);
         const Json document = projectDocument(entries({1, 2}));
         Harness h(document);
         DayEntryDialog *dialog = h.openAddDialog();
@@ -415,16 +424,16 @@ private Q_SLOTS:
             QCOMPARE(h.page->entryDialog(), dialog);
             QVERIFY(dialog->isOpen());
             QCOMPARE(dialog->input(), (DayEntryInput{"", typed, "Typed title", "", ""}));
-            QCOMPARE(dialog->hoursField()->validationMessage(), hoursExpectedMessage());
-            auto *message = dialog->findChild<QLabel *>(QStringLiteral("hoursFieldMessage"));
-            QVERIFY(message && message->isVisible());
-            QCOMPARE(message->text(), hoursExpectedMessage());
-            QCOMPARE(dialog->hoursField()->accessibleDescription(), hoursExpectedMessage());
+            QCOMPARE(dialog->hoursField()->validationMessage(), message);
+            auto *label = dialog->findChild<QLabel *>(QStringLiteral("hoursFieldMessage"));
+            QVERIFY(label && label->isVisible());
+            QCOMPARE(label->text(), message);
+            QCOMPARE(dialog->hoursField()->accessibleDescription(), message);
             QVERIFY(dialog->hoursField()->hasFocus());
 
             // Mended to a whole number, the same dialog saves, and the message is gone.
             dialog->hoursField()->setText(QStringLiteral("7"));
-            QVERIFY(!message->isVisible());
+            QVERIFY(!label->isVisible());
             dialog->saveButton()->click();
             settle();
             QVERIFY(!h.page->entryDialog());
@@ -453,24 +462,16 @@ private Q_SLOTS:
             QCOMPARE(storedDays(parsed(h.stored())["weeks"][1]["entries"]),
                      (QList<int>{1, 2, 3, 4, 5, 6, 7}));
         }
-        // Seven: adding is refused on the week page under the open dialog, and nothing changes.
+        // Seven: "+" (or Ctrl+N) says so at once and opens no dialog to type an eighth into.
         init();
         const Json full = projectDocument(entries({1, 2, 3, 4, 5, 6, 7}));
         Harness h(full);
-        DayEntryDialog *dialog = h.openAddDialog();
-        const DayEntryInput typed{"", "5", "Eighth", "None", "Text"};
-        fill(dialog, typed);
-        dialog->saveButton()->click();
-        settle();
+        QVERIFY(!h.openAddDialog());
         QCOMPARE(h.notice(), QStringLiteral("Maximum 7 days allowed"));
         QCOMPARE(NoticeBar::current(h.page)->duration(), 4000);
-        QVERIFY(dialog->isOpen());
-        QCOMPARE(dialog->input(), typed);
         QCOMPARE(h.page->cards().size(), 7);
         QCOMPARE(h.stored(), documentText(full));
         QVERIFY(m_diagnostics.lines().isEmpty());
-        dialog->dismiss();
-        settle();
 
         // Editing an entry of the full week still saves.
         DayEntryDialog *edit = h.openEditDialog(6);
@@ -497,6 +498,10 @@ private Q_SLOTS:
         QCOMPARE(dialog->mode(), DayEntryDialog::Mode::Edit);
         QCOMPARE(dialog->title(), QStringLiteral("Edit Entry"));
         QCOMPARE(dialog->input(), (DayEntryInput{"03-01-2025", "6", "C", "Challenge C", "Work on C"}));
+        // Every single-line field opens on the start of its text, so a long one shows its first words.
+        for (ModernField *field :
+             {dialog->dateField(), dialog->hoursField(), dialog->taskTitleField(), dialog->challengesField()})
+            QCOMPARE(field->cursorPosition(), 0);
 
         // The picker opens on the entry's date; cancelling it keeps the text.
         QTest::mouseClick(dialog->dateField(), Qt::LeftButton);

@@ -197,6 +197,8 @@ ModernField *modernField(const QString &text, const QString &hint, Glyph icon, M
 {
     auto *field = new ModernField(hint, icon, parent);
     field->setText(text);
+    // A long text shows its start, as a reader begins it.
+    field->setCursorPosition(0);
     field->setReadOnly(options.readOnly);
     if (!options.unit.isEmpty())
         field->setUnit(options.unit);

@@ -71,14 +71,14 @@ DayEntryDialog::DayEntryDialog(QWidget *over, Mode mode, const DayEntryInput &in
     buttonLayout->addWidget(m_save);
     bindSaveShortcut(m_save, this, tr("Save"));
 
-    // Hours that are not whole are refused here, with the text kept, rather than stored as 0; the
-    // stored value's own text, left as shown, is written back as stored.
+    // Hours that are not whole, or more than a day holds, are refused here, with the text kept,
+    // rather than stored; the stored value's own text, left as shown, is written back as stored.
     const QString shownHours = mode == Mode::Edit ? initial.hours : QString();
     connect(m_save, &QPushButton::clicked, this, [this, shownHours] {
         if (!acceptDateField(m_date))
             return;
-        if (!hoursTextAccepted(m_hours->text(), shownHours)) {
-            m_hours->setValidationMessage(hoursExpectedMessage());
+        if (const std::optional<QString> problem = hoursProblem(m_hours->text(), shownHours)) {
+            m_hours->setValidationMessage(*problem);
             m_hours->setFocus(Qt::OtherFocusReason);
             return;
         }

@@ -26,7 +26,12 @@ NewProjectDialog::NewProjectDialog(QWidget *over) : ModalOverlay(over, tr("New P
 
     m_name = modernField(QString(), tr("Project Name"), Glyph::DriveFileRenameOutline, {}, content);
     m_name->setObjectName(QStringLiteral("projectNameField"));
-    layout->addWidget(m_name);
+    // The field and the reason a name is refused (hidden while there is none) stand together.
+    auto *named = new QVBoxLayout;
+    named->setSpacing(4);
+    named->addWidget(m_name);
+    named->addWidget(fieldMessageLabel(m_name, content));
+    layout->addLayout(named);
 
     // The buttons stay in view when the window is too small for the whole dialog.
     auto *buttonRow = new QWidget;

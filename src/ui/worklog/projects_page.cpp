@@ -182,8 +182,12 @@ void ProjectsPage::createProject(const QString &typedName)
     const QString name = typedName.trimmed();
     if (name.isEmpty())
         return;
+    // Said at the field, which keeps the text to mend.
     if (const auto problem = projectNameProblem(name)) {
-        showNotice(this, *problem);
+        if (m_dialog) {
+            m_dialog->nameField()->setValidationMessage(*problem);
+            m_dialog->nameField()->setFocus(Qt::OtherFocusReason);
+        }
         return;
     }
     if (projects().contains(name)) {

@@ -267,6 +267,11 @@ void WeekDetailPage::showEntryDialog(const JsonValue &entry, std::optional<int> 
         return;
     if (editIndex && (*editIndex < 0 || std::size_t(*editIndex) >= m_keys.size()))
         return;
+    // A full week says so at once, before anything is typed in vain.
+    if (!editIndex && weekIsFull(m_week)) {
+        showNotice(this, tr("Maximum 7 days allowed"));
+        return;
+    }
     const auto mode = editIndex ? DayEntryDialog::Mode::Edit : DayEntryDialog::Mode::Add;
     // Edit mode without an entry given edits the entry at that position as it stands.
     DayEntryInput initial;
