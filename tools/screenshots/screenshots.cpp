@@ -117,6 +117,9 @@ int main(int argc, char *argv[])
     }
 
     MainWindow &window = *app.mainWindow();
+    // A size below the designed minimum is what a small screen gives (a laptop at a scale factor of
+    // 1.5): the window then lets it, as it does on such a screen.
+    window.setMinimumSize(window.minimumSize().boundedTo(size));
     window.resize(size);
     window.show();
     settle();

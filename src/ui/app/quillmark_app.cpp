@@ -5,6 +5,7 @@
 #include "ui/app/main_window.h"
 #include "ui/app/session_end.h"
 #include "ui/app/single_instance.h"
+#include "ui/app/window_placement.h"
 #include "ui/theme/app_theme.h"
 
 #include <QEvent>
@@ -71,6 +72,9 @@ QuillmarkApp::QuillmarkApp(int &argc, char **argv, Instances instances) : m_app(
         FileQueue::instance().post([] { removeWorkspaceSaveLeftovers(); });
     });
     installSessionEndHandlers();
+    // Where the window stood, kept for the next run (also when the session's end closes it).
+    QObject::connect(&m_app, &QCoreApplication::aboutToQuit, m_window.get(),
+                     [window = m_window.get()] { rememberWindowPlacement(window); });
 }
 
 QuillmarkApp::~QuillmarkApp() = default;
@@ -79,7 +83,12 @@ int QuillmarkApp::run()
 {
     if (!m_window)
         return 0;
-    m_window->show();
+    // At most the work area of its screen, where it stood last time if that is on a screen now.
+    if (applyWindowPlacement(m_window.get()))
+        m_window->showMaximized();
+    else
+        m_window->show();
+    new AfterFirstFrame(m_window.get(), [window = m_window.get()] { keepWindowOnScreen(window); });
     return QApplication::exec();
 }
 

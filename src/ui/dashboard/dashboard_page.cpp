@@ -48,7 +48,8 @@ DashBoardPage::DashBoardPage(QWidget *parent) : QWidget(parent)
     m_contentLayout = layout;
     layout->setContentsMargins(pageMargin, pageMargin, pageMargin, pageMargin);
     layout->setSpacing(0);
-    layout->addWidget(buildHeader(content));
+    QWidget *header = buildHeader(content);
+    layout->addWidget(header);
     layout->addSpacing(sectionGap);
     QWidget *figures = buildFigures(content);
     layout->addWidget(figures);
@@ -64,6 +65,8 @@ DashBoardPage::DashBoardPage(QWidget *parent) : QWidget(parent)
     flowIntoColumns(static_cast<QGridLayout *>(figures->layout()), m_figureCards, scroll->viewport(),
                     2 * pageMargin);
     stackWhenNarrow(static_cast<QBoxLayout *>(panels->layout()), scroll->viewport(), 2 * pageMargin);
+    // On a small screen the attendance button goes under the heading rather than past the edge.
+    stackWhenNarrow(static_cast<QBoxLayout *>(header->layout()), scroll->viewport(), 2 * pageMargin);
 
     showStreak();
     showStatistics();
@@ -305,7 +308,7 @@ QWidget *DashBoardPage::buildHeader(QWidget *parent)
     m_attendance->setIconSize(QSize(20, 20));
     m_attendance->setCursor(Qt::PointingHandCursor);
     connect(m_attendance, &QPushButton::clicked, this, [this] { _processDailyAttendanceLog(); });
-    row->addWidget(m_attendance, 0, Qt::AlignVCenter);
+    row->addWidget(m_attendance, 0, Qt::AlignVCenter | Qt::AlignLeft);
     return header;
 }
 
