@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -328,6 +329,60 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo(fifo).isFile());
     }
 #endif
+
+    // Every row its full height and every click on the row it lands on, at any count and size.
+    void rowsNeverOverlap_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QSize>("size");
+        for (const QSize size : {QSize(1280, 800), QSize(960, 600)}) {
+            for (int count : {1, 10, 19, 200})
+                QTest::addRow("%d projects, %dx%d", count, size.width(), size.height()) << count << size;
+        }
+    }
+    void rowsNeverOverlap()
+    {
+        QFETCH(int, count);
+        QFETCH(QSize, size);
+        QVERIFY(QDir().mkpath(m_home->projects()));
+        for (int i = 0; i < count; ++i)
+            QVERIFY(writeBytes(m_home->projects() +
+                                   QStringLiteral("/Project_%1.json").arg(i, 4, 10, QLatin1Char('0')),
+                               "{}"));
+        ProjectsPage *page = openPage();
+        m_window->resize(size);
+        QTest::qWait(50);
+        settle();
+        QCOMPARE(page->projects().size(), count);
+        QList<CardFrame *> rows;
+        for (CardFrame *row : page->findChildren<CardFrame *>()) {
+            if (row->accessibleName().startsWith(QLatin1String("Open project ")))
+                rows.append(row);
+        }
+        QCOMPARE(rows.size(), count);
+        std::sort(rows.begin(), rows.end(), [](CardFrame *a, CardFrame *b) { return a->y() < b->y(); });
+        for (int i = 0; i < rows.size(); ++i) {
+            QVERIFY2(rows[i]->height() >= rows[i]->minimumHeight(), qPrintable(rows[i]->accessibleName()));
+            if (i > 0)
+                QVERIFY2(
+                    rows[i]->y() >= rows[i - 1]->geometry().bottom() + 1,
+                    qPrintable(QStringLiteral("%1 overlaps the row above").arg(rows[i]->accessibleName())));
+        }
+        // A click on the middle of a row in the middle opens that row's project.
+        CardFrame *middle = rows[rows.size() / 2];
+        const QString name = middle->accessibleName().mid(QStringLiteral("Open project ").size());
+        auto *scroll = page->findChild<QScrollArea *>();
+        scroll->ensureWidgetVisible(middle);
+        QTest::qWait(20);
+        QWidget *hit = page->childAt(page->mapFromGlobal(middle->mapToGlobal(middle->rect().center())));
+        while (hit && !qobject_cast<CardFrame *>(hit))
+            hit = hit->parentWidget();
+        QCOMPARE(hit, middle);
+        QTest::mouseClick(middle, Qt::LeftButton);
+        auto *opened = qobject_cast<ProjectDetailPage *>(m_window->pageStack()->top());
+        QVERIFY(opened);
+        QCOMPARE(opened->displayName(), name);
+    }
 
 private:
     ProjectsPage *openPage()

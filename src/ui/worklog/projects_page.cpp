@@ -31,6 +31,25 @@ namespace quillmark {
 
 namespace {
 
+constexpr int minimumAreaHeight = 600;
+
+// The area of the rows: at least 600 high, and as high as its rows need. (A minimum height set on
+// it would win over the rows' own, and squeeze them into each other once more are listed than fit.)
+class ProjectsArea : public CardFrame
+{
+public:
+    using CardFrame::CardFrame;
+    QSize minimumSizeHint() const override { return atLeastTheArea(CardFrame::minimumSizeHint()); }
+    QSize sizeHint() const override { return atLeastTheArea(CardFrame::sizeHint()); }
+
+private:
+    static QSize atLeastTheArea(QSize size)
+    {
+        size.setHeight(std::max(size.height(), minimumAreaHeight));
+        return size;
+    }
+};
+
 // A project's row. When another file shows the same name, its file name stands under the name, and
 // the row's names for assistive tools say it too.
 QWidget *projectRow(const ProjectFile &project, bool nameShared, ProjectsPage *page, QWidget *parent)
@@ -97,9 +116,8 @@ ProjectsPage::ProjectsPage(QWidget *parent) : QWidget(parent)
     layout->setSpacing(24);
     layout->addWidget(createPageHeading(tr("Projects"), content));
 
-    auto *area = new CardFrame(content, CardFrame::Style::Area);
+    auto *area = new ProjectsArea(content, CardFrame::Style::Area);
     area->setObjectName(QStringLiteral("projectsArea"));
-    area->setMinimumHeight(600);
     auto *areaLayout = new QVBoxLayout(area);
     areaLayout->setContentsMargins(20, 20, 20, 20);
     m_emptyText = new QLabel(tr("No Projects Found"), area);
