@@ -106,17 +106,28 @@ std::optional<QDate> readReportDate(const QString &text)
 
 std::optional<QDate> readTypedDate(const QString &text)
 {
-    // Three groups of digits: QDate would also read a minus sign before the year (a year BC).
-    const bool digitsAndSeparators = std::all_of(text.cbegin(), text.cend(), [](QChar c) {
-        return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('-');
-    });
-    if (!digitsAndSeparators || text.count(QLatin1Char('-')) != 2)
-        return std::nullopt;
-    // "d" and "M" take one or two digits, "yyyy" exactly four; an impossible day gives no date.
-    const QDate date = QDate::fromString(text, QStringLiteral("d-M-yyyy"));
-    if (!date.isValid())
-        return std::nullopt;
-    return date;
+    // Three groups of digits between two of the same separator: QDate would also read a minus sign
+    // before the year (a year BC).
+    for (const QChar separator : {QLatin1Char('-'), QLatin1Char('.'), QLatin1Char('/')}) {
+        const bool digitsAndSeparators = std::all_of(text.cbegin(), text.cend(), [&](QChar c) {
+            return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == separator;
+        });
+        if (!digitsAndSeparators || text.count(separator) != 2)
+            continue;
+        QString dashed = text;
+        dashed.replace(separator, QLatin1Char('-'));
+        // "d" and "M" take one or two digits, "yyyy" exactly four; an impossible day gives no date.
+        // A four-digit first group is the year of the international form, written with "-" only.
+        const bool yearFirst = text.indexOf(separator) == 4;
+        if (yearFirst && separator != QLatin1Char('-'))
+            return std::nullopt;
+        const QDate date =
+            QDate::fromString(dashed, yearFirst ? QStringLiteral("yyyy-M-d") : QStringLiteral("d-M-yyyy"));
+        if (!date.isValid())
+            return std::nullopt;
+        return date;
+    }
+    return std::nullopt;
 }
 
 QString weekdayName(const std::optional<QDate> &date)

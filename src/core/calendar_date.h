@@ -15,6 +15,9 @@
 //    5 - 3 - 2024  5 March 2024         5 March 2024         none
 //   +5-03-2024     5 March 2024         none                 none
 //   05-03-2024-1   none                 5 March 2024         none
+//   05.03.2024     none                 none                 5 March 2024
+//   05/03/2024     none                 none                 5 March 2024
+//   2024-03-05     5 March 24 + carry   5 March 24 + carry   5 March 2024
 //
 // The statistics and the report carry days and months beyond their range over, as calendar
 // arithmetic does, because stored dates may have been edited by hand and must still sort and name a
@@ -52,9 +55,10 @@ std::optional<QDate> readStatisticsDate(const QString &text);
 // does. Nothing for any other text.
 std::optional<QDate> readReportDate(const QString &text);
 
-// A date typed into the date picker: D or DD, "-", M or MM, "-", YYYY in ASCII digits, nothing
-// around them, and a real day of that month (no carrying over). Nothing for any other text; the
-// picker checks its range itself.
+// A date typed into a date field or the picker, in the forms people type: D or DD, M or MM and YYYY
+// in ASCII digits joined by "-", "." or "/" (the same one twice), day first as the stored form is
+// (03/04/2026 is 3 April), or YYYY-MM-DD; nothing around them, and a real day of that month (no
+// carrying over). Nothing for any other text; the picker checks its range itself.
 std::optional<QDate> readTypedDate(const QString &text);
 
 // The English name of the day of the week, "Monday" to "Sunday"; "" for no date.

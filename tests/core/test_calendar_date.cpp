@@ -105,7 +105,7 @@ void TestCalendarDate::readers_data()
     QTest::newRow("day 0") << "00-01-2024" << QDate(2023, 12, 31) << QDate(2023, 12, 31) << none;
     QTest::newRow("month 13") << "01-13-2024" << QDate(2025, 1, 1) << QDate(2025, 1, 1) << none;
     QTest::newRow("year first") << "2024-03-05" << QDate(5, 3, 1).addDays(2023)
-                                << QDate(5, 3, 1).addDays(2023) << none;
+                                << QDate(5, 3, 1).addDays(2023) << march5;
 
     // Other lengths of the numbers.
     QTest::newRow("three-digit day") << "005-03-2024" << march5 << march5 << none;
@@ -129,7 +129,14 @@ void TestCalendarDate::readers_data()
     QTest::newRow("empty") << "" << none << none << none;
     QTest::newRow("two parts") << "05-03" << none << none << none;
     QTest::newRow("empty part") << "05--2024" << none << none << none;
-    QTest::newRow("slashes") << "05/03/2024" << none << none << none;
+    // Typed the other usual ways: taken by the date fields, which store them as DD-MM-YYYY.
+    QTest::newRow("slashes") << "05/03/2024" << none << none << march5;
+    QTest::newRow("dots") << "5.3.2024" << none << none << march5;
+    QTest::newRow("ambiguous, day first") << "03/04/2026" << none << none << QDate(2026, 4, 3);
+    QTest::newRow("separators mixed") << "05.03-2024" << none << none << none;
+    QTest::newRow("year first, slashes") << "2024/03/05" << none << none << none;
+    QTest::newRow("year first, no such day")
+        << "2024-02-30" << QDate(35, 8, 17) << QDate(35, 8, 17) << none; // day 2024 of February 30
     QTest::newRow("inner blank") << "0 5-03-2024" << none << none << none;
     QTest::newRow("fraction") << "5.5-03-2024" << none << none << none;
     QTest::newRow("hexadecimal") << "0x5-03-2024" << none << none << none;

@@ -486,6 +486,31 @@ private Q_SLOTS:
         QVERIFY(!h.page->entryDialog());
     }
 
+    // The picker of a new entry opens near the week's work (its latest entry's date, whatever the
+    // entries' order), months back as it may be; a week without entries opens it on today.
+    void pickerOpensOnTheWeeksLatestDate()
+    {
+        Json list = entries({1, 2, 3});
+        list[0]["date"] = "12-06-2025";
+        list[1]["date"] = "14-06-2025";
+        list[2]["date"] = "not a date";
+        Harness h(projectDocument(list));
+        const ScopedClock clock(QDateTime(QDate(2026, 12, 9), QTime(10, 0)));
+        DayEntryDialog *dialog = h.openAddDialog();
+        QTest::mouseClick(dialog->dateField(), Qt::LeftButton);
+        QVERIFY(DatePicker::current(h.page));
+        QCOMPARE(DatePicker::current(h.page)->selectedDate(), QDate(2025, 6, 14));
+        DatePicker::current(h.page)->cancelButton()->click();
+        dialog->dismiss();
+        settle();
+
+        init();
+        Harness empty(projectDocument(entries({})));
+        QTest::mouseClick(empty.openAddDialog()->dateField(), Qt::LeftButton);
+        QVERIFY(DatePicker::current(empty.page));
+        QCOMPARE(DatePicker::current(empty.page)->selectedDate(), QDate(2026, 12, 9));
+    }
+
     void editKeepsDayAndPosition()
     {
         Json list = entries({1, 2, 3, 4, 5});

@@ -550,7 +550,14 @@ void TestWidgetsDialogs::pickerSpeaksUsEnglish()
     QVERIFY(headline);
     QCOMPARE(headline->text(), QStringLiteral("Tue, Mar 5, 2024"));
     QCOMPARE(picker->calendar()->locale().name(), QStringLiteral("en_US"));
-    QCOMPARE(picker->calendar()->firstDayOfWeek(), Qt::Sunday);
+    // The weeks start where the user's locale starts them; the names stay English.
+    QCOMPARE(picker->calendar()->firstDayOfWeek(), Qt::Monday);
+    picker->dismiss();
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    DatePicker *american = DatePicker::pickCalendarDate(test.opener, [](std::optional<QDate>) {});
+    QLocale::setDefault(previous);
+    QCOMPARE(american->calendar()->firstDayOfWeek(), Qt::Sunday);
+    picker = american;
     auto *month = picker->calendar()->findChild<QAbstractButton *>(QStringLiteral("qt_calendar_monthbutton"));
     QVERIFY(month);
     QCOMPARE(month->text(), QStringLiteral("March"));
@@ -584,9 +591,15 @@ void TestWidgetsDialogs::dateFieldWritesTheChosenDate()
     QTRY_COMPARE(DatePicker::current(&test.window), nullptr);
     QCOMPARE(focused(), field);
 
-    // From the keyboard: Space on the field opens the picker on the field's date, the arrow keys
-    // move the day, Enter chooses.
+    // Space types a space, as in any field, and opens nothing.
     pressKey(Qt::Key_Space);
+    QVERIFY(!DatePicker::current(&test.window));
+    QCOMPARE(field->text(), QStringLiteral("09-01-2025 "));
+    pressKey(Qt::Key_Backspace);
+
+    // From the keyboard: F4 on the field opens the picker on the field's date, the arrow keys
+    // move the day, Enter chooses.
+    pressKey(Qt::Key_F4);
     QVERIFY(DatePicker::current(&test.window));
     QCOMPARE(DatePicker::current(&test.window)->selectedDate(), QDate(2025, 1, 9));
     pressKey(Qt::Key_Right);
@@ -610,7 +623,12 @@ void TestWidgetsDialogs::dateFieldChecksTypedText_data()
     QTest::newRow("valid") << "23-11-2026" << true << "23-11-2026" << false;
     QTest::newRow("one-digit day and month") << "5-3-2024" << true << "05-03-2024" << false;
     QTest::newRow("no such day") << "31-02-2024" << false << "" << true;
-    QTest::newRow("year first") << "2024-03-05" << false << "" << true;
+    // The other usual ways, stored as DD-MM-YYYY.
+    QTest::newRow("year first") << "2024-03-05" << true << "05-03-2024" << false;
+    QTest::newRow("dots") << "7.12.2026" << true << "07-12-2026" << false;
+    QTest::newRow("slashes") << "09/12/2026" << true << "09-12-2026" << false;
+    QTest::newRow("separators mixed") << "05.03-2024" << false << "" << false;
+    QTest::newRow("year first, no such day") << "2024-02-30" << false << "" << true;
     QTest::newRow("letters") << "soon" << false << "" << true;
     QTest::newRow("unfinished") << "23-11" << false << "" << false;
     QTest::newRow("empty") << "" << true << "" << false;

@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -151,7 +152,9 @@ DatePicker::DatePicker(QWidget *over, const QDate &initial, const QDate &first, 
     m_calendar->setObjectName(QStringLiteral("datePickerCalendar"));
     m_calendar->setAccessibleName(QStringLiteral("Calendar"));
     m_calendar->setLocale(usEnglish());
-    m_calendar->setFirstDayOfWeek(Qt::Sunday);
+    // Weeks start where the user's locale starts them (Monday in most of the world), while the
+    // names of the days stay English like every other text.
+    m_calendar->setFirstDayOfWeek(QLocale().firstDayOfWeek());
     m_calendar->setGridVisible(false);
     m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     m_calendar->setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
@@ -323,7 +326,11 @@ ModernField *dateField(const QString &text, const QString &hint, QWidget *parent
     field->setOnTap([guard] {
         if (!guard || DatePicker::current(guard))
             return;
-        const QDate shown = readTypedDate(guard->text().trimmed()).value_or(QDate());
+        // On the field's date, else on the date the form suggests (the week's latest entry), else
+        // on today.
+        QDate shown = readTypedDate(guard->text().trimmed()).value_or(QDate());
+        if (!shown.isValid())
+            shown = guard->property("qmSuggestedDate").toDate();
         DatePicker::pickCalendarDate(
             guard,
             [guard](std::optional<QDate> date) {
@@ -334,10 +341,10 @@ ModernField *dateField(const QString &text, const QString &hint, QWidget *parent
     });
     // Checked as typed: a character no date holds, or a whole day-month-year that is no real day,
     // is said at once; a date still being typed is left alone.
-    static const QRegularExpression partial(
-        QRegularExpression::anchoredPattern(QStringLiteral(R"(\d{0,2}(-\d{0,2}(-\d{0,4})?)?)")));
-    static const QRegularExpression whole(
-        QRegularExpression::anchoredPattern(QStringLiteral(R"(\d{1,2}-\d{1,2}-\d{4})")));
+    static const QRegularExpression partial(QRegularExpression::anchoredPattern(
+        QStringLiteral(R"(\d{0,2}([-./]\d{0,2}([-./]\d{0,4})?)?|\d{3,4}(-\d{0,2}(-\d{0,2})?)?)")));
+    static const QRegularExpression whole(QRegularExpression::anchoredPattern(
+        QStringLiteral(R"(\d{1,2}([-./])\d{1,2}\1\d{4}|\d{4}-\d{1,2}-\d{2})")));
     QObject::connect(field, &QLineEdit::textChanged, field, [guard](const QString &now) {
         if (!guard)
             return;
@@ -349,6 +356,11 @@ ModernField *dateField(const QString &text, const QString &hint, QWidget *parent
             guard->setValidationMessage(dateExpectedMessage());
     });
     return field;
+}
+
+void suggestPickerDate(ModernField *field, const QDate &date)
+{
+    field->setProperty("qmSuggestedDate", date);
 }
 
 QString dateExpectedMessage()

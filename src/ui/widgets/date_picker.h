@@ -82,6 +82,9 @@ ModernField *dateField(const QString &text, const QString &hint, QWidget *parent
 bool acceptDateField(ModernField *field);
 
 // The message at a date field whose text is not a date.
+// The date the picker of `field` opens on while the field holds none (an invalid date: today).
+void suggestPickerDate(ModernField *field, const QDate &date);
+
 QString dateExpectedMessage();
 
 } // namespace quillmark

@@ -130,12 +130,15 @@ void ModernField::mouseReleaseEvent(QMouseEvent *event)
 
 void ModernField::keyPressEvent(QKeyEvent *event)
 {
-    // A read-only field with an action is a control like a button: Enter, Space and Alt+Down open
-    // it; so they do on a date field, whose texts hold no blank.
+    // A read-only field with an action is a control like a button: Enter, Space, Alt+Down and F4
+    // open it. A field that also takes typing (a date field) opens by Enter, Alt+Down and F4, and
+    // Space types a space, as in every other field.
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const bool plain = modifiers == Qt::NoModifier;
     const bool activates =
-        ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) &&
-         modifiers == Qt::NoModifier) ||
+        ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_F4) &&
+         plain) ||
+        (event->key() == Qt::Key_Space && plain && isReadOnly()) ||
         (event->key() == Qt::Key_Down && modifiers == Qt::AltModifier);
     if ((isReadOnly() || m_tapKeysWhileEditable) && m_onTap && activates && !event->isAutoRepeat()) {
         event->accept();

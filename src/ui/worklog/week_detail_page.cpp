@@ -1,5 +1,6 @@
 #include "ui/worklog/week_detail_page.h"
 
+#include "core/calendar_date.h"
 #include "core/day_entry.h"
 #include "core/day_entry_texts.h"
 #include "core/delete_undo.h"
@@ -10,6 +11,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/buttons.h"
 #include "ui/widgets/confirm_dialog.h"
+#include "ui/widgets/date_picker.h"
 #include "ui/widgets/floating_button.h"
 #include "ui/widgets/load_status.h"
 #include "ui/widgets/notice_bar.h"
@@ -283,6 +285,15 @@ void WeekDetailPage::showEntryDialog(const JsonValue &entry, std::optional<int> 
         key = m_keys.at(std::size_t(*editIndex));
     m_editKey = key;
     m_entryDialog = new DayEntryDialog(this, mode, initial);
+    // Its picker opens near the week's work: on the week's latest entry's date, while the field
+    // holds none.
+    QDate latest;
+    for (std::size_t i = 0; i < quillmark::entryCount(m_week); ++i) {
+        const std::optional<QDate> date = readStatisticsDate(entryTexts(m_week, i).date);
+        if (date && (!latest.isValid() || *date > latest))
+            latest = *date;
+    }
+    suggestPickerDate(m_entryDialog->dateField(), latest);
     QPointer<ModalOverlay> dialog(m_entryDialog.data());
     connect(m_entryDialog, &DayEntryDialog::saveRequested, this,
             [this, dialog](const DayEntryInput &input) { saveEntry(input, m_editKey, dialog); });
