@@ -36,8 +36,12 @@ QByteArray buildReportPdf(const nlohmann::ordered_json &document)
 
 QString saveReportPdf(const QString &displayName, const ReportContent &content)
 {
+    return saveReportPdfTo(reportFilePath(displayName), content);
+}
+
+QString saveReportPdfTo(const QString &path, const ReportContent &content)
+{
     const QByteArray pdf = buildReportPdf(content);
-    const QString path = reportFilePath(displayName);
     writeFileAtomically(path, pdf);
     return path;
 }

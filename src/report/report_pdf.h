@@ -34,5 +34,7 @@ QByteArray buildReportPdf(const nlohmann::ordered_json &document);
 // (file work). Returns the path written; throws ReportError or QuillmarkError, leaving any earlier
 // report in place, when building or writing fails.
 QString saveReportPdf(const QString &displayName, const ReportContent &content);
+// The same, written to `path` (a place the user chose).
+QString saveReportPdfTo(const QString &path, const ReportContent &content);
 
 } // namespace quillmark

@@ -2,6 +2,8 @@
 // order with their on-screen styles, and "Save PDF" writing a real PDF into the exports folder with
 // its notice, including saves that fail and saves that end after the page was left.
 
+#include "core/file_access.h"
+#include "core/file_replace.h"
 #include "page_test_support.h"
 #include "report/pdf_reader.h"
 #include "support/temporary_home.h"
@@ -14,12 +16,17 @@
 #include "ui/preview/sheet_text.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/floating_button.h"
+#include "ui/widgets/notice_bar.h"
 #include "ui/widgets/progress_spinner.h"
+#include "ui/widgets/show_in_folder.h"
 #include "ui/worklog/project_detail_page.h"
 
 #include <QApplication>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QSignalSpy>
+#include <atomic>
 
 using namespace quillmark;
 using namespace quillmark::testing;
@@ -511,6 +518,86 @@ private Q_SLOTS:
         QTest::mouseClick(page->saveButton(), Qt::LeftButton);
         drainFileQueue();
         QVERIFY(noticeText(page).startsWith(QStringLiteral("PDF Saved:\n")));
+    }
+
+    // The saved PDF at hand: the notice opens it and shows it in its folder; "Save As…" writes it
+    // where the user chooses, starting in the folder reports go to, with the report's name.
+    void theSavedPdfAtHand()
+    {
+        writeProject();
+        PdfPreviewPage *page = open(QStringLiteral("Summer Internship"));
+        QStringList opened, shown;
+        setOpenFileHandler([&](const QString &path) { opened << path; });
+        setShowInFolderHandler([&](const QString &path) { shown << path; });
+        const auto restore = qScopeGuard([] {
+            setOpenFileHandler({});
+            setShowInFolderHandler({});
+            PdfPreviewPage::setSaveAsChooser({});
+        });
+
+        QTest::mouseClick(page->saveButton(), Qt::LeftButton);
+        drainFileQueue();
+        const QString path = m_home->exports() + QStringLiteral("/Summer Internship_Report.pdf");
+        NoticeBar *notice = NoticeBar::current(page);
+        QVERIFY(notice);
+        QCOMPARE(notice->actionButtons().size(), 2);
+        QCOMPARE(notice->actionButtons().at(0)->text(), QStringLiteral("Open"));
+        QCOMPARE(notice->actionButtons().at(1)->text(), QStringLiteral("Show in Folder"));
+        QTest::mouseClick(notice->actionButtons().at(0), Qt::LeftButton);
+        QCOMPARE(opened, QStringList{path});
+        QTest::mouseClick(page->saveButton(), Qt::LeftButton);
+        drainFileQueue();
+        QTest::mouseClick(NoticeBar::current(page)->actionButtons().at(1), Qt::LeftButton);
+        QCOMPARE(shown, QStringList{path});
+
+        QString proposed;
+        const QString chosen = m_home->path() + QStringLiteral("/For the guide");
+        PdfPreviewPage::setSaveAsChooser([&](const QString &offered) {
+            proposed = offered;
+            return chosen;
+        });
+        QVERIFY(page->saveAsButton()->isEnabled());
+        QTest::mouseClick(page->saveAsButton(), Qt::LeftButton);
+        drainFileQueue();
+        QCOMPARE(proposed, path);
+        QVERIFY(readBytes(chosen + QStringLiteral(".pdf")).startsWith("%PDF-"));
+        QCOMPARE(noticeText(page),
+                 QStringLiteral("PDF Saved:\n") + QDir::toNativeSeparators(chosen + ".pdf"));
+        // Cancelled: nothing is written.
+        PdfPreviewPage::setSaveAsChooser([](const QString &) { return QString(); });
+        QSignalSpy saved(page, &PdfPreviewPage::pdfSaved);
+        QTest::mouseClick(page->saveAsButton(), Qt::LeftButton);
+        drainFileQueue();
+        QCOMPARE(saved.size(), 0);
+    }
+
+    // A report held open by a viewer that locks it: said in those words, and "Try Again" saves
+    // once it is closed there.
+    void aPdfHeldByAViewer()
+    {
+        writeProject();
+        PdfPreviewPage *page = open(QStringLiteral("Summer Internship"));
+        const QString path = m_home->exports() + QStringLiteral("/Summer Internship_Report.pdf");
+        std::atomic_bool held = true;
+        setFileAccessHook([&](FileOperation operation, const QString &at) {
+            if (held && operation == FileOperation::Rename && at == path)
+                throw FileWriteError(WriteProblem::HeldElsewhere,
+                                     QStringLiteral("Another program holds the file"));
+        });
+        const auto restore = qScopeGuard([] { setFileAccessHook({}); });
+        QTest::mouseClick(page->saveButton(), Qt::LeftButton);
+        drainFileQueue();
+        QCOMPARE(noticeText(page),
+                 QStringLiteral("The PDF is open in another program. Close it there and try again."));
+        QVERIFY(!QFileInfo::exists(path));
+        NoticeBar *notice = NoticeBar::current(page);
+        QVERIFY(notice && notice->actionButton());
+        QCOMPARE(notice->actionButton()->text(), QStringLiteral("Try Again"));
+        held = false;
+        QTest::mouseClick(notice->actionButton(), Qt::LeftButton);
+        drainFileQueue();
+        QVERIFY(noticeText(page).startsWith(QStringLiteral("PDF Saved:\n")));
+        QVERIFY(readBytes(path).startsWith("%PDF-"));
     }
 
     void withoutADocumentTheSpinnerStays_data()

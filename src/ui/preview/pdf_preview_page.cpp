@@ -1,7 +1,10 @@
 #include "ui/preview/pdf_preview_page.h"
 
 #include "core/display_path.h"
+#include "core/errors.h"
 #include "core/file_queue.h"
+#include "core/file_replace.h"
+#include "core/project_names.h"
 #include "core/workspace.h"
 #include "report/report_content.h"
 #include "report/report_pdf.h"
@@ -14,12 +17,39 @@
 #include "ui/widgets/notice_bar.h"
 #include "ui/widgets/page_layout.h"
 #include "ui/widgets/progress_spinner.h"
+#include "ui/widgets/show_in_folder.h"
 
+#include <QFileDialog>
+#include <QToolButton>
+#include <QPointer>
 #include <QScrollArea>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
 namespace quillmark {
+
+namespace {
+
+std::function<QString(const QString &)> &saveAsChooser()
+{
+    static std::function<QString(const QString &)> chooser;
+    return chooser;
+}
+
+// How a save of the PDF ended: the path written, or why not.
+struct PdfSave
+{
+    QString path;
+    QString error;
+    bool heldElsewhere = false; // another program (a PDF viewer) holds the file
+};
+
+} // namespace
+
+void PdfPreviewPage::setSaveAsChooser(std::function<QString(const QString &proposed)> chooser)
+{
+    saveAsChooser() = std::move(chooser);
+}
 
 PdfPreviewPage::PdfPreviewPage(const ProjectFile &project, QWidget *parent)
     : StackedPage(tr("PDF Preview"), parent), m_project(project),
@@ -66,6 +96,11 @@ PdfPreviewPage::PdfPreviewPage(const ProjectFile &project, QWidget *parent)
     connect(m_saveButton, &FloatingButton::clicked, this, &PdfPreviewPage::generatePdf);
     bindSaveShortcut(m_saveButton, this, tr("Save PDF"));
     m_saveButton->setEnabled(false);
+    m_saveAsButton = iconButton(Glyph::FolderOpen, colors::onPrimary, tr("Save As…"));
+    m_saveAsButton->setObjectName(QStringLiteral("savePdfAsButton"));
+    m_saveAsButton->setEnabled(false);
+    connect(m_saveAsButton, &QAbstractButton::clicked, this, &PdfPreviewPage::saveAs);
+    addTitleBarAction(m_saveAsButton);
 
     loadProject();
 }
@@ -104,6 +139,7 @@ void PdfPreviewPage::loadProject()
             m_loaded = true;
             m_status->clear();
             m_saveButton->setEnabled(true);
+            m_saveAsButton->setEnabled(true);
             Q_EMIT loadFinished();
         });
 }
@@ -120,29 +156,80 @@ void PdfPreviewPage::showProject(std::shared_ptr<const ReportContent> content)
 
 void PdfPreviewPage::generatePdf()
 {
+    savePdf(std::nullopt);
+}
+
+void PdfPreviewPage::saveAs()
+{
     if (!m_loaded)
         return;
-    const QString name = m_project.displayName;
-    const std::shared_ptr<const ReportContent> content = m_content;
+    QString proposed = reportFileName(m_project.displayName);
+    try {
+        proposed = exportsDirectory(CreateMode::DontCreate) + QLatin1Char('/') + proposed;
+    } catch (const std::exception &) {
+        // No documents folder: the dialog starts where the system puts it.
+    }
+    QString chosen = saveAsChooser() ? saveAsChooser()(proposed)
+                                     : QFileDialog::getSaveFileName(this, tr("Save PDF As"), proposed,
+                                                                    tr("PDF documents (*.pdf)"));
+    if (chosen.isEmpty())
+        return;
+    if (!chosen.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+        chosen += QStringLiteral(".pdf");
+    savePdf(chosen);
+}
+
+void PdfPreviewPage::savePdf(const std::optional<QString> &path)
+{
+    if (!m_loaded)
+        return;
     FileQueue::instance().post(
         this,
-        [name, content] {
+        [name = m_project.displayName, content = m_content, path] {
             // Laid out and encoded here rather than on the window's thread; being one job with the
             // write, a second save waits until the first one has written its file.
-            return saveReportPdf(name, *content);
+            PdfSave save;
+            try {
+                save.path = path ? saveReportPdfTo(*path, *content) : saveReportPdf(name, *content);
+            } catch (const FileWriteError &error) {
+                save.error = error.message();
+                save.heldElsewhere = error.problem() == WriteProblem::HeldElsewhere;
+            } catch (const std::exception &error) {
+                save.error = errorMessage(error);
+            }
+            return save;
         },
-        [this](Outcome<QString> outcome) {
+        [this, path](Outcome<PdfSave> outcome) {
+            PdfSave save = outcome ? outcome.value() : PdfSave{{}, outcome.error(), false};
             // The page may be closing: it no longer shows, and tells nothing.
             const bool onView = isVisible();
-            if (outcome) {
-                if (onView)
-                    showNotice(this, tr("PDF Saved:") + QLatin1Char('\n') + displayPath(outcome.value()));
-                Q_EMIT pdfSaved(outcome.value());
-            } else {
-                if (onView)
-                    showNotice(this, tr("The PDF could not be saved: %1").arg(outcome.error()));
-                Q_EMIT pdfSaveFailed(outcome.error());
+            if (save.error.isEmpty()) {
+                if (onView) {
+                    NoticeBar *notice =
+                        showNotice(this, tr("PDF Saved:") + QLatin1Char('\n') + displayPath(save.path),
+                                   NoticeBar::actionDuration);
+                    notice->addAction(tr("Open"), [written = save.path] { openFileInItsProgram(written); });
+                    notice->addAction(tr("Show in Folder"),
+                                      [written = save.path] { showFileInFolder(written); });
+                }
+                Q_EMIT pdfSaved(save.path);
+                return;
             }
+            if (onView) {
+                if (save.heldElsewhere) {
+                    QPointer<PdfPreviewPage> self(this);
+                    NoticeBar *notice = showNotice(
+                        this, tr("The PDF is open in another program. Close it there and try again."),
+                        NoticeBar::actionDuration);
+                    notice->addAction(tr("Try Again"), [self, path] {
+                        if (self)
+                            self->savePdf(path);
+                    });
+                } else {
+                    showNotice(this, tr("The PDF could not be saved: %1").arg(save.error));
+                }
+            }
+            Q_EMIT pdfSaveFailed(save.error);
         });
 }
 

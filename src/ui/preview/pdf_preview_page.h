@@ -18,8 +18,11 @@
 #include "core/project_names.h"
 #include "ui/navigation/stacked_page.h"
 
+#include <functional>
 #include <memory>
+#include <optional>
 
+class QAbstractButton;
 class QStackedLayout;
 class QScrollArea;
 
@@ -61,6 +64,14 @@ public:
     // folder when missing), replacing an earlier report of the project. Does nothing before the
     // document's read has arrived.
     void generatePdf();
+    // Asks where to save the report (the system's save dialog, starting in the folder reports go
+    // to, with the report's name), then writes it there. Nothing when the user cancels.
+    void saveAs();
+    QAbstractButton *saveAsButton() const { return m_saveAsButton; }
+
+    // For tests: while set, saveAs asks `chooser` (given the proposed path) instead of the dialog;
+    // an empty answer cancels.
+    static void setSaveAsChooser(std::function<QString(const QString &proposed)> chooser);
 
 Q_SIGNALS:
     // After the load has ended, whether or not it found a document.
@@ -71,6 +82,10 @@ Q_SIGNALS:
 
 private:
     void showProject(std::shared_ptr<const ReportContent> content);
+    // Writes the report to `path`, or to the report file of the project when none is given, and
+    // says how it went: "Open" and "Show in Folder" once saved, "Try Again" when another program
+    // holds the file.
+    void savePdf(const std::optional<QString> &path);
 
     const ProjectFile m_project;
     std::shared_ptr<const ReportContent> m_content;
@@ -81,6 +96,7 @@ private:
     ProgressSpinner *m_spinner;
     QScrollArea *m_scroll;
     ReportSheet *m_sheet = nullptr;
+    QAbstractButton *m_saveAsButton = nullptr;
     FloatingButton *m_saveButton;
 };
 

@@ -70,15 +70,29 @@ void NoticeBar::keepAbove(QWidget *window)
 
 void NoticeBar::setAction(const QString &label, const QKeySequence &shortcut, std::function<void()> action)
 {
-    // The bar now takes clicks: its button must receive them.
+    makeAction(label, std::move(action), shortcut);
+}
+
+void NoticeBar::addAction(const QString &label, std::function<void()> action)
+{
+    makeAction(label, std::move(action), std::nullopt);
+}
+
+QPushButton *NoticeBar::makeAction(const QString &label, std::function<void()> action,
+                                   const std::optional<QKeySequence> &shortcut)
+{
+    // The bar now takes clicks: its buttons must receive them.
     setAttribute(Qt::WA_TransparentForMouseEvents, false);
-    m_action = new QPushButton(label, this);
-    m_action->setObjectName(QStringLiteral("noticeAction"));
-    m_action->setAccessibleName(label);
-    m_action->setToolTip(QStringLiteral("%1 (%2)").arg(label, shortcut.toString(QKeySequence::NativeText)));
-    m_action->setCursor(Qt::PointingHandCursor);
-    m_action->setFont(AppTheme::font(AppTheme::bodySize, QFont::Bold));
-    m_action->setStyleSheet(
+    auto *button = new QPushButton(label, this);
+    button->setObjectName(m_actions.isEmpty() ? QStringLiteral("noticeAction")
+                                              : QStringLiteral("noticeMoreAction"));
+    button->setAccessibleName(label);
+    if (shortcut)
+        button->setToolTip(
+            QStringLiteral("%1 (%2)").arg(label, shortcut->toString(QKeySequence::NativeText)));
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFont(AppTheme::font(AppTheme::bodySize, QFont::Bold));
+    button->setStyleSheet(
         QStringLiteral("QPushButton { color: %1; background: transparent; border: 1px solid %1;"
                        " border-radius: 6px; padding: 4px 14px; }"
                        "QPushButton:hover, QPushButton:focus { background: rgba(255,255,255,40); }")
@@ -93,19 +107,25 @@ void NoticeBar::setAction(const QString &label, const QKeySequence &shortcut, st
         deleteLater();
         todo();
     };
-    connect(m_action, &QPushButton::clicked, this, run);
-    // The shortcut belongs to the notice: it is gone with it.
-    auto *key = new QShortcut(shortcut, this);
-    key->setContext(Qt::WindowShortcut);
-    connect(key, &QShortcut::activated, this, run);
-    m_action->show();
+    connect(button, &QPushButton::clicked, this, run);
+    if (shortcut) {
+        // The shortcut belongs to the notice: it is gone with it.
+        auto *key = new QShortcut(*shortcut, this);
+        key->setContext(Qt::WindowShortcut);
+        connect(key, &QShortcut::activated, this, run);
+    }
+    m_actions.append(button);
+    button->show();
     place();
+    return button;
 }
 
 int NoticeBar::textWidth() const
 {
-    const int action = m_action ? m_action->sizeHint().width() + actionGap : 0;
-    return std::max(1, m_window->width() - 2 * paddingX - action);
+    int actions = 0;
+    for (const QPushButton *button : m_actions)
+        actions += button->sizeHint().width() + actionGap;
+    return std::max(1, m_window->width() - 2 * paddingX - actions);
 }
 
 QSize NoticeBar::sizeHint() const
@@ -120,10 +140,13 @@ void NoticeBar::place()
 {
     const QSize size = sizeHint();
     setGeometry(0, m_window->height() - size.height(), size.width(), size.height());
-    if (m_action) {
-        const QSize button = m_action->sizeHint();
-        m_action->setGeometry(size.width() - paddingX - button.width(), (size.height() - button.height()) / 2,
-                              button.width(), button.height());
+    // The buttons at the right end, in their order.
+    int right = size.width() - paddingX;
+    for (auto it = m_actions.rbegin(); it != m_actions.rend(); ++it) {
+        const QSize button = (*it)->sizeHint();
+        right -= button.width();
+        (*it)->setGeometry(right, (size.height() - button.height()) / 2, button.width(), button.height());
+        right -= actionGap;
     }
 }
 

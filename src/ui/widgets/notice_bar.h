@@ -1,11 +1,12 @@
 #pragma once
 
 // Notices: a short message in a bar at the bottom of the window that goes away by itself. A notice
-// may offer one action (the "Undo" after a delete): a button at its right end and a shortcut that
-// work while it shows.
+// may offer actions (the "Undo" after a delete, "Open" and "Show in Folder" after a save): buttons at
+// its right end, the first with a shortcut, that work while it shows.
 
 #include <QColor>
 #include <QKeySequence>
+#include <QList>
 #include <QTextDocument>
 #include <QTimer>
 #include <QWidget>
@@ -37,8 +38,12 @@ public:
     // Gives the notice a button labelled `label` and the window-wide `shortcut`: either runs
     // `action` once and closes the notice.
     void setAction(const QString &label, const QKeySequence &shortcut, std::function<void()> action);
-    // The action's button, or null.
-    QPushButton *actionButton() const { return m_action; }
+    // Adds a further button labelled `label`, after those there are: it runs `action` once and
+    // closes the notice.
+    void addAction(const QString &label, std::function<void()> action);
+    // The first action's button, or null; every action's button, in their order.
+    QPushButton *actionButton() const { return m_actions.isEmpty() ? nullptr : m_actions.first(); }
+    const QList<QPushButton *> &actionButtons() const { return m_actions; }
 
     QSize sizeHint() const override;
 
@@ -50,6 +55,8 @@ private:
     NoticeBar(QWidget *window, const QString &text, int milliseconds, const QColor &background);
     void place();
     int textWidth() const;
+    QPushButton *makeAction(const QString &label, std::function<void()> action,
+                            const std::optional<QKeySequence> &shortcut);
 
     QWidget *m_window;
     QString m_text;
@@ -57,7 +64,7 @@ private:
     QColor m_background;
     QTextDocument m_document;
     QTimer m_timer;
-    QPushButton *m_action = nullptr;
+    QList<QPushButton *> m_actions;
 
     friend NoticeBar *showNotice(QWidget *, const QString &, int, std::optional<QColor>);
 };
