@@ -212,6 +212,23 @@ int main(int argc, char *argv[])
                           settle();
                       });
          }},
+        {QStringLiteral("02c-projects-nineteen"),
+         [](MainWindow &w) {
+             // Nineteen projects: every row its full height, the list scrolls.
+             w.homePage()->setSelectedIndex(HomePage::Dashboard);
+             const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
+                                    QStringLiteral("/Quillmark/projects/");
+             QStringList made;
+             for (int i = 1; i <= 16; ++i) {
+                 QFile file(folder + QStringLiteral("Project_%1.json").arg(i, 2, 10, QLatin1Char('0')));
+                 if (file.open(QIODevice::WriteOnly))
+                     made.append(file.fileName());
+             }
+             w.homePage()->setSelectedIndex(HomePage::Projects);
+             settle();
+             for (const QString &path : made)
+                 QFile::remove(path);
+         }},
         {QStringLiteral("03-settings"), select(HomePage::Settings)},
         {QStringLiteral("03b-settings-validation"),
          [](MainWindow &w) {
