@@ -13,8 +13,11 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
 #include <QString>
 #include <QTest>
+#include <QWidget>
+#include <algorithm>
 
 namespace quillmark::testing {
 

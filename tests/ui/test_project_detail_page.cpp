@@ -3,6 +3,7 @@
 
 #include "core/clock.h"
 #include "page_test_support.h"
+#include "row_layout_check.h"
 #include "support/diagnostic_lines.h"
 #include "support/document_text.h"
 #include "support/slow_folder.h"
@@ -379,6 +380,39 @@ private Q_SLOTS:
         QVERIFY(writeBytes(path, text));
         QTRY_COMPARE(page->rows().back().entryCount, 0);
         QCOMPARE(page->rows().size(), std::size_t(3));
+    }
+
+    // Every week row its full height, at any count and window size.
+    void weekRowsNeverOverlap_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QSize>("size");
+        for (const QSize size : {QSize(1280, 800), QSize(960, 600)}) {
+            for (int count : {1, 10, 19, 200})
+                QTest::addRow("%d weeks, %dx%d", count, size.width(), size.height()) << count << size;
+        }
+    }
+    void weekRowsNeverOverlap()
+    {
+        QFETCH(int, count);
+        QFETCH(QSize, size);
+        QStringList weeks;
+        for (int i = 1; i <= count; ++i)
+            weeks << QStringLiteral(R"({"week": %1, "entries": []})").arg(i);
+        QVERIFY(
+            writeBytes(m_home->projects() + "/Many.json",
+                       QStringLiteral(R"({"weeks": [%1]})").arg(weeks.join(QStringLiteral(", "))).toUtf8()));
+        m_window->resize(size);
+        ProjectDetailPage *page = open(QStringLiteral("Many"));
+        QTest::qWait(20);
+        QCOMPARE(int(page->rows().size()), count);
+        QList<QWidget *> rows;
+        for (CardFrame *row : page->findChildren<CardFrame *>()) {
+            if (row->accessibleName().startsWith(QLatin1String("Open week ")))
+                rows.append(row);
+        }
+        QCOMPARE(rows.size(), count);
+        checkRowsDoNotOverlap(rows);
     }
 
 private:

@@ -2,6 +2,7 @@
 // page and its dialogs.
 
 #include "page_test_support.h"
+#include "row_layout_check.h"
 #include "support/diagnostic_lines.h"
 #include "support/files.h"
 #include "support/temporary_home.h"
@@ -360,14 +361,8 @@ private Q_SLOTS:
                 rows.append(row);
         }
         QCOMPARE(rows.size(), count);
+        checkRowsDoNotOverlap(QList<QWidget *>(rows.begin(), rows.end()));
         std::sort(rows.begin(), rows.end(), [](CardFrame *a, CardFrame *b) { return a->y() < b->y(); });
-        for (int i = 0; i < rows.size(); ++i) {
-            QVERIFY2(rows[i]->height() >= rows[i]->minimumHeight(), qPrintable(rows[i]->accessibleName()));
-            if (i > 0)
-                QVERIFY2(
-                    rows[i]->y() >= rows[i - 1]->geometry().bottom() + 1,
-                    qPrintable(QStringLiteral("%1 overlaps the row above").arg(rows[i]->accessibleName())));
-        }
         // A click on the middle of a row in the middle opens that row's project.
         CardFrame *middle = rows[rows.size() / 2];
         const QString name = middle->accessibleName().mid(QStringLiteral("Open project ").size());
@@ -389,6 +384,10 @@ private:
     {
         m_window = std::make_unique<MainWindow>();
         m_window->show();
+        // As the user finds it: the window active (on a desktop the window manager makes it so).
+        m_window->activateWindow();
+        if (!QTest::qWaitForWindowActive(m_window.get()))
+            qWarning("the window did not become active");
         m_window->homePage()->setSelectedIndex(HomePage::Projects);
         drainFileQueue();
         return qobject_cast<ProjectsPage *>(m_window->homePage()->currentPage());

@@ -6,6 +6,7 @@
 #include "core/day_entry.h"
 #include "core/file_queue.h"
 #include "core/json_file.h"
+#include "row_layout_check.h"
 #include "support/diagnostic_lines.h"
 #include "support/files.h"
 #include "support/held_file.h"
@@ -509,6 +510,27 @@ private Q_SLOTS:
         QTest::mouseClick(empty.openAddDialog()->dateField(), Qt::LeftButton);
         QVERIFY(DatePicker::current(empty.page));
         QCOMPARE(DatePicker::current(empty.page)->selectedDate(), QDate(2026, 12, 9));
+    }
+
+    // A full week's cards each take their full height, at the designed and the smallest window.
+    void cardsNeverOverlap_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1280x800") << QSize(1280, 800);
+        QTest::newRow("960x600") << QSize(960, 600);
+    }
+    void cardsNeverOverlap()
+    {
+        QFETCH(QSize, size);
+        Json list = entries({1, 2, 3, 4, 5, 6, 7});
+        list[3]["description"] = std::string(2000, 'x'); // one long card among them
+        Harness h(projectDocument(list));
+        h.window.resize(size);
+        QTest::qWait(20);
+        settle();
+        const QList<DayEntryCard *> cards = h.page->cards();
+        QCOMPARE(cards.size(), 7);
+        quillmark::testing::checkRowsDoNotOverlap(QList<QWidget *>(cards.begin(), cards.end()));
     }
 
     void editKeepsDayAndPosition()
