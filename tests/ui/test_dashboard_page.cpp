@@ -4,6 +4,7 @@
 
 #include "core/clock.h"
 #include "core/file_queue.h"
+#include "row_layout_check.h"
 #include "support/diagnostic_lines.h"
 #include "support/files.h"
 #include "support/slow_folder.h"
@@ -153,6 +154,14 @@ private Q_SLOTS:
             dates.append(row->dateText());
         QCOMPARE(dates, (QStringList{"08-03-2024", "07-03-2024", "06-03-2024", "05-03-2024", "04-03-2024",
                                      "03-03-2024"}));
+        // Each row its full height, in the designed window and the smallest.
+        for (const QSize size : {QSize(1030, 800), QSize(710, 600)}) {
+            m_window->resize(size);
+            QTest::qWait(20);
+            QCoreApplication::processEvents();
+            const QList<TimelineRow *> rows = page->findChildren<TimelineRow *>();
+            quillmark::testing::checkRowsDoNotOverlap(QList<QWidget *>(rows.begin(), rows.end()));
+        }
     }
 
     void zeroHoursShowNoRing()
