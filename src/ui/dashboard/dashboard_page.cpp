@@ -166,7 +166,7 @@ void DashBoardPage::_verifyStreakTimelineConsistency()
 void DashBoardPage::checkStreakDay()
 {
     // A page left open over midnight: a missed day resets the streak, a new day opens the button.
-    if (!m_streakSession->isRead() || m_streakSession->isSaving())
+    if (!m_streakSession || !m_streakSession->isRead() || m_streakSession->isSaving())
         return;
     const StreakVerification result = streakOnDay(m_streak, Clock::today());
     if (result.state == m_streak)
