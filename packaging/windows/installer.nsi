@@ -47,12 +47,45 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "Quillmark developers"
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "English"
 
+; A running Quillmark holds this mark (a named mutex of the user's session) and keeps its files
+; open. Setup and the uninstaller ask it to close, as closing its window does (it first finishes
+; what it is writing), and go on only once it has ended: the user is asked to close it (Retry) or to
+; stop (Cancel); a silent run stops, with exit status 2, when it has not ended within 30 s.
+!define RUNNING_MARK "Local\QuillmarkRunning"
+
+!macro CLOSE_RUNNING_PROGRAM UN
+Function ${UN}CloseRunningProgram
+    check:
+        StrCpy $R2 0
+    ask:
+        System::Call 'kernel32::OpenMutexW(i 0x00100000, i 0, w "${RUNNING_MARK}") p .r0'
+        IntPtrCmp $0 0 ended
+        System::Call 'kernel32::CloseHandle(p r0)'
+        FindWindow $1 "" "${APP_NAME}"
+        IntCmp $1 0 +2
+        SendMessage $1 ${WM_CLOSE} 0 0 /TIMEOUT=1000
+        Sleep 500
+        IntOp $R2 $R2 + 1
+        IntCmp $R2 60 0 ask 0
+        MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION \
+            "${APP_NAME} is still running. Close it (save what you are editing first), then choose Retry." \
+            /SD IDCANCEL IDRETRY check
+        SetErrorLevel 2
+        Quit
+    ended:
+FunctionEnd
+!macroend
+!insertmacro CLOSE_RUNNING_PROGRAM ""
+!insertmacro CLOSE_RUNNING_PROGRAM "un."
+
 Function .onInit
     SetShellVarContext current
+    Call CloseRunningProgram
 FunctionEnd
 
 Function un.onInit
     SetShellVarContext current
+    Call un.CloseRunningProgram
 FunctionEnd
 
 Section "Quillmark" SecMain
@@ -83,11 +116,21 @@ SectionEnd
 ; empty, the Start menu entry and the "Apps & features" entry. Nothing is removed by folder, so a
 ; folder chosen by the user (even one holding the workspace) keeps every file of the user's; the
 ; workspace in the Documents folder is never looked at.
+; A file that cannot be removed (held by another program) fails the uninstall, which then keeps its
+; "Apps & features" entry to be run again, and says so: it never reports success while files remain.
 Section "Uninstall"
     Delete "$SMPROGRAMS\${APP_NAME}.lnk"
     !include "${UNINSTALL_LIST}"
     Delete "$INSTDIR\uninstall.exe"
     RMDir "$INSTDIR"
+    IfFileExists "$INSTDIR\quillmark.exe" left 0
+    IfFileExists "$INSTDIR\platforms\qwindows.dll" left 0
+    IfFileExists "$INSTDIR\Qt6Core.dll" left removed
+    left:
+        SetErrorLevel 1
+        MessageBox MB_ICONSTOP "Some files of ${APP_NAME} in $INSTDIR could not be removed, as another program holds them. Close it and uninstall again." /SD IDOK
+        Abort "Some files could not be removed."
+    removed:
     DeleteRegKey HKCU "${UNINSTALL_KEY}"
 SectionEnd
 

@@ -56,6 +56,8 @@ QuillmarkApp::QuillmarkApp(int &argc, char **argv, Instances instances) : m_app(
         m_instance = std::make_unique<SingleInstance>();
         if (m_instance->start() == SingleInstance::Start::HandedOver)
             return;
+        // The one program of this user: an installer finds it by this mark.
+        markProgramRunning();
     }
     AppTheme::lightTheme().apply(m_app);
     m_window = std::make_unique<MainWindow>();

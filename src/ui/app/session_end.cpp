@@ -76,4 +76,13 @@ void installSessionEndHandlers()
 #endif
 }
 
+void markProgramRunning()
+{
+#ifdef Q_OS_WIN
+    // Never closed: the mark must last as long as the program, and goes with it.
+    static const HANDLE mark = CreateMutexW(nullptr, FALSE, runningMarkName);
+    Q_UNUSED(mark);
+#endif
+}
+
 } // namespace quillmark

@@ -11,4 +11,12 @@ namespace quillmark {
 // exists.
 void installSessionEndHandlers();
 
+// The name of the mark a running Quillmark holds on Windows (a named mutex of the user's session):
+// the installer and the uninstaller look for it, ask the program to close (as its window's close
+// does, WM_CLOSE to the window titled "Quillmark") and wait until it has ended.
+inline constexpr const wchar_t *runningMarkName = L"Local\\QuillmarkRunning";
+// Holds that mark for the program's lifetime (the system takes it back when the program ends). Does
+// nothing elsewhere.
+void markProgramRunning();
+
 } // namespace quillmark
