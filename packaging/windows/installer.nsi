@@ -121,8 +121,7 @@ SectionEnd
 Section "Uninstall"
     Delete "$SMPROGRAMS\${APP_NAME}.lnk"
     !include "${UNINSTALL_LIST}"
-    Delete "$INSTDIR\uninstall.exe"
-    RMDir "$INSTDIR"
+    ; The uninstaller itself stays while files remain, so that it can be run again.
     IfFileExists "$INSTDIR\quillmark.exe" left 0
     IfFileExists "$INSTDIR\platforms\qwindows.dll" left 0
     IfFileExists "$INSTDIR\Qt6Core.dll" left removed
@@ -131,6 +130,8 @@ Section "Uninstall"
         MessageBox MB_ICONSTOP "Some files of ${APP_NAME} in $INSTDIR could not be removed, as another program holds them. Close it and uninstall again." /SD IDOK
         Abort "Some files could not be removed."
     removed:
+    Delete "$INSTDIR\uninstall.exe"
+    RMDir "$INSTDIR"
     DeleteRegKey HKCU "${UNINSTALL_KEY}"
 SectionEnd
 
