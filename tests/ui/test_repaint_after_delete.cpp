@@ -18,6 +18,7 @@
 #include <QImage>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QWindow>
 
@@ -89,6 +90,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("entries");
         QTest::newRow("last card of a short week") << "day" << 2;
         QTest::newRow("only card") << "day" << 1;
+        QTest::newRow("last card of a full week, scrolled to it") << "day" << 7;
         QTest::newRow("week row") << "week" << 2;
     }
 
@@ -106,16 +108,25 @@ private Q_SLOTS:
         auto *project = new ProjectDetailPage(QStringLiteral("Ghost"));
         window.pageStack()->push(project);
         settle();
+        // What the screen shows before the delete: it must differ from the picture after it, or the
+        // comparison below would prove nothing.
+        QImage before;
         if (kind == QLatin1String("day")) {
             auto *week = new WeekDetailPage(QStringLiteral("Ghost"), 1);
             window.pageStack()->push(week);
             settle();
             QCOMPARE(week->cards().size(), entries);
+            // Scrolled to the last card, as a user reaches its bin.
+            if (auto *list = week->findChild<QScrollArea *>(QStringLiteral("entryList")))
+                list->ensureWidgetVisible(week->cards().last());
+            QTest::qWait(50);
+            before = shownAndRepainted(&window).first;
             week->cards().last()->deleteButton()->click();
             QTest::mouseClick(ConfirmDialog::current(week)->deleteButton(), Qt::LeftButton);
             settle();
             QCOMPARE(week->cards().size(), entries - 1);
         } else {
+            before = shownAndRepainted(&window).first;
             project->confirmDeleteWeek(1);
             QTest::mouseClick(ConfirmDialog::current(project)->deleteButton(), Qt::LeftButton);
             settle();
@@ -123,6 +134,7 @@ private Q_SLOTS:
         }
         // The notice of the delete is the same in both pictures; what matters is the list.
         const auto [shown, repainted] = shownAndRepainted(&window);
+        QVERIFY2(differingPixels(before, repainted) > 0, "the screen showed no change at all");
         const int differing = differingPixels(shown, repainted);
         if (differing > 0) {
             shown.save(QDir::tempPath() + QStringLiteral("/ghost-shown.png"));
