@@ -2,6 +2,7 @@
 
 #include "core/display_path.h"
 
+#include "core/calendar_date.h"
 #include "core/delete_undo.h"
 #include "core/errors.h"
 #include "core/file_replace.h"
@@ -231,13 +232,23 @@ ProjectCopy saveProjectChange(const ProjectFile &project, const ProjectCopy &cop
 
 namespace {
 
+// The document's settings record, when it holds one: what can be taken of a document whose weeks
+// cannot.
+const nlohmann::ordered_json *settingsRecordOf(const nlohmann::ordered_json &document)
+{
+    if (!document.is_object())
+        return nullptr;
+    const auto settings = document.find("settings");
+    return settings != document.end() && settings->is_object() ? &*settings : nullptr;
+}
+
 ProjectCopy takeProjectCopy(const nlohmann::ordered_json &document, ProjectCopy start)
 {
     try {
         loadProjectCopy(document, start);
     } catch (const std::exception &) {
-        const auto settings = document.find("settings");
-        if (!document.is_object() || settings == document.end() || !settings->is_object())
+        const nlohmann::ordered_json *settings = settingsRecordOf(document);
+        if (!settings)
             throw;
         *start.settings = *settings;
     }
@@ -266,21 +277,20 @@ ProjectRead readProjectCopyVersion(const ProjectFile &project, ProjectCopy start
     }
     if (!found.bytes)
         return read;
+    read.path = path;
     nlohmann::ordered_json document;
     try {
         document = parseJsonFileBytes(path, *found.bytes); // its errors name the file
-        try {
-            loadProjectCopy(document, start); // takes nothing unless all of it can be taken
-        } catch (const QuillmarkError &error) {
-            throw QuillmarkError(QStringLiteral("%1: %2").arg(displayPath(path), error.message()));
-        }
-        read.copy = std::move(start);
     } catch (const QuillmarkError &error) {
         read.invalid = error.message();
-        read.path = path;
-        // What could be taken: the settings, when only the weeks failed.
-        const auto settings = document.is_object() ? document.find("settings") : document.end();
-        if (document.is_object() && settings != document.end() && settings->is_object()) {
+        return read;
+    }
+    try {
+        loadProjectCopy(document, start); // takes nothing unless all of it can be taken
+        read.copy = std::move(start);
+    } catch (const QuillmarkError &error) {
+        read.invalid = QStringLiteral("%1: %2").arg(displayPath(path), error.message());
+        if (const nlohmann::ordered_json *settings = settingsRecordOf(document)) {
             *start.settings = *settings;
             read.copy = std::move(start);
         }
@@ -407,6 +417,17 @@ std::size_t entryCount(const WeekData &week)
 DayEntryTexts entryTexts(const WeekData &week, std::size_t position)
 {
     return dayEntryTexts(week.entries->at(std::size_t(entryIndex(week, position))));
+}
+
+QDate latestEntryDate(const WeekData &week)
+{
+    QDate latest;
+    for (std::size_t i = 0; i < entryCount(week); ++i) {
+        const std::optional<QDate> date = readStatisticsDate(entryTexts(week, i).date);
+        if (date && (!latest.isValid() || *date > latest))
+            latest = *date;
+    }
+    return latest;
 }
 
 bool weekIsFull(const WeekData &week)

@@ -16,6 +16,7 @@
 
 #include "core/project_names.h"
 
+#include <QDate>
 #include <QString>
 #include <QtGlobal>
 #include <functional>
@@ -147,7 +148,7 @@ struct ProjectRead
     // type): why, and where. `copy` then holds what could be taken (the settings, when only the
     // weeks failed), and the document must never be written over.
     QString invalid;
-    QString path;
+    QString path; // the document, once its bytes were read
 };
 ProjectRead readProjectCopyVersion(const ProjectFile &project, ProjectCopy start, const FileVersion &seen);
 
@@ -212,6 +213,9 @@ void saveStoredWeek(const ProjectFile &project, qint64 number, const WeekData &w
 std::size_t entryCount(const WeekData &week);
 DayEntryTexts entryTexts(const WeekData &week, std::size_t position);
 bool weekIsFull(const WeekData &week);
+// The latest date among the week's entries, as the stored dates read (readStatisticsDate); an
+// invalid date when none reads as one.
+QDate latestEntryDate(const WeekData &week);
 void addDayEntry(WeekData &week, const DayEntryInput &input);
 void replaceDayEntry(WeekData &week, std::size_t position, const DayEntryInput &input);
 void removeDayEntry(WeekData &week, std::size_t position);

@@ -114,18 +114,20 @@ StoredWeek readStoredWeekVersion(const ProjectFile &project, qint64 number,
     const std::optional<QByteArray> bytes = readFileIfExists(path);
     StoredWeek stored;
     stored.version = FileVersion::of(bytes);
-    if (bytes && !(seen && stored.version == *seen)) {
-        try {
-            const nlohmann::ordered_json document = parseJsonFileBytes(path, *bytes); // names the file
-            try {
-                stored.week = readWeekData(document, number);
-            } catch (const QuillmarkError &error) {
-                throw QuillmarkError(QStringLiteral("%1: %2").arg(displayPath(path), error.message()));
-            }
-        } catch (const QuillmarkError &error) {
-            stored.invalid = error.message();
-            stored.path = path;
-        }
+    if (!bytes || (seen && stored.version == *seen))
+        return stored;
+    stored.path = path; // said with a fault
+    nlohmann::ordered_json document;
+    try {
+        document = parseJsonFileBytes(path, *bytes); // its errors name the file
+    } catch (const QuillmarkError &error) {
+        stored.invalid = error.message();
+        return stored;
+    }
+    try {
+        stored.week = readWeekData(document, number);
+    } catch (const QuillmarkError &error) {
+        stored.invalid = QStringLiteral("%1: %2").arg(displayPath(path), error.message());
     }
     return stored;
 }

@@ -51,7 +51,7 @@ struct StoredWeek
     // The document was read but its week cannot be taken (not JSON, a value of another type): why,
     // and where. The week must then never be written over.
     QString invalid;
-    QString path;
+    QString path; // the document, once its bytes were read
 };
 StoredWeek readStoredWeekVersion(const ProjectFile &project, qint64 number,
                                  const std::optional<FileVersion> &seen = std::nullopt);

@@ -494,6 +494,13 @@ private:
         }
     }
 
+    // What the page says about the read of its file (the dashboard's panel is made when needed).
+    static LoadStatus *statusOf(Page kind, QWidget *page)
+    {
+        return kind == Page::Dashboard ? static_cast<DashBoardPage *>(page)->streakStatus()
+                                       : page->findChild<LoadStatus *>();
+    }
+
     // The page is closed to every change: a file it could not read, or not read whole.
     static void checkClosed(Page kind, QWidget *page)
     {
@@ -610,8 +617,7 @@ void TestPageWriteFailures::everyWriteOfEveryPageAgainstEveryFault()
         QWidget *page = openPage(kind);
         settle();
         // Said on the page, nothing opened as empty, nothing written, and the change closed.
-        LoadStatus *status = kind == Page::Dashboard ? static_cast<DashBoardPage *>(page)->streakStatus()
-                                                     : page->findChild<LoadStatus *>();
+        LoadStatus *status = statusOf(kind, page);
         QVERIFY(status && status->isFailureShown());
         QVERIFY(QFileInfo(target).isSymLink());
         QVERIFY(!QFileInfo(fifo).isFile());
@@ -693,8 +699,7 @@ void TestPageWriteFailures::everyWriteOfEveryPageAgainstEveryFault()
         QVERIFY2(noticeText(page).contains(QStringLiteral("could not be read")),
                  qPrintable(noticeText(page)));
         // Try Again, and the same change lands.
-        LoadStatus *status = kind == Page::Dashboard ? static_cast<DashBoardPage *>(page)->streakStatus()
-                                                     : page->findChild<LoadStatus *>();
+        LoadStatus *status = statusOf(kind, page);
         QVERIFY(status && status->isFailureShown());
         QTest::mouseClick(status->retryButton(), Qt::LeftButton);
         settle();
@@ -718,8 +723,7 @@ void TestPageWriteFailures::everyWriteOfEveryPageAgainstEveryFault()
     if (fault == Fault::WrongType) {
         // Read but not whole: shown as far as it goes, said with the way to the file, and closed
         // to the change.
-        LoadStatus *status = kind == Page::Dashboard ? static_cast<DashBoardPage *>(page)->streakStatus()
-                                                     : page->findChild<LoadStatus *>();
+        LoadStatus *status = statusOf(kind, page);
         QVERIFY(status && status->isFailureShown());
         QVERIFY(status->openFolderButton()->isVisible());
         checkClosed(kind, page);

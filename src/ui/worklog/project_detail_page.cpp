@@ -144,7 +144,7 @@ ProjectDetailPage::ProjectDetailPage(const ProjectFile &project, QWidget *parent
     connect(m_session, &DocumentSession::readStarted, this, &ProjectDetailPage::updateActions);
     const auto readOver = [this] {
         updateActions();
-        m_emptyText->setVisible(m_rows.empty() && m_session->readState() != ReadState::Failed);
+        showEmptyText();
         Q_EMIT projectChanged();
     };
     connect(m_session, &DocumentSession::readEnded, this, readOver);
@@ -201,6 +201,12 @@ void ProjectDetailPage::setCopy(const ProjectCopy &copy, const RecordKeys *keys)
     }
 }
 
+void ProjectDetailPage::showEmptyText()
+{
+    // A document that could not be read is not an empty one: the failure panel says what it is.
+    m_emptyText->setVisible(m_rows.empty() && m_session->readState() != ReadState::Failed);
+}
+
 bool ProjectDetailPage::canChange() const
 {
     // Once read, the page stays usable while it reads the document again (back from a week page):
@@ -217,8 +223,7 @@ void ProjectDetailPage::updateActions()
 void ProjectDetailPage::rebuildRows()
 {
     deleteLayoutItems(m_rowLayout);
-    // A document that could not be read is not an empty one: the failure panel says what it is.
-    m_emptyText->setVisible(m_rows.empty() && m_session->readState() != ReadState::Failed);
+    showEmptyText();
     m_list->setVisible(!m_rows.empty());
     QWidget *previous = nullptr;
     for (size_t i = 0; i < m_rows.size(); ++i) {

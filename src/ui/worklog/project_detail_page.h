@@ -99,6 +99,8 @@ private:
     bool canChange() const;
     void updateActions();
     void rebuildRows();
+    // "No Weeks Created" while the page has no weeks and the document was read.
+    void showEmptyText();
 
     const ProjectFile m_project;
     ProjectCopy m_copy;

@@ -22,6 +22,7 @@
 #include "ui/worklog/project_detail_page.h"
 
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QScrollArea>
 #include <QToolButton>
@@ -169,10 +170,13 @@ void ProjectsPage::rebuildRows()
     m_emptyText->setVisible(m_projects.isEmpty());
     // Tab goes row, its bin, next row, ..., and then the plus button (made before the rows).
     QWidget *previous = nullptr;
-    const QStringList names = projects();
+    // How many rows show each name, counted once: a name two files show is told apart by them.
+    QHash<QString, int> shown;
+    for (const ProjectFile &project : std::as_const(m_projects))
+        ++shown[project.displayName];
     for (const ProjectFile &project : std::as_const(m_projects)) {
         QWidget *row =
-            projectRow(project, names.count(project.displayName) > 1, this, m_emptyText->parentWidget());
+            projectRow(project, shown.value(project.displayName) > 1, this, m_emptyText->parentWidget());
         m_rows->addWidget(row);
         if (previous)
             setTabOrder(previous, row);

@@ -1,6 +1,5 @@
 #include "ui/worklog/week_detail_page.h"
 
-#include "core/calendar_date.h"
 #include "core/day_entry.h"
 #include "core/day_entry_texts.h"
 #include "core/delete_undo.h"
@@ -287,13 +286,7 @@ void WeekDetailPage::showEntryDialog(const JsonValue &entry, std::optional<int> 
     m_entryDialog = new DayEntryDialog(this, mode, initial);
     // Its picker opens near the week's work: on the week's latest entry's date, while the field
     // holds none.
-    QDate latest;
-    for (std::size_t i = 0; i < quillmark::entryCount(m_week); ++i) {
-        const std::optional<QDate> date = readStatisticsDate(entryTexts(m_week, i).date);
-        if (date && (!latest.isValid() || *date > latest))
-            latest = *date;
-    }
-    suggestPickerDate(m_entryDialog->dateField(), latest);
+    suggestPickerDate(m_entryDialog->dateField(), latestEntryDate(m_week));
     QPointer<ModalOverlay> dialog(m_entryDialog.data());
     connect(m_entryDialog, &DayEntryDialog::saveRequested, this,
             [this, dialog](const DayEntryInput &input) { saveEntry(input, m_editKey, dialog); });
