@@ -7,18 +7,24 @@
 #include "page_test_support.h"
 #include "support/test_main.h"
 #include "ui/app/main_window.h"
+#include "ui/app/window_placement.h"
 #include "ui/navigation/page_stack.h"
 #include "ui/theme/app_theme.h"
+#include "ui/widgets/card_frame.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/worklog/day_entry_card.h"
 #include "ui/worklog/project_detail_page.h"
 #include "ui/worklog/week_detail_page.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QImage>
+#include <QLayout>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QWindow>
 
@@ -54,6 +60,24 @@ std::pair<QImage, QImage> shownAndRepainted(QWidget *window)
     window->repaint();
     const QImage repainted = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
     return {shown, repainted.scaled(shown.size())};
+}
+
+// Whether `layout` or one of the layouts in it holds `widget`.
+bool holds(QLayout *layout, const QWidget *widget)
+{
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem *item = layout->itemAt(i);
+        if (item->widget() == widget || (item->layout() && holds(item->layout(), widget)))
+            return true;
+    }
+    return false;
+}
+
+// Moves the pointer over the middle of `widget` and lets the window see it there.
+void pointAt(QWidget *widget)
+{
+    QCursor::setPos(widget->mapToGlobal(widget->rect().center()));
+    QTest::qWait(100);
 }
 
 // How many pixels differ clearly between the two pictures.
@@ -101,7 +125,12 @@ private Q_SLOTS:
         TemporaryHome home;
         QVERIFY(writeBytes(home.projects() + QStringLiteral("/Ghost.json"), document(entries)));
         MainWindow window;
-        window.resize(1100, 700); // not maximised, where the ghost was seen
+        QTemporaryDir config; // placed as the program places it, without the user's kept place
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config.path());
+        applyWindowPlacement(&window);
+        // Not maximised, where the ghost was seen, and within the screen at every scale factor.
+        window.resize(
+            QSize(1100, 700).boundedTo(window.screen()->availableGeometry().size() - QSize(60, 80)));
         window.show();
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -121,7 +150,13 @@ private Q_SLOTS:
                 list->ensureWidgetVisible(week->cards().last());
             QTest::qWait(50);
             before = shownAndRepainted(&window).first;
-            week->cards().last()->deleteButton()->click();
+            // The pointer itself goes to the bin and then to the question's button, as a user's
+            // does: on a real desktop the cards under it get their hover from the window system.
+            QToolButton *bin = week->cards().last()->deleteButton();
+            pointAt(bin);
+            QTest::mouseClick(bin, Qt::LeftButton);
+            QTest::qWait(100);
+            pointAt(ConfirmDialog::current(week)->deleteButton());
             QTest::mouseClick(ConfirmDialog::current(week)->deleteButton(), Qt::LeftButton);
             settle();
             QCOMPARE(week->cards().size(), entries - 1);
@@ -131,6 +166,15 @@ private Q_SLOTS:
             QTest::mouseClick(ConfirmDialog::current(project)->deleteButton(), Qt::LeftButton);
             settle();
             QCOMPARE(int(project->rows().size()), 1);
+        }
+        // A card or row left behind as a widget of its own would be in both pictures below: none
+        // stays shown that its list's layout does not hold.
+        for (CardFrame *card : window.pageStack()->top()->findChildren<CardFrame *>()) {
+            QWidget *holder = card->parentWidget();
+            if (card->isVisible() && holder && holder->layout() && !qobject_cast<QScrollArea *>(holder))
+                QVERIFY2(holds(holder->layout(), card),
+                         qPrintable(QStringLiteral("a %1 stays shown outside its list")
+                                        .arg(QString::fromLatin1(card->metaObject()->className()))));
         }
         // The notice of the delete is the same in both pictures; what matters is the list.
         const auto [shown, repainted] = shownAndRepainted(&window);

@@ -1,6 +1,7 @@
 #include "ui/widgets/floating_button.h"
 
 #include "ui/theme/app_theme.h"
+#include "ui/widgets/notice_bar.h"
 #include "ui/widgets/shadow_effect.h"
 
 #include <QEvent>
@@ -8,6 +9,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QShortcut>
+
+#include <algorithm>
 
 namespace quillmark {
 
@@ -65,14 +68,58 @@ void FloatingButton::reposition()
         return;
     const QSize size = sizeHint();
     const QWidget *parent = parentWidget();
-    setGeometry(parent->width() - m_margin - size.width(), parent->height() - m_margin - size.height(),
-                size.width(), size.height());
+    int bottom = parent->height() - m_margin;
+    if (m_notice && m_notice->isVisible() && m_notice->parentWidget() == window()) {
+        const int noticeTop = parent->mapFrom(window(), m_notice->geometry().topLeft()).y();
+        bottom = std::min(bottom, noticeTop - m_margin / 2);
+    }
+    setGeometry(parent->width() - m_margin - size.width(), bottom - size.height(), size.width(),
+                size.height());
+}
+
+void FloatingButton::showEvent(QShowEvent *event)
+{
+    QAbstractButton::showEvent(event);
+    watchWindow();
+}
+
+void FloatingButton::watchWindow()
+{
+    // The page the button is on may have moved into another window since it was last shown.
+    if (m_margin < 0 || window() == m_window)
+        return;
+    if (m_window)
+        m_window->removeEventFilter(this);
+    m_window = window();
+    m_window->installEventFilter(this);
+    if (NoticeBar *notice = NoticeBar::current(this))
+        follow(notice);
+    reposition();
+}
+
+void FloatingButton::follow(NoticeBar *notice)
+{
+    if (m_notice == notice)
+        return;
+    if (m_notice)
+        m_notice->removeEventFilter(this);
+    m_notice = notice;
+    notice->installEventFilter(this);
 }
 
 bool FloatingButton::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == parentWidget() &&
-        (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
+    const QEvent::Type type = event->type();
+    if (watched == parentWidget() && (type == QEvent::Resize || type == QEvent::LayoutRequest))
+        reposition();
+    // A notice is a child of the window, polished as it is first shown: from then on the button
+    // stands above it while it shows, and goes back down when it hides.
+    if (watched == m_window && type == QEvent::ChildPolished) {
+        if (auto *notice = qobject_cast<NoticeBar *>(static_cast<QChildEvent *>(event)->child()))
+            follow(notice);
+    }
+    if (watched == m_notice &&
+        (type == QEvent::Show || type == QEvent::Hide || type == QEvent::Resize || type == QEvent::Move))
         reposition();
     return QAbstractButton::eventFilter(watched, event);
 }

@@ -7,10 +7,13 @@
 
 #include <QAbstractButton>
 #include <QColor>
+#include <QPointer>
 
 #include <functional>
 
 namespace quillmark {
+
+class NoticeBar;
 
 class FloatingButton : public QAbstractButton
 {
@@ -29,7 +32,8 @@ public:
     void setColors(const QColor &background, const QColor &foreground);
     QColor backgroundColor() const { return m_background; }
 
-    // Keeps the button `margin` from the bottom right corner of its parent, above its siblings.
+    // Keeps the button `margin` from the bottom right corner of its parent, above its siblings, and
+    // above the window's notice while one shows (the bar across the window's foot would cover it).
     void placeAtBottomRight(int margin = 24);
 
     QSize sizeHint() const override;
@@ -37,16 +41,22 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
 
 private:
     void reposition();
+    // Watches the window the button is in for notices, and `notice` for where it stands.
+    void watchWindow();
+    void follow(NoticeBar *notice);
 
     Glyph m_glyph;
     QColor m_background;
     QColor m_foreground;
     int m_margin = -1;
+    QPointer<QWidget> m_window;
+    QPointer<NoticeBar> m_notice;
     bool m_hovered = false;
 };
 
