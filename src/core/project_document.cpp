@@ -102,6 +102,31 @@ void loadProjectCopy(const nlohmann::ordered_json &document, ProjectCopy &copy)
         *copy.weeks = *weeks;
     if (settings)
         *copy.settings = *settings;
+    copy.readyForSigning = reportReadyForSigning(document);
+}
+
+bool reportReadyForSigning(const nlohmann::ordered_json &document)
+{
+    if (!document.is_object())
+        return false;
+    const auto options = document.find("reportOptions");
+    if (options == document.end() || !options->is_object())
+        return false;
+    const auto ready = options->find("readyForSigning");
+    return ready != options->end() && ready->is_boolean() && ready->get<bool>();
+}
+
+void setReportReadyForSigning(nlohmann::ordered_json &document, bool ready)
+{
+    requireObject(document, documentName);
+    auto options = document.find("reportOptions");
+    if (options != document.end() && options->is_object()) {
+        (*options)["readyForSigning"] = ready;
+        return;
+    }
+    // Absent, or of another type that no version of this program wrote.
+    if (ready)
+        document["reportOptions"] = nlohmann::ordered_json{{"readyForSigning", true}};
 }
 
 std::vector<WeekRow> weekRows(const nlohmann::ordered_json &weeks)
@@ -319,7 +344,8 @@ bool saveProjectSettings(const ProjectFile &project, const ProjectSettings &sett
 
 std::optional<JsonValue> saveProjectSettingsChange(const ProjectFile &project,
                                                    const nlohmann::ordered_json &seen,
-                                                   const ProjectSettings &settings)
+                                                   const ProjectSettings &settings,
+                                                   std::optional<bool> readyForSigning)
 {
     const QString path = projectFilePath(project, CreateMode::CreateMissing);
     return saveRetryingWhenChanged([&]() -> std::optional<JsonValue> {
@@ -335,6 +361,8 @@ std::optional<JsonValue> saveProjectSettingsChange(const ProjectFile &project,
         else if (stored)
             record = withKeysReplaced(*stored, record);
         replaceSettings(document, record);
+        if (readyForSigning)
+            setReportReadyForSigning(document, *readyForSigning);
         writeJsonFile(path, document, FileVersion::of(bytes));
         return JsonValue(std::move(record));
     });

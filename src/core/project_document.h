@@ -54,7 +54,17 @@ struct ProjectCopy
     ProjectCopy();
     JsonValue weeks;
     JsonValue settings;
+    bool readyForSigning = false; // as reportReadyForSigning() reads the stored document
 };
+
+// Whether the report of `document` is to be ready for signing: its top-level "reportOptions" is an
+// object whose "readyForSigning" is true. Anything else (absent, null, another type) is the report
+// as it always was.
+bool reportReadyForSigning(const nlohmann::ordered_json &document);
+// Sets "readyForSigning" in the document's "reportOptions" (appended at the end of the document
+// when absent, its other members kept when present). Turning it off where it was never on writes
+// nothing, so a document that never had the member keeps its text.
+void setReportReadyForSigning(nlohmann::ordered_json &document, bool ready);
 
 // Takes "weeks" and "settings" from a stored document into `copy`; a member that is absent or null
 // leaves its copy as it was. Throws (changing nothing) when the document is not an object, "weeks"
@@ -164,9 +174,12 @@ bool saveProjectSettings(const ProjectFile &project, const ProjectSettings &sett
 // the other program's changes stay; throws ChangedElsewhereError, writing nothing, when it changed
 // one of those values too. Returns the stored record as written, or nothing when there is no
 // document.
+// `readyForSigning`, when given (the user moved the dialog's switch), is stored along with the
+// record as setReportReadyForSigning() does.
 std::optional<JsonValue> saveProjectSettingsChange(const ProjectFile &project,
                                                    const nlohmann::ordered_json &seen,
-                                                   const ProjectSettings &settings);
+                                                   const ProjectSettings &settings,
+                                                   std::optional<bool> readyForSigning = std::nullopt);
 
 // Sets the copy's settings record to settingsRecord(settings), as the save above stores it.
 void setCopySettings(ProjectCopy &copy, const ProjectSettings &settings);

@@ -2,13 +2,19 @@
 
 #include "report/week_day.h"
 
+#include "core/calendar_date.h"
 #include "core/json_file.h"
 #include "core/json_read.h"
+#include "core/project_document.h"
 #include "core/project_settings.h"
 #include "core/workspace.h"
 
 #include <nlohmann/json.hpp>
 
+#include <QStringList>
+
+#include <cmath>
+#include <map>
 #include <optional>
 
 namespace quillmark {
@@ -50,6 +56,18 @@ ReportDay readDay(const Json &entry, std::size_t position)
     day.date = date.value_or(QStringLiteral("-"));
     day.weekDay = getWeekDay(date.value_or(QString()));
     day.hours = textAt(entry, "hours").value_or(QStringLiteral("-"));
+    day.calendarDate = date ? readReportDate(*date) : std::nullopt;
+    if (entry.is_object()) {
+        if (const auto hours = entry.find("hours"); hours != entry.end()) {
+            bool ok = false;
+            const double value = hours->is_number() ? hours->get<double>()
+                                 : hours->is_string()
+                                     ? QString::fromStdString(hours->get<std::string>()).toDouble(&ok)
+                                     : 0.0;
+            if ((hours->is_number() || ok) && std::isfinite(value))
+                day.hoursValue = value;
+        }
+    }
     day.taskTitle = textAt(entry, "title").value_or(QStringLiteral("-"));
     day.challenges = nonEmptyOrDash(textAt(entry, "challenges"));
     day.description = nonEmptyOrDash(textAt(entry, "description"));
@@ -97,9 +115,201 @@ QString ReportWeek::heading() const
     return text;
 }
 
+namespace {
+
+// Hours as the report ready for signing counts them: "38 hours", "1 hour", "7.5 hours".
+QString hoursText(double hours)
+{
+    QString number = QString::number(hours, 'f', 2);
+    while (number.endsWith(QLatin1Char('0')))
+        number.chop(1);
+    if (number.endsWith(QLatin1Char('.')))
+        number.chop(1);
+    if (number == QLatin1String("-0"))
+        number = QStringLiteral("0");
+    return number + (number == QLatin1String("1") ? QStringLiteral(" hour") : QStringLiteral(" hours"));
+}
+
+QString counted(std::size_t count, const char *one, const char *many)
+{
+    return QString::number(count) + QLatin1Char(' ') + QLatin1String(count == 1 ? one : many);
+}
+
+} // namespace
+
+double ReportWeek::hours() const
+{
+    double sum = 0;
+    for (const ReportDay &day : days)
+        sum += day.hoursValue.value_or(0);
+    return sum;
+}
+
+QString ReportWeek::signingLine() const
+{
+    std::optional<QDate> first;
+    std::optional<QDate> last;
+    bool anyHours = false;
+    for (const ReportDay &day : days) {
+        anyHours = anyHours || day.hoursValue;
+        if (!day.calendarDate)
+            continue;
+        if (!first || *day.calendarDate < *first)
+            first = day.calendarDate;
+        if (!last || *day.calendarDate > *last)
+            last = day.calendarDate;
+    }
+    QStringList parts;
+    if (first) {
+        parts << (*first == *last
+                      ? formatCalendarDate(*first)
+                      : formatCalendarDate(*first) + QStringLiteral(" \u2013 ") + formatCalendarDate(*last));
+    }
+    if (anyHours)
+        parts << hoursText(hours());
+    return parts.join(QStringLiteral(" \u00b7 "));
+}
+
+QString ReportContent::titleLine() const
+{
+    if (readyForSigning && header.title.isEmpty())
+        return QStringLiteral("Daily Work Report");
+    return header.titleLine();
+}
+
+QString ReportContent::projectHeading() const
+{
+    return readyForSigning && !projectName.isEmpty() ? projectName : QStringLiteral("Quillmark");
+}
+
+QString ReportContent::totalLine() const
+{
+    double hours = 0;
+    std::size_t days = 0;
+    for (const ReportWeek &week : weeks) {
+        hours += week.hours();
+        days += week.days.size();
+    }
+    return QStringLiteral("Total: ") + hoursText(hours) + QStringLiteral(" on ") +
+           counted(days, "day", "days") + QStringLiteral(", ") + counted(weeks.size(), "week", "weeks");
+}
+
+namespace {
+
+// The language most often written in `script`, as a BCP 47 tag; "" for a script of no one language.
+QString languageOfScript(QChar::Script script)
+{
+    switch (script) {
+    case QChar::Script_Latin:
+        return QStringLiteral("en");
+    case QChar::Script_Greek:
+        return QStringLiteral("el");
+    case QChar::Script_Cyrillic:
+        return QStringLiteral("ru");
+    case QChar::Script_Armenian:
+        return QStringLiteral("hy");
+    case QChar::Script_Hebrew:
+        return QStringLiteral("he");
+    case QChar::Script_Arabic:
+        return QStringLiteral("ar");
+    case QChar::Script_Syriac:
+        return QStringLiteral("syr");
+    case QChar::Script_Thaana:
+        return QStringLiteral("dv");
+    case QChar::Script_Devanagari:
+        return QStringLiteral("hi");
+    case QChar::Script_Bengali:
+        return QStringLiteral("bn");
+    case QChar::Script_Gurmukhi:
+        return QStringLiteral("pa");
+    case QChar::Script_Gujarati:
+        return QStringLiteral("gu");
+    case QChar::Script_Oriya:
+        return QStringLiteral("or");
+    case QChar::Script_Tamil:
+        return QStringLiteral("ta");
+    case QChar::Script_Telugu:
+        return QStringLiteral("te");
+    case QChar::Script_Kannada:
+        return QStringLiteral("kn");
+    case QChar::Script_Malayalam:
+        return QStringLiteral("ml");
+    case QChar::Script_Sinhala:
+        return QStringLiteral("si");
+    case QChar::Script_Thai:
+        return QStringLiteral("th");
+    case QChar::Script_Lao:
+        return QStringLiteral("lo");
+    case QChar::Script_Tibetan:
+        return QStringLiteral("bo");
+    case QChar::Script_Myanmar:
+        return QStringLiteral("my");
+    case QChar::Script_Georgian:
+        return QStringLiteral("ka");
+    case QChar::Script_Hangul:
+        return QStringLiteral("ko");
+    case QChar::Script_Ethiopic:
+        return QStringLiteral("am");
+    case QChar::Script_Khmer:
+        return QStringLiteral("km");
+    case QChar::Script_Mongolian:
+        return QStringLiteral("mn");
+    case QChar::Script_Hiragana:
+    case QChar::Script_Katakana:
+        return QStringLiteral("ja");
+    case QChar::Script_Han:
+        return QStringLiteral("zh");
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+QString ReportContent::languageTag() const
+{
+    std::map<QString, qint64> letters; // language -> letters in its script
+    const auto count = [&letters](const QString &text) {
+        for (const char32_t cp : QStringView(text).toUcs4()) {
+            const QString language = languageOfScript(QChar::script(cp));
+            if (!language.isEmpty())
+                ++letters[language];
+        }
+    };
+    count(header.title);
+    count(header.studentName);
+    count(header.companyName);
+    count(header.internshipRole);
+    count(header.collegeName);
+    count(header.guideName);
+    for (const ReportWeek &week : weeks) {
+        count(week.title);
+        count(week.summary);
+        for (const ReportDay &day : week.days) {
+            count(day.taskTitle);
+            count(day.challenges);
+            count(day.description);
+        }
+    }
+    // Kana among Han letters make it Japanese, Hangul Korean: both write Han letters too.
+    if (letters.count(QStringLiteral("zh")) && letters.count(QStringLiteral("ja")))
+        letters[QStringLiteral("ja")] += letters[QStringLiteral("zh")];
+    QString best = QStringLiteral("en");
+    qint64 most = 0;
+    for (const auto &[language, number] : letters) {
+        if (number > most) {
+            best = language;
+            most = number;
+        }
+    }
+    return best;
+}
+
 ReportContent ReportContent::fromDocument(const Json &document)
 {
     ReportContent content;
+    content.readyForSigning = reportReadyForSigning(document);
+    content.projectName = textAt(document, "projectName").value_or(QString());
     // The header shows the settings as the project settings dialog does.
     const ProjectSettings settings = projectSettingsTexts(memberOrNull(document, "settings"));
     ReportHeader &header = content.header;

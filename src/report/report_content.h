@@ -5,6 +5,7 @@
 
 #include "core/project_names.h"
 
+#include <QDate>
 #include <QString>
 #include <nlohmann/json_fwd.hpp>
 
@@ -40,6 +41,10 @@ struct ReportDay
     QString taskTitle;   // "title": "-" when absent, "" when empty
     QString challenges;  // "-" when absent or empty
     QString description; // "-" when absent or empty
+    // For the sums of the report ready for signing: the date as the weekday rule reads it, and the
+    // hours when they are a number (or a text holding one).
+    std::optional<QDate> calendarDate;
+    std::optional<double> hoursValue;
 
     // "Day 2 | Tuesday , 05-03-2024"
     QString dayText() const;
@@ -57,12 +62,31 @@ struct ReportWeek
 
     // "Week 2", or "Week 2  -  Task: " + title when the title is not empty.
     QString heading() const;
+    // The line under the heading of the report ready for signing: the first and last entry dates
+    // and the hours, "07-12-2026 – 11-12-2026 · 38 hours", with only what there is ("" for a
+    // week without dates or hours).
+    QString signingLine() const;
+    double hours() const; // the sum of the days' hours that are numbers
 };
 
 struct ReportContent
 {
     ReportHeader header;
     std::vector<ReportWeek> weeks; // in stored order
+    QString projectName;           // "projectName" as stored, "" when absent
+    // The report ready for signing (the document's "reportOptions"): page numbers, week lines,
+    // signature rows, the total and print-ready page breaks. Off, the report is as it always was.
+    bool readyForSigning = false;
+
+    // The title line: the header's, or, ready for signing with an empty title, "Daily Work Report"
+    // with no dash after it.
+    QString titleLine() const;
+    // The heading under the header block: "Quillmark", or the project's name when ready for signing.
+    QString projectHeading() const;
+    // "Total: 120 hours on 15 days, 3 weeks".
+    QString totalLine() const;
+    // The language of the report's text as a BCP 47 tag, from the script most of its letters are in.
+    QString languageTag() const;
 
     // Reads a project document. Never fails: a missing key, a null, or a record of the wrong kind
     // (a list where the settings belong, a number where a week belongs) gives the defaults, and a

@@ -5,6 +5,7 @@
 #include "report/layout/paginate.h"
 #include "report/layout/paragraph.h"
 #include "report/layout/rule.h"
+#include "report/layout/signature_row.h"
 #include "report/layout/spacer.h"
 #include "report/layout/two_column_row.h"
 
@@ -21,6 +22,8 @@ constexpr Color kCardFill{245, 245, 245};
 constexpr Color kCardBorder{189, 189, 189};
 constexpr Color kBadgeFill{227, 242, 253};
 constexpr Color kBadgeText{21, 101, 192};
+constexpr Color kWeekLine{66, 66, 66};
+constexpr Color kFooter{117, 117, 117};
 
 constexpr TextStyle style(FontWeight weight, double size, Color color)
 {
@@ -56,11 +59,20 @@ BlockPtr headerRow(BlockPtr left, BlockPtr right)
     return std::make_shared<TwoColumnRow>(std::move(left), std::move(right));
 }
 
-void appendHeaderBlocks(const ReportHeader &header, std::vector<BlockPtr> &blocks)
+BlockPtr keptWithNext(BlockPtr block)
 {
+    return std::make_shared<KeptWithNext>(std::move(block));
+}
+
+void appendHeaderBlocks(const ReportContent &content, std::vector<BlockPtr> &blocks)
+{
+    const ReportHeader &header = content.header;
     const TextStyle title = style(FontWeight::Bold, 22, kBlue);
-    blocks.push_back(paragraph({{QStringLiteral("Daily Work Report - "), title}, {header.title, title}},
-                               Alignment::Center));
+    if (content.readyForSigning && header.title.isEmpty())
+        blocks.push_back(paragraph({{content.titleLine(), title}}, Alignment::Center));
+    else
+        blocks.push_back(paragraph({{QStringLiteral("Daily Work Report - "), title}, {header.title, title}},
+                                   Alignment::Center));
     blocks.push_back(spacer(10));
     blocks.push_back(std::make_shared<Rule>(kBlue));
     blocks.push_back(spacer(10));
@@ -78,11 +90,11 @@ void appendHeaderBlocks(const ReportHeader &header, std::vector<BlockPtr> &block
     blocks.push_back(spacer(10));
     blocks.push_back(std::make_shared<Rule>(kBlack));
     blocks.push_back(spacer(5));
-    blocks.push_back(paragraph({{QStringLiteral("Quillmark"), style(FontWeight::Bold, 14, kBlack)}}));
+    blocks.push_back(paragraph({{content.projectHeading(), style(FontWeight::Bold, 14, kBlack)}}));
     blocks.push_back(spacer(20));
 }
 
-BlockPtr dayCard(const ReportDay &day)
+BlockPtr dayCard(const ReportDay &day, bool printReady)
 {
     auto dayText = paragraph({{day.dayText(), style(FontWeight::Bold, 12, kBlack)}});
     auto badge = std::make_shared<Paragraph>(
@@ -106,7 +118,15 @@ BlockPtr dayCard(const ReportDay &day)
     CardStyle card;
     card.fill = kCardFill;
     card.border = kCardBorder;
-    return std::make_shared<CardBox>(std::move(parts), card);
+    if (!printReady)
+        return std::make_shared<CardBox>(std::move(parts), card);
+    // Print-ready: a label never ends a box without its text, and a box the card goes on in begins
+    // with the day it belongs to.
+    parts[4] = keptWithNext(parts[4]);
+    parts[8] = keptWithNext(parts[8]);
+    BlockPtr continued = keptWithNext(
+        paragraph({{day.dayText() + QStringLiteral(" (continued)"), style(FontWeight::Bold, 12, kBlack)}}));
+    return std::make_shared<CardBox>(std::move(parts), card, std::move(continued));
 }
 
 void appendWeekBlocks(const ReportWeek &week, std::vector<BlockPtr> &blocks)
@@ -114,10 +134,36 @@ void appendWeekBlocks(const ReportWeek &week, std::vector<BlockPtr> &blocks)
     blocks.push_back(paragraph({{week.heading(), kWeekHeading}}));
     blocks.push_back(spacer(10));
     for (const ReportDay &day : week.days)
-        blocks.push_back(dayCard(day));
+        blocks.push_back(dayCard(day, false));
     blocks.push_back(paragraph({{QStringLiteral("Week Summary : "), kWeekHeading}}));
     blocks.push_back(paragraph({{week.summary, style(FontWeight::Regular, 12, kBlack)}}));
     blocks.push_back(spacer(20));
+    blocks.push_back(std::make_shared<Rule>(kBlack));
+    blocks.push_back(spacer(20));
+}
+
+// The week of the report ready for signing: its heading with the line of its dates and hours kept
+// with its first card, the summary's label and the summary kept with the row the guide and the
+// college sign in.
+void appendSigningWeekBlocks(const ReportWeek &week, const ReportHeader &header,
+                             std::vector<BlockPtr> &blocks)
+{
+    blocks.push_back(keptWithNext(paragraph({{week.heading(), kWeekHeading}})));
+    if (const QString line = week.signingLine(); !line.isEmpty()) {
+        blocks.push_back(keptWithNext(spacer(3)));
+        blocks.push_back(keptWithNext(paragraph({{line, style(FontWeight::Regular, 10, kWeekLine)}})));
+    }
+    blocks.push_back(spacer(10));
+    for (const ReportDay &day : week.days)
+        blocks.push_back(dayCard(day, true));
+    blocks.push_back(keptWithNext(paragraph({{QStringLiteral("Week Summary : "), kWeekHeading}})));
+    // The summary stays with the row under it: the guide signs what the page shows.
+    blocks.push_back(keptWithNext(paragraph({{week.summary, style(FontWeight::Regular, 12, kBlack)}})));
+    blocks.push_back(spacer(12));
+    blocks.push_back(
+        std::make_shared<SignatureRow>(SignatureRow::Box{QStringLiteral("Guide"), header.guideName},
+                                       SignatureRow::Box{QStringLiteral("College"), header.collegeName}));
+    blocks.push_back(spacer(8));
     blocks.push_back(std::make_shared<Rule>(kBlack));
     blocks.push_back(spacer(20));
 }
@@ -127,16 +173,53 @@ void appendWeekBlocks(const ReportWeek &week, std::vector<BlockPtr> &blocks)
 std::vector<BlockPtr> reportBlocks(const ReportContent &content)
 {
     std::vector<BlockPtr> blocks;
-    appendHeaderBlocks(content.header, blocks);
-    for (const ReportWeek &week : content.weeks)
-        appendWeekBlocks(week, blocks);
+    appendHeaderBlocks(content, blocks);
+    for (const ReportWeek &week : content.weeks) {
+        if (content.readyForSigning)
+            appendSigningWeekBlocks(week, content.header, blocks);
+        else
+            appendWeekBlocks(week, blocks);
+    }
+    if (content.readyForSigning)
+        blocks.push_back(paragraph({{content.totalLine(), style(FontWeight::Bold, 12, kBlack)}}));
     return blocks;
+}
+
+PaginateRules paginateRules(const ReportContent &content)
+{
+    PaginateRules rules;
+    rules.printReady = content.readyForSigning;
+    return rules;
 }
 
 std::vector<Page> layoutReport(const ReportContent &content, const FontMetrics &metrics,
                                const PageGeometry &geometry)
 {
-    return paginate(reportBlocks(content), geometry, metrics);
+    return paginate(reportBlocks(content), geometry, metrics, paginateRules(content));
+}
+
+Page reportFooter(const ReportContent &content, std::size_t index, std::size_t count,
+                  const FontMetrics &metrics, const PageGeometry &geometry)
+{
+    Page page;
+    const TextStyle footer = style(FontWeight::Regular, 8, kFooter);
+    const Paragraph number({{QStringLiteral("Page %1 of %2").arg(index + 1).arg(count), footer}});
+    const double numberWidth = number.naturalWidth(metrics);
+    // Inside the bottom margin, a third of the way down it.
+    const double top = geometry.height - geometry.margin + geometry.margin / 3;
+    const double right = geometry.margin + geometry.contentWidth();
+    number.draw(right - numberWidth, top, numberWidth + 1, metrics, page.items);
+    const double nameWidth = geometry.contentWidth() - numberWidth - 24;
+    if (!content.header.studentName.isEmpty() && nameWidth > 0) {
+        // One line: a name too long for it is cut at the line's end.
+        const Paragraph name({{content.header.studentName, footer}});
+        const std::vector<Paragraph::Line> lines = name.lines(nameWidth, metrics);
+        const SplitResult first =
+            name.split(nameWidth, lines.empty() ? 0 : lines.front().height(), 1e9, metrics);
+        const Block &shown = first.kind == SplitResult::Kind::Parts ? *first.head : name;
+        shown.draw(geometry.margin, top, nameWidth, metrics, page.items);
+    }
+    return page;
 }
 
 } // namespace quillmark

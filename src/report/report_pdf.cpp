@@ -19,11 +19,22 @@ QByteArray buildReportPdf(const ReportContent &content, std::size_t *pageCount)
     const layout::PageGeometry geometry = layout::PageGeometry::a4();
     // Each page is drawn as soon as it is laid out.
     pdf::PdfWriter writer(geometry);
+    if (content.readyForSigning) {
+        writer.setOverlay([&content, geometry](std::size_t index, std::size_t count) {
+            return reportFooter(content, index, count, pdf::reportMetrics(), geometry);
+        });
+        writer.setInformation({content.titleLine(), content.header.studentName,
+                               QStringLiteral("Internship report"), QStringLiteral("Quillmark"),
+                               content.languageTag()});
+    }
     std::size_t pages = 0;
-    layout::paginate(reportBlocks(content), geometry, pdf::reportMetrics(), [&](layout::Page &&page) {
-        writer.addPage(std::move(page));
-        ++pages;
-    });
+    layout::paginate(
+        reportBlocks(content), geometry, pdf::reportMetrics(),
+        [&](layout::Page &&page) {
+            writer.addPage(std::move(page));
+            ++pages;
+        },
+        paginateRules(content));
     if (pageCount)
         *pageCount = pages;
     return writer.finish();

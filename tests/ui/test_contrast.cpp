@@ -593,10 +593,14 @@ private Q_SLOTS:
             if (!control->isVisible() || !(control->focusPolicy() & Qt::TabFocus) || !control->isEnabled() ||
                 control->focusProxy())
                 continue;
+            // Scrolled out of view, or under the part of a scroll area that does not show it.
+            const QRect shown = control->visibleRegion().boundingRect();
+            if (shown.width() < 8 || shown.height() < 8)
+                continue;
             QRect area(control->mapTo(m_window.get(), QPoint()), control->size());
             area = area.adjusted(-3, -3, 3, 3) & m_window->rect();
             if (area.width() < 8 || area.height() < 8)
-                continue; // scrolled out of view
+                continue;
             QWidget *away = overlay ? overlay->card() : m_window.get();
             away->setFocus(Qt::OtherFocusReason);
             settle();

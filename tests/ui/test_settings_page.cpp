@@ -14,14 +14,14 @@
 #include "ui/settings/settings_card.h"
 #include "ui/settings/settings_choice_row.h"
 #include "ui/settings/settings_page.h"
-#include "ui/settings/settings_switch.h"
 #include "ui/settings/settings_text_field.h"
-#include "ui/settings/settings_toggle_row.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/load_status.h"
 #include "ui/widgets/notice_bar.h"
 #include "ui/widgets/show_in_folder.h"
+#include "ui/widgets/toggle_row.h"
+#include "ui/widgets/toggle_switch.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -67,9 +67,9 @@ SettingsTextField *field(const QWidget *root, const QString &label)
     return nullptr;
 }
 
-SettingsToggleRow *toggle(const QWidget *root, const QString &title)
+ToggleRow *toggle(const QWidget *root, const QString &title)
 {
-    for (SettingsToggleRow *candidate : root->findChildren<SettingsToggleRow *>()) {
+    for (ToggleRow *candidate : root->findChildren<ToggleRow *>()) {
         if (candidate->title() == title)
             return candidate;
     }
@@ -148,7 +148,7 @@ private Q_SLOTS:
 
         QStringList titles;
         QList<bool> values;
-        for (SettingsToggleRow *row : m_page->findChildren<SettingsToggleRow *>()) {
+        for (ToggleRow *row : m_page->findChildren<ToggleRow *>()) {
             titles.append(row->title());
             values.append(row->toggle()->isChecked());
         }
@@ -298,7 +298,7 @@ private Q_SLOTS:
         HomePage *home = window.homePage();
         QTest::mouseClick(home->entry(HomePage::Settings), Qt::LeftButton);
         settle();
-        SettingsSwitch *reminders = toggle(home->currentPage(), "Desktop Push Reminders")->toggle();
+        ToggleSwitch *reminders = toggle(home->currentPage(), "Desktop Push Reminders")->toggle();
         QVERIFY(!reminders->isChecked());
         QTest::mouseClick(reminders, Qt::LeftButton);
         QVERIFY(reminders->isChecked());
@@ -333,7 +333,7 @@ private Q_SLOTS:
         QFETCH(bool, on);
         QFETCH(QColor, knob);
         QFETCH(QColor, track);
-        SettingsSwitch control(QStringLiteral("Test switch"));
+        ToggleSwitch control(QStringLiteral("Test switch"));
         control.resize(control.sizeHint());
         control.setChecked(on);
         const QImage image = control.grab().toImage();

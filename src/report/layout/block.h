@@ -68,6 +68,47 @@ public:
 
     // True for blocks that are only empty space.
     virtual bool isSpace() const { return false; }
+
+    // True for blocks that must not end a page without the first line of the block after them (a
+    // label and its text, a heading and its first card). Only the print-ready layout sets it.
+    virtual bool keepsWithNext() const { return false; }
+
+    // True for blocks with nothing to read (space, a rule), which the print-ready layout leaves
+    // out where they would open a page.
+    virtual bool dropsAtPageTop() const { return isSpace(); }
+};
+
+// A block as it is, kept with the block after it (see keepsWithNext).
+class KeptWithNext final : public Block
+{
+public:
+    explicit KeptWithNext(BlockPtr block) : m_block(std::move(block)) {}
+
+    double measure(double width, const FontMetrics &metrics) const override
+    {
+        return m_block->measure(width, metrics);
+    }
+    double measureUpTo(double width, double limit, const FontMetrics &metrics) const override
+    {
+        return m_block->measureUpTo(width, limit, metrics);
+    }
+    SplitResult split(double width, double heightLeft, double fullHeight,
+                      const FontMetrics &metrics) const override
+    {
+        return m_block->split(width, heightLeft, fullHeight, metrics);
+    }
+    void draw(double x, double y, double width, const FontMetrics &metrics,
+              std::vector<PageItem> &out) const override
+    {
+        m_block->draw(x, y, width, metrics, out);
+    }
+    bool breaksAcrossPages() const override { return m_block->breaksAcrossPages(); }
+    bool isSpace() const override { return m_block->isSpace(); }
+    bool keepsWithNext() const override { return true; }
+    bool dropsAtPageTop() const override { return m_block->dropsAtPageTop(); }
+
+private:
+    BlockPtr m_block;
 };
 
 // Tolerance for comparing heights, so that rounding never pushes an exactly fitting block over.

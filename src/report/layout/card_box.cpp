@@ -1,11 +1,16 @@
 #include "report/layout/card_box.h"
 
+#include "report/layout/spacer.h"
+
 #include <algorithm>
 #include <limits>
 
 namespace quillmark::layout {
 
-CardBox::CardBox(std::vector<BlockPtr> parts, CardStyle style) : m_parts(std::move(parts)), m_style(style) {}
+CardBox::CardBox(std::vector<BlockPtr> parts, CardStyle style, BlockPtr continuation)
+    : m_parts(std::move(parts)), m_style(style), m_continuation(std::move(continuation))
+{
+}
 
 // The box's height, or any height above `limit` when the box is taller than that.
 double CardBox::boxHeight(double width, double limit, const FontMetrics &metrics) const
@@ -31,18 +36,13 @@ double CardBox::measureUpTo(double width, double limit, const FontMetrics &metri
     return boxHeight(width, limit - m_style.spaceBelow, metrics) + m_style.spaceBelow;
 }
 
-SplitResult CardBox::split(double width, double heightLeft, double fullHeight,
-                           const FontMetrics &metrics) const
-{
-    if (measureUpTo(width, heightLeft + kLayoutEpsilon, metrics) <= heightLeft + kLayoutEpsilon)
-        return SplitResult::all();
-    const double inner = width - 2 * m_style.padding;
-    const double frame = 2 * m_style.padding + m_style.spaceBelow;
-    const double room = heightLeft - frame;     // for parts in a box on this page
-    const double fullRoom = fullHeight - frame; // for parts in a box on an empty page
+namespace {
+constexpr double kContinuationGap = 4; // between the continuation line and the part after it
+}
 
-    std::vector<BlockPtr> head;
-    std::vector<BlockPtr> tail;
+void CardBox::fill(double inner, double room, double fullRoom, bool eager, const FontMetrics &metrics,
+                   std::vector<BlockPtr> &head, std::vector<BlockPtr> &tail) const
+{
     double used = 0;
     std::size_t i = 0;
     for (; i < m_parts.size(); ++i) {
@@ -60,7 +60,7 @@ SplitResult CardBox::split(double width, double heightLeft, double fullHeight,
         }
         // A part that fits an empty box moves whole into the next box; only a part that could never
         // fit one is split between its lines.
-        if (height > fullRoom + kLayoutEpsilon) {
+        if (eager || height > fullRoom + kLayoutEpsilon) {
             const SplitResult result = part->split(inner, room - used, fullRoom, metrics);
             if (result.kind == SplitResult::Kind::Parts) {
                 head.push_back(result.head);
@@ -75,20 +75,74 @@ SplitResult CardBox::split(double width, double heightLeft, double fullHeight,
     }
     while (!head.empty() && head.back()->isSpace())
         head.pop_back();
-    if (head.empty())
-        return SplitResult::nothing();
     for (; i < m_parts.size(); ++i) {
         if (tail.empty() && m_parts[i]->isSpace())
             continue; // a new box starts with content, not with a gap
         tail.push_back(m_parts[i]);
     }
+}
+
+bool CardBox::keepLabelsWithTheirText(std::vector<BlockPtr> &head, std::vector<BlockPtr> &tail) const
+{
+    std::vector<BlockPtr> moved;
+    while (!head.empty() && (head.back()->isSpace() || head.back()->keepsWithNext())) {
+        if (!moved.empty() || !head.back()->isSpace())
+            moved.insert(moved.begin(), head.back());
+        head.pop_back();
+    }
+    while (!head.empty() && head.back()->isSpace())
+        head.pop_back();
+    tail.insert(tail.begin(), moved.begin(), moved.end());
+    return std::any_of(head.begin(), head.end(),
+                       [this](const BlockPtr &part) { return part != m_continuation && !part->isSpace(); });
+}
+
+SplitResult CardBox::split(double width, double heightLeft, double fullHeight,
+                           const FontMetrics &metrics) const
+{
+    if (measureUpTo(width, heightLeft + kLayoutEpsilon, metrics) <= heightLeft + kLayoutEpsilon)
+        return SplitResult::all();
+    const double inner = width - 2 * m_style.padding;
+    const double frame = 2 * m_style.padding + m_style.spaceBelow;
+    const double room = heightLeft - frame; // for parts in a box on this page
+    // For parts in a box on an empty page: after the continuation line, where every later box
+    // begins with one.
+    const double continuation =
+        m_continuation ? m_continuation->measure(inner, metrics) + kContinuationGap : 0.0;
+    const double fullRoom = fullHeight - frame - continuation;
+
+    std::vector<BlockPtr> head;
+    std::vector<BlockPtr> tail;
+    fill(inner, room, fullRoom, false, metrics, head, tail);
+    if (m_continuation && !keepLabelsWithTheirText(head, tail)) {
+        // Only a label (or the continuation) would stand in this box. Elsewhere on the page the card
+        // moves to the next page; at the top of a page the part after the label is split between
+        // its lines instead, so that the label has its first line with it.
+        if (heightLeft < fullHeight - kLayoutEpsilon)
+            return SplitResult::nothing();
+        head.clear();
+        tail.clear();
+        fill(inner, room, fullRoom, true, metrics, head, tail);
+        if (!keepLabelsWithTheirText(head, tail)) {
+            // Nothing can be split further: the parts as they came, so that laying out ends.
+            head.clear();
+            tail.clear();
+            fill(inner, room, fullRoom, false, metrics, head, tail);
+        }
+    }
+    if (head.empty())
+        return SplitResult::nothing();
+    if (m_continuation && !tail.empty() && tail.front() != m_continuation) {
+        tail.insert(tail.begin(), {m_continuation, std::make_shared<Spacer>(kContinuationGap)});
+    }
 
     CardStyle headStyle = m_style;
     headStyle.minHeight = std::clamp(heightLeft - m_style.spaceBelow, 0.0, m_style.minHeight);
-    auto headBox = std::make_shared<CardBox>(std::move(head), headStyle);
+    auto headBox = std::make_shared<CardBox>(std::move(head), headStyle, m_continuation);
     if (tail.empty())
         return SplitResult::parts(std::move(headBox), {});
-    return SplitResult::parts(std::move(headBox), std::make_shared<CardBox>(std::move(tail), m_style));
+    return SplitResult::parts(std::move(headBox),
+                              std::make_shared<CardBox>(std::move(tail), m_style, m_continuation));
 }
 
 void CardBox::draw(double x, double y, double width, const FontMetrics &metrics,

@@ -9,8 +9,32 @@ namespace {
 
 // With `release`, each block is let go once placed, with all it worked out for its text. Each page
 // goes to `done` once the next one is begun, and the last at the end.
+// Whether the blocks from `first` on that keep with the next, and the first line of the block they
+// keep with, fit into `left`.
+bool keptFit(const std::vector<BlockPtr> &blocks, std::size_t first, double left, double width,
+             double fullHeight, const FontMetrics &metrics)
+{
+    for (std::size_t i = first; i < blocks.size(); ++i) {
+        const Block &block = *blocks[i];
+        const double height = block.measureUpTo(width, std::max(left, fullHeight) + 1, metrics);
+        if (block.keepsWithNext() || block.isSpace()) {
+            if (height > left + kLayoutEpsilon)
+                return false;
+            left -= height;
+            continue;
+        }
+        if (height <= left + kLayoutEpsilon)
+            return true;
+        if (!block.breaksAcrossPages() && height <= fullHeight + kLayoutEpsilon)
+            return false; // it would move whole to the next page
+        return block.split(width, left, fullHeight, metrics).kind != SplitResult::Kind::Nothing;
+    }
+    return true;
+}
+
 void paginateBlocks(std::vector<BlockPtr> &blocks, bool release, const PageGeometry &geometry,
-                    const FontMetrics &metrics, const std::function<void(Page &&)> &done)
+                    const FontMetrics &metrics, const std::function<void(Page &&)> &done,
+                    const PaginateRules &rules)
 {
     const double width = geometry.contentWidth();
     const double fullHeight = geometry.contentHeight();
@@ -29,8 +53,16 @@ void paginateBlocks(std::vector<BlockPtr> &blocks, bool release, const PageGeome
         pageEmpty = true;
     };
 
-    for (BlockPtr &block : blocks) {
-        BlockPtr current = release ? std::move(block) : block;
+    for (std::size_t index = 0; index < blocks.size(); ++index) {
+        if (rules.printReady) {
+            const Block &next = *blocks[index];
+            if (pageEmpty && next.dropsAtPageTop())
+                continue; // nothing to read at the top of a page
+            if (next.keepsWithNext() && !pageEmpty &&
+                !keptFit(blocks, index, fullHeight - used, width, fullHeight, metrics))
+                newPage();
+        }
+        BlockPtr current = release ? std::move(blocks[index]) : blocks[index];
         while (current) {
             const double left = fullHeight - used;
             // Measured only as far as it takes to tell whether it fits here and whether it fits a page.
@@ -54,6 +86,8 @@ void paginateBlocks(std::vector<BlockPtr> &blocks, bool release, const PageGeome
                 }
             }
             if (!pageEmpty) {
+                if (rules.printReady && current->dropsAtPageTop())
+                    break; // it would open the next page with nothing to read
                 newPage();
                 continue;
             }
@@ -68,26 +102,28 @@ void paginateBlocks(std::vector<BlockPtr> &blocks, bool release, const PageGeome
 } // namespace
 
 std::vector<Page> paginate(const std::vector<BlockPtr> &blocks, const PageGeometry &geometry,
-                           const FontMetrics &metrics)
+                           const FontMetrics &metrics, const PaginateRules &rules)
 {
     std::vector<BlockPtr> copy = blocks;
     std::vector<Page> pages;
-    paginateBlocks(copy, false, geometry, metrics, [&](Page &&page) { pages.push_back(std::move(page)); });
+    paginateBlocks(
+        copy, false, geometry, metrics, [&](Page &&page) { pages.push_back(std::move(page)); }, rules);
     return pages;
 }
 
 std::vector<Page> paginate(std::vector<BlockPtr> &&blocks, const PageGeometry &geometry,
-                           const FontMetrics &metrics)
+                           const FontMetrics &metrics, const PaginateRules &rules)
 {
     std::vector<Page> pages;
-    paginateBlocks(blocks, true, geometry, metrics, [&](Page &&page) { pages.push_back(std::move(page)); });
+    paginateBlocks(
+        blocks, true, geometry, metrics, [&](Page &&page) { pages.push_back(std::move(page)); }, rules);
     return pages;
 }
 
 void paginate(std::vector<BlockPtr> &&blocks, const PageGeometry &geometry, const FontMetrics &metrics,
-              const std::function<void(Page &&)> &done)
+              const std::function<void(Page &&)> &done, const PaginateRules &rules)
 {
-    paginateBlocks(blocks, true, geometry, metrics, done);
+    paginateBlocks(blocks, true, geometry, metrics, done, rules);
 }
 
 } // namespace quillmark::layout

@@ -17,15 +17,25 @@ namespace quillmark::layout {
 // - a block that can be neither placed nor split on an empty page is placed there anyway and cut
 //   by the page, so that laying out always ends.
 // There is always at least one page.
+//
+// The print-ready rules add two more:
+// - a block that keeps with the next (keepsWithNext) moves to the next page unless the first line
+//   of the block after it (after any space) fits below it;
+// - a block with nothing to read (dropsAtPageTop) that would open a page is left out.
+struct PaginateRules
+{
+    bool printReady = false;
+};
+
 std::vector<Page> paginate(const std::vector<BlockPtr> &blocks, const PageGeometry &geometry,
-                           const FontMetrics &metrics);
+                           const FontMetrics &metrics, const PaginateRules &rules = {});
 // The same, letting each block go as soon as it is placed, so that a long report never holds
 // the shaped text of all its blocks and all its pages at once.
 std::vector<Page> paginate(std::vector<BlockPtr> &&blocks, const PageGeometry &geometry,
-                           const FontMetrics &metrics);
+                           const FontMetrics &metrics, const PaginateRules &rules = {});
 // The same, handing each page to `done` as soon as it is full (and the last at the end), so that
 // it can be written while what it holds is fresh and then let go.
 void paginate(std::vector<BlockPtr> &&blocks, const PageGeometry &geometry, const FontMetrics &metrics,
-              const std::function<void(Page &&)> &done);
+              const std::function<void(Page &&)> &done, const PaginateRules &rules = {});
 
 } // namespace quillmark::layout

@@ -20,6 +20,7 @@ public:
     }
     void draw(double x, double y, double width, const FontMetrics &metrics,
               std::vector<PageItem> &out) const override;
+    bool dropsAtPageTop() const override { return true; }
 
 private:
     Color m_color;

@@ -110,7 +110,7 @@ QPDFObjectHandle compositeFont(QPDF &pdf, const CompositeFont &font)
 } // namespace
 
 std::string write(const std::vector<CompositeFont> &fonts, const std::vector<Form> &forms,
-                  std::vector<Page> &&pages, const std::string &mediaBox)
+                  std::vector<Page> &&pages, const std::string &mediaBox, const Information &information)
 {
     QPDF pdf;
     pdf.emptyPDF();
@@ -162,12 +162,32 @@ std::string write(const std::vector<CompositeFont> &fonts, const std::vector<For
         pageObject.replaceKey("/Parent", pageTree);
         pageObject.replaceKey("/MediaBox", box);
         pageObject.replaceKey("/Resources", resources);
-        pageObject.replaceKey("/Contents", deflatedStream(pdf, page.content));
+        if (page.overlay.empty()) {
+            pageObject.replaceKey("/Contents", deflatedStream(pdf, page.content));
+        } else {
+            QPDFObjectHandle contents = QPDFObjectHandle::newArray();
+            contents.appendItem(deflatedStream(pdf, page.content));
+            contents.appendItem(deflatedStream(pdf, page.overlay));
+            pageObject.replaceKey("/Contents", contents);
+            std::string().swap(page.overlay);
+        }
         std::string().swap(page.content);
         kids.appendItem(pdf.makeIndirectObject(pageObject));
     }
     pageTree.replaceKey("/Kids", kids);
     pageTree.replaceKey("/Count", QPDFObjectHandle::newInteger(static_cast<long long>(pages.size())));
+
+    QPDFObjectHandle info = QPDFObjectHandle::newDictionary();
+    for (const auto &[key, value] :
+         {std::pair{"/Title", &information.title}, std::pair{"/Author", &information.author},
+          std::pair{"/Subject", &information.subject}, std::pair{"/Creator", &information.creator}}) {
+        if (!value->empty())
+            info.replaceKey(key, QPDFObjectHandle::newUnicodeString(*value));
+    }
+    if (!info.getKeys().empty())
+        pdf.getTrailer().replaceKey("/Info", pdf.makeIndirectObject(info));
+    if (!information.language.empty())
+        pdf.getRoot().replaceKey("/Lang", QPDFObjectHandle::newUnicodeString(information.language));
 
     QPDFWriter writer(pdf);
     writer.setOutputMemory();

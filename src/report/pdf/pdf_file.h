@@ -47,6 +47,7 @@ constexpr int kHelveticaBold = -2;
 struct Page
 {
     std::string content; // the content stream, compressed with deflate()
+    std::string overlay; // a second content stream drawn over it, compressed; none when empty
     // Resource name -> font: an index into the file's composite fonts, or a standard font.
     std::map<std::string, int> fonts;
     // Resource name -> form: an index into the file's forms.
@@ -57,7 +58,19 @@ struct Page
 // content; every page has the media box `mediaBox` (PDF numbers "x0 y0 x1 y1"). Throws what qpdf
 // throws (std::exception) when writing fails.
 // The pages' contents are let go as soon as qpdf holds a copy.
+// The document information dictionary and the catalog's language (UTF-8 texts); an empty value is
+// left out, and with every value empty the file has neither.
+struct Information
+{
+    std::string title;
+    std::string author;
+    std::string subject;
+    std::string creator;
+    std::string language;
+};
+
 std::string write(const std::vector<CompositeFont> &fonts, const std::vector<Form> &forms,
-                  std::vector<Page> &&pages, const std::string &mediaBox);
+                  std::vector<Page> &&pages, const std::string &mediaBox,
+                  const Information &information = {});
 
 } // namespace quillmark::pdf::file

@@ -324,9 +324,18 @@ inline void appendStringByte(std::string &out, char c)
 class PagePainter
 {
 public:
-    PagePainter(double pageHeight, std::map<int, FontUse> &fonts, std::vector<file::Form> &forms)
+    // `overlay`: the content is drawn after another stream of the page, whose colours, line width
+    // and text render mode are not known, so each is set before its first use.
+    PagePainter(double pageHeight, std::map<int, FontUse> &fonts, std::vector<file::Form> &forms,
+                bool overlay = false)
         : m_height(pageHeight), m_fonts(fonts), m_forms(forms)
     {
+        if (overlay) {
+            m_fill.reset();
+            m_stroke.reset();
+            m_lineWidth = -1;
+            m_renderMode = -1;
+        }
     }
 
     void paint(const std::vector<PageItem> &items)
@@ -889,8 +898,12 @@ struct PdfWriter::Private
     std::vector<std::map<std::string, int>> pageForms; // by page: resource name -> form
     std::vector<file::Form> forms;
 
+    std::function<Page(std::size_t, std::size_t)> overlay;
+    file::Information information;
+
     std::mutex contentsMutex;
     std::vector<std::string> contents; // by page, compressed
+    std::vector<std::string> overlays; // by page, compressed, when there is an overlay
     // The items of the pages drawn, let go on the caller's thread, which made them: freeing memory
     // on another thread than the one that took it makes them wait on each other's heap.
     std::vector<std::vector<PageItem>> drawnItems;
@@ -938,11 +951,50 @@ void PdfWriter::addPage(Page &&page)
     });
 }
 
+void PdfWriter::setOverlay(std::function<Page(std::size_t index, std::size_t count)> overlay)
+{
+    d->overlay = std::move(overlay);
+}
+
+void PdfWriter::setInformation(const DocumentInformation &information)
+{
+    d->information = {information.title.toStdString(), information.author.toStdString(),
+                      information.subject.toStdString(), information.creator.toStdString(),
+                      information.language.toStdString()};
+}
+
+void PdfWriter::addOverlays()
+{
+    // Drawn after every page (the drawing thread takes its tasks in order), with the fonts the pages
+    // drew, so that a font's subset holds the overlays' glyphs too.
+    Private *const p = d.get();
+    p->overlays.resize(p->pages);
+    for (std::size_t index = 0; index < p->pages; ++index) {
+        auto taken = std::make_shared<Page>(p->overlay(index, p->pages));
+        p->drawing.post([p, index, taken] {
+            PagePainter painter(p->geometry.height, p->fonts, p->forms, true);
+            painter.paint(taken->items);
+            for (const auto &[name, font] : painter.fontsUsed())
+                p->pageFonts.at(index).emplace(name, font);
+            for (const auto &[name, form] : painter.formsUsed())
+                p->pageForms.at(index).emplace(name, form);
+            auto content = std::make_shared<std::string>(painter.takeContent());
+            p->compressing.post([p, index, content] {
+                std::string compressed = file::deflate(*content);
+                const std::lock_guard lock(p->contentsMutex);
+                p->overlays[index] = std::move(compressed);
+            });
+        });
+    }
+}
+
 QByteArray PdfWriter::finish()
 {
     return reportingErrors([&] {
         if (d->pages == 0)
             addPage(Page{}); // a file has at least one page
+        if (d->overlay)
+            addOverlays();
         d->drawing.finish();
         d->compressing.finish();
         d->drawnItems.clear();
@@ -963,6 +1015,8 @@ QByteArray PdfWriter::finish()
         for (std::size_t p = 0; p < d->pages; ++p) {
             file::Page &object = pageObjects[p];
             object.content = std::move(d->contents.at(p));
+            if (d->overlay)
+                object.overlay = std::move(d->overlays.at(p));
             object.forms = std::move(d->pageForms.at(p));
             for (const auto &[name, font] : d->pageFonts.at(p)) {
                 if (font == PagePainter::kRegular)
@@ -979,7 +1033,8 @@ QByteArray PdfWriter::finish()
         appendNumber(mediaBox, d->geometry.width);
         mediaBox += ' ';
         appendNumber(mediaBox, d->geometry.height);
-        const std::string bytes = file::write(fontObjects, d->forms, std::move(pageObjects), mediaBox);
+        const std::string bytes =
+            file::write(fontObjects, d->forms, std::move(pageObjects), mediaBox, d->information);
         return QByteArray(bytes.data(), qsizetype(bytes.size()));
     });
 }

@@ -3,11 +3,25 @@
 #include "report/layout/page.h"
 
 #include <QByteArray>
+#include <QString>
+
+#include <functional>
 
 #include <memory>
 #include <vector>
 
 namespace quillmark::pdf {
+
+// What viewers show of a document and what search tools find: its title, author, subject, the
+// program that made it, and the language of its text (a BCP 47 tag).
+struct DocumentInformation
+{
+    QString title;
+    QString author;
+    QString subject;
+    QString creator;
+    QString language;
+};
 
 // Draws laid-out pages and returns the PDF file's bytes. Our own code writes the content streams
 // and font objects; qpdf's object model holds them and writes the file (compressed streams and
@@ -31,10 +45,17 @@ public:
     PdfWriter &operator=(const PdfWriter &) = delete;
 
     void addPage(layout::Page &&page);
+    // Draws `overlay(index, count)` over every page once the number of pages is known (a running
+    // footer with "Page N of M"), in a content stream of its own after the page's.
+    void setOverlay(std::function<layout::Page(std::size_t index, std::size_t count)> overlay);
+    // Gives the file a document information dictionary and the catalog's /Lang.
+    void setInformation(const DocumentInformation &information);
     // The file's bytes; the writer is spent.
     QByteArray finish();
 
 private:
+    void addOverlays();
+
     struct Private;
     std::unique_ptr<Private> d;
 };

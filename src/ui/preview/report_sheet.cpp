@@ -5,11 +5,14 @@
 #include "ui/preview/preview_style.h"
 #include "ui/preview/sheet_text.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <array>
 
 namespace quillmark {
 
@@ -45,6 +48,75 @@ protected:
 private:
     qreal m_thickness;
     QColor m_color;
+};
+
+// The row of signature boxes under a week of the report ready for signing, drawn as the PDF draws
+// it: two boxes, each with its title and a name, a line to sign on, "Date:" and room for a stamp.
+class SheetSignatureRow : public QWidget
+{
+public:
+    SheetSignatureRow(const QString &guide, const QString &college, QWidget *parent)
+        : QWidget(parent), m_boxes{{{QStringLiteral("Guide"), guide}, {QStringLiteral("College"), college}}}
+    {
+        setFixedHeight(boxHeight);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        setAccessibleName(tr("Signature boxes: Guide, College"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const qreal box = (width() - 16) / 2.0;
+        for (int i = 0; i < 2; ++i)
+            drawBox(painter, QRectF(i * (box + 16), 0.5, box, boxHeight - 1), m_boxes[i].first,
+                    m_boxes[i].second);
+    }
+
+private:
+    static constexpr int boxHeight = 190;
+
+    static void drawBox(QPainter &painter, const QRectF &area, const QString &title, const QString &name)
+    {
+        const QColor line(97, 97, 97);
+        const QColor quiet(117, 117, 117);
+        painter.setPen(QPen(QColor(189, 189, 189), 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(area, 6, 6);
+        const qreal left = area.left() + 18;
+        const qreal writing = (area.width() - 36) * 0.62;
+        painter.setPen(ink);
+        painter.setFont(bold(16));
+        painter.drawText(QRectF(left, area.top() + 16, writing, 24), Qt::AlignLeft | Qt::AlignTop, title);
+        painter.setFont(regular(15));
+        painter.drawText(QRectF(left, area.top() + 40, writing, 22), Qt::AlignLeft | Qt::AlignTop,
+                         painter.fontMetrics().elidedText(name, Qt::ElideRight, int(writing)));
+        const qreal signLine = area.top() + 113;
+        painter.setPen(QPen(line, 1));
+        painter.drawLine(QPointF(left, signLine), QPointF(left + writing, signLine));
+        painter.setPen(quiet);
+        painter.setFont(regular(13));
+        painter.drawText(QRectF(left, signLine + 3, writing, 20), Qt::AlignLeft | Qt::AlignTop,
+                         tr("Signature"));
+        painter.setPen(ink);
+        painter.setFont(bold(15));
+        const qreal dateTop = area.bottom() - 40;
+        painter.drawText(QRectF(left, dateTop, writing, 22), Qt::AlignLeft | Qt::AlignTop, tr("Date:"));
+        painter.setPen(QPen(line, 1));
+        painter.drawLine(QPointF(left + 48, dateTop + 18), QPointF(left + writing, dateTop + 18));
+        const QRectF stamp(left + writing + 14, area.top() + 18, area.right() - 18 - (left + writing + 14),
+                           area.height() - 36);
+        painter.setPen(QPen(QColor(224, 224, 224), 1));
+        painter.drawRoundedRect(stamp, 6, 6);
+        painter.setPen(quiet);
+        painter.setFont(regular(13));
+        painter.drawText(stamp.adjusted(8, 6, -8, -6), Qt::AlignLeft | Qt::AlignTop, tr("Stamp"));
+    }
+
+    static QString tr(const char *text) { return QCoreApplication::translate("ReportSheet", text); }
+
+    std::array<std::pair<QString, QString>, 2> m_boxes;
 };
 
 SheetText *headerCell(const QString &label, const QString &value, QWidget *parent)
@@ -96,7 +168,7 @@ void ReportSheet::addHeader()
 {
     const ReportHeader &header = m_content->header;
     auto *title =
-        new SheetText({{header.titleLine(), bold(42), blue}}, Qt::AlignHCenter | Qt::AlignTop, this);
+        new SheetText({{m_content->titleLine(), bold(42), blue}}, Qt::AlignHCenter | Qt::AlignTop, this);
     title->setObjectName(QStringLiteral("reportTitle"));
     m_layout->addWidget(title);
     m_layout->addSpacing(20);
@@ -113,7 +185,8 @@ void ReportSheet::addHeader()
     m_layout->addSpacing(20);
     m_layout->addWidget(new SheetRule(2, ruleColor, this));
     m_layout->addSpacing(20);
-    m_layout->addWidget(new SheetText(tr("Quillmark"), bold(22), ink, this));
+    m_layout->addWidget(new SheetText(
+        m_content->readyForSigning ? m_content->projectHeading() : tr("Quillmark"), bold(22), ink, this));
     m_layout->addSpacing(20);
 }
 
@@ -174,6 +247,13 @@ void ReportSheet::addSlice()
         const ReportWeek &week = weeks[m_week];
         if (!m_weekStarted) {
             layout->addWidget(new SheetText(week.heading(), bold(22), blue, box));
+            if (const QString line = m_content->readyForSigning ? week.signingLine() : QString();
+                !line.isEmpty()) {
+                layout->addSpacing(5);
+                auto *weekLine = new SheetText(line, regular(18), QColor(66, 66, 66), box);
+                weekLine->setObjectName(QStringLiteral("weekLine"));
+                layout->addWidget(weekLine);
+            }
             layout->addSpacing(15);
             m_weekStarted = true;
         }
@@ -187,6 +267,13 @@ void ReportSheet::addSlice()
         }
         layout->addWidget(new SheetText(tr("Week Summary : "), bold(22), blue, box));
         layout->addWidget(new SheetText(week.summary, regular(22), ink, box));
+        if (m_content->readyForSigning) {
+            layout->addSpacing(22);
+            auto *signatures =
+                new SheetSignatureRow(m_content->header.guideName, m_content->header.collegeName, box);
+            signatures->setObjectName(QStringLiteral("signatureRow"));
+            layout->addWidget(signatures);
+        }
         layout->addSpacing(20);
         layout->addWidget(new SheetRule(1, ruleColor, box));
         layout->addSpacing(20);
@@ -194,6 +281,11 @@ void ReportSheet::addSlice()
         m_day = 0;
         ++m_week;
         ++m_partsAdded;
+    }
+    if (m_week == weeks.size() && m_content->readyForSigning) {
+        auto *total = new SheetText(m_content->totalLine(), bold(22), ink, box);
+        total->setObjectName(QStringLiteral("reportTotal"));
+        layout->addWidget(total);
     }
     if (layout->count() == 0)
         delete box; // a project without weeks

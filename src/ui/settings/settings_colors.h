@@ -6,11 +6,8 @@
 
 namespace quillmark::settings_colors {
 
-inline const QColor greyBlue{0x54, 0x6E, 0x7A};      // descriptions, choice labels, the purge text
-inline const QColor divider{0xE3, 0xE8, 0xEE};       // lines between the rows of a card
-inline const QColor switchTrackOn{0xB3, 0xE5, 0xFC}; // light blue under the dark-blue knob
-inline const QColor switchKnobOff{0xB0, 0xBE, 0xC5};
-inline const QColor switchTrackOff{0xEC, 0xEF, 0xF1};
+inline const QColor greyBlue{0x54, 0x6E, 0x7A};    // descriptions, choice labels, the purge text
+inline const QColor divider{0xE3, 0xE8, 0xEE};     // lines between the rows of a card
 inline const QColor purgeBorder{0xFF, 0xCD, 0xD2}; // the maintenance box
 inline const QColor purgeTitle{0xB7, 0x1C, 0x1C};  // dark red
 inline const QColor resetText{0xD3, 0x2F, 0x2F};   // "Reset Analytics" text and icon

@@ -6,7 +6,6 @@
 #include "ui/settings/settings_card.h"
 #include "ui/settings/settings_choice_row.h"
 #include "ui/settings/settings_text_field.h"
-#include "ui/settings/settings_toggle_row.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
 #include "ui/widgets/buttons.h"
@@ -15,6 +14,7 @@
 #include "ui/widgets/notice_bar.h"
 #include "ui/widgets/page_heading.h"
 #include "ui/widgets/page_layout.h"
+#include "ui/widgets/toggle_row.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -223,12 +223,11 @@ SettingsCard *SettingsPage::_buildSettingsCard(const QString &title, Glyph icon)
     return new SettingsCard(title, icon, this);
 }
 
-SettingsToggleRow *SettingsPage::_buildToggleSwitch(const QString &title, const QString &description,
-                                                    bool ApplicationSettings::*setting)
+ToggleRow *SettingsPage::_buildToggleSwitch(const QString &title, const QString &description,
+                                            bool ApplicationSettings::*setting)
 {
-    auto *row = new SettingsToggleRow(title, description, m_settings.*setting, this);
-    connect(row, &SettingsToggleRow::moved, this,
-            [this, setting](bool value) { m_settings.*setting = value; });
+    auto *row = new ToggleRow(title, description, m_settings.*setting, this);
+    connect(row, &ToggleRow::moved, this, [this, setting](bool value) { m_settings.*setting = value; });
     m_toggles.append({row, setting});
     return row;
 }

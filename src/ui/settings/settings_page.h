@@ -30,7 +30,7 @@ class LoadStatus;
 class SettingsCard;
 class SettingsChoiceRow;
 class SettingsTextField;
-class SettingsToggleRow;
+class ToggleRow;
 
 class SettingsPage : public QWidget
 {
@@ -62,8 +62,8 @@ private:
     void takeRead(const Outcome<ApplicationSettingsLoad> &outcome, DocumentSession::ReadKind kind);
 
     SettingsCard *_buildSettingsCard(const QString &title, Glyph icon);
-    SettingsToggleRow *_buildToggleSwitch(const QString &title, const QString &description,
-                                          bool ApplicationSettings::*setting);
+    ToggleRow *_buildToggleSwitch(const QString &title, const QString &description,
+                                  bool ApplicationSettings::*setting);
     SettingsTextField *_buildTextField(QString ApplicationSettings::*setting, Glyph icon,
                                        const QString &label);
     SettingsChoiceRow *buildGoalChoice();
@@ -81,7 +81,7 @@ private:
     // The settings as the file holds them: last read, or last saved from this page.
     ApplicationSettings m_stored;
     QList<std::pair<SettingsTextField *, QString ApplicationSettings::*>> m_fields;
-    QList<std::pair<SettingsToggleRow *, bool ApplicationSettings::*>> m_toggles;
+    QList<std::pair<ToggleRow *, bool ApplicationSettings::*>> m_toggles;
     SettingsChoiceRow *m_goal = nullptr;
     SettingsChoiceRow *m_format = nullptr;
     QVBoxLayout *m_layout = nullptr;

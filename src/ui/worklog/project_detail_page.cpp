@@ -373,15 +373,21 @@ void ProjectDetailPage::showSettingsDialog()
     if (m_settingsDialog || !canChange())
         return;
     // A value of another type than text shows as its JSON text, so that saving keeps it.
-    m_settingsDialog = new ProjectSettingsDialog(this, projectSettingsTexts(*m_copy.settings));
+    m_settingsDialog =
+        new ProjectSettingsDialog(this, projectSettingsTexts(*m_copy.settings), m_copy.readyForSigning);
     connect(m_settingsDialog, &ProjectSettingsDialog::saveRequested, this,
             [this](const ProjectSettings &settings) {
                 m_settingsDialog->setBusy(true);
+                // The switch is written only when the user moved it, so that a document that never
+                // had it keeps its text, and another program's choice stands where the user made none.
+                const std::optional<bool> ready = m_settingsDialog->readyForSigningChanged()
+                                                      ? std::optional(m_settingsDialog->readyForSigning())
+                                                      : std::nullopt;
                 // After the read or save on its way; dropped when that read fails, and the dialog
                 // then takes its Save again.
                 m_session->whenSettled(
-                    [this, settings] {
-                        saveSettings(settings, [this](bool) {
+                    [this, settings, ready] {
+                        saveSettings(settings, ready, [this](bool) {
                             if (m_settingsDialog) {
                                 m_settingsDialog->setBusy(false);
                                 m_settingsDialog->accept();
@@ -396,21 +402,23 @@ void ProjectDetailPage::showSettingsDialog()
     m_settingsDialog->open();
 }
 
-void ProjectDetailPage::saveSettings(const ProjectSettings &settings, std::function<void(bool)> done)
+void ProjectDetailPage::saveSettings(const ProjectSettings &settings, std::optional<bool> readyForSigning,
+                                     std::function<void(bool)> done)
 {
     // The record the dialog started from: only what the user changed in it is written over a record
     // another program changed meanwhile.
     const JsonValue seen = m_copy.settings;
     setCopySettings(m_copy, settings);
     m_session->save(
-        [project = m_project, seen, settings] {
+        [project = m_project, seen, settings, readyForSigning] {
             // Without a document there is nothing to store into: the values live in the page's copy.
-            std::optional<JsonValue> written = saveProjectSettingsChange(project, *seen, settings);
+            std::optional<JsonValue> written =
+                saveProjectSettingsChange(project, *seen, settings, readyForSigning);
             if (written)
                 diagnostic(QStringLiteral("saved setting"));
             return written;
         },
-        [this, done, settings, seen](const Outcome<std::optional<JsonValue>> &outcome) {
+        [this, done, settings, seen, readyForSigning](const Outcome<std::optional<JsonValue>> &outcome) {
             if (outcome.changedElsewhere()) {
                 m_copy.settings = seen;
                 showNotice(this,
@@ -456,6 +464,8 @@ void ProjectDetailPage::saveSettings(const ProjectSettings &settings, std::funct
                 m_copy.settings = *outcome.value();
             else
                 setCopySettings(m_copy, settings);
+            if (readyForSigning)
+                m_copy.readyForSigning = *readyForSigning;
             done(bool(outcome.value()));
         });
 }

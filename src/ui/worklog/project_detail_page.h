@@ -67,7 +67,8 @@ public:
     // Opens the Project Settings dialog over this page, once the document has been read.
     void showSettingsDialog();
     // Stores `settings` in the project document when it exists; `done(ok)` once that completed.
-    void saveSettings(const ProjectSettings &settings, std::function<void(bool)> done);
+    void saveSettings(const ProjectSettings &settings, std::optional<bool> readyForSigning,
+                      std::function<void(bool)> done);
 
     void openWeek(qint64 weekNumber);
     void openReportPreview();

@@ -7,6 +7,7 @@
 #include "ui/widgets/dialog_header.h"
 #include "ui/widgets/modern_field.h"
 #include "ui/widgets/page_layout.h"
+#include "ui/widgets/toggle_row.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,8 +18,9 @@
 
 namespace quillmark {
 
-ProjectSettingsDialog::ProjectSettingsDialog(QWidget *over, const ProjectSettings &initial)
-    : ModalOverlay(over, tr("Project Settings"))
+ProjectSettingsDialog::ProjectSettingsDialog(QWidget *over, const ProjectSettings &initial,
+                                             bool readyForSigning)
+    : ModalOverlay(over, tr("Project Settings")), m_initialReadyForSigning(readyForSigning)
 {
     setObjectName(QStringLiteral("projectSettingsDialog"));
     auto *content = new QWidget;
@@ -59,6 +61,14 @@ ProjectSettingsDialog::ProjectSettingsDialog(QWidget *over, const ProjectSetting
         dates->addLayout(column, 1);
     }
     fieldsLayout->addLayout(dates, 0);
+    // Below the dates, above the button: how the report is made, not what its header says.
+    m_readyForSigning = new ToggleRow(
+        tr("Ready for Signing"),
+        tr("Adds page numbers, week dates and hours, signature boxes and totals to the report."),
+        readyForSigning, fields);
+    m_readyForSigning->setObjectName(QStringLiteral("readyForSigningRow"));
+    fieldsLayout->addSpacing(6);
+    fieldsLayout->addWidget(m_readyForSigning);
     fieldsLayout->addStretch(1);
     scroll->setWidget(fields);
     layout->addWidget(scroll, 1);
@@ -84,7 +94,7 @@ ProjectSettingsDialog::ProjectSettingsDialog(QWidget *over, const ProjectSetting
     });
 
     setContent(content, buttonRow);
-    setPreferredCardHeight(600);
+    setPreferredCardHeight(680);
     setAsksBeforeDiscarding(true);
     setInitialFocus(m_fields.value(QStringLiteral("companyName")));
 }
@@ -98,6 +108,16 @@ ModernField *ProjectSettingsDialog::addField(const QString &key, const QString &
     field->setObjectName(key + QStringLiteral("Field"));
     m_fields.insert(key, field);
     return field;
+}
+
+bool ProjectSettingsDialog::readyForSigning() const
+{
+    return m_readyForSigning->value();
+}
+
+bool ProjectSettingsDialog::readyForSigningChanged() const
+{
+    return readyForSigning() != m_initialReadyForSigning;
 }
 
 ProjectSettings ProjectSettingsDialog::values() const

@@ -1,6 +1,5 @@
-#include "ui/settings/settings_switch.h"
+#include "ui/widgets/toggle_switch.h"
 
-#include "ui/settings/settings_colors.h"
 #include "ui/theme/app_theme.h"
 
 #include <QPainter>
@@ -8,11 +7,15 @@
 namespace quillmark {
 
 namespace {
+const QColor switchTrackOn{0xB3, 0xE5, 0xFC}; // light blue under the dark-blue knob
+const QColor switchKnobOff{0xB0, 0xBE, 0xC5};
+const QColor switchTrackOff{0xEC, 0xEF, 0xF1};
+const QColor greyBlue{0x54, 0x6E, 0x7A}; // the focus ring of a switch that is off
 // Room around the knob for the focus and hover halo.
 constexpr int halo = 10;
 } // namespace
 
-SettingsSwitch::SettingsSwitch(const QString &accessibleName, QWidget *parent) : QAbstractButton(parent)
+ToggleSwitch::ToggleSwitch(const QString &accessibleName, QWidget *parent) : QAbstractButton(parent)
 {
     setCheckable(true);
     setAccessibleName(accessibleName);
@@ -22,19 +25,19 @@ SettingsSwitch::SettingsSwitch(const QString &accessibleName, QWidget *parent) :
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-QSize SettingsSwitch::sizeHint() const
+QSize ToggleSwitch::sizeHint() const
 {
     return {trackWidth + 2 * halo, knobDiameter + 2 * halo};
 }
 
-QRectF SettingsSwitch::trackRect() const
+QRectF ToggleSwitch::trackRect() const
 {
     const QPointF centre = QRectF(rect()).center();
     return {centre.x() - trackWidth / 2.0, centre.y() - trackHeight / 2.0, qreal(trackWidth),
             qreal(trackHeight)};
 }
 
-QRectF SettingsSwitch::knobRect() const
+QRectF ToggleSwitch::knobRect() const
 {
     // The knob's centre sits over the centre of the track's rounded end on the side of the state,
     // so the knob stands out a little beyond the track.
@@ -45,15 +48,15 @@ QRectF SettingsSwitch::knobRect() const
     return {centreX - radius, track.center().y() - radius, qreal(knobDiameter), qreal(knobDiameter)};
 }
 
-void SettingsSwitch::paintEvent(QPaintEvent *)
+void ToggleSwitch::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
 
     const bool on = isChecked();
-    QColor track = on ? settings_colors::switchTrackOn : settings_colors::switchTrackOff;
-    QColor knob = on ? colors::primary : settings_colors::switchKnobOff;
+    QColor track = on ? switchTrackOn : switchTrackOff;
+    QColor knob = on ? colors::primary : switchKnobOff;
     if (!isEnabled()) {
         track.setAlphaF(0.5);
         knob.setAlphaF(0.5);
@@ -65,7 +68,7 @@ void SettingsSwitch::paintEvent(QPaintEvent *)
 
     const QRectF knobArea = knobRect();
     if (hasFocus() || m_hovered || isDown()) {
-        QColor ring = on ? colors::primary : settings_colors::greyBlue;
+        QColor ring = on ? colors::primary : greyBlue;
         ring.setAlpha(hasFocus() ? 56 : 28);
         painter.setBrush(ring);
         painter.drawEllipse(knobArea.center(), knobDiameter / 2.0 + 7, knobDiameter / 2.0 + 7);
@@ -84,19 +87,19 @@ void SettingsSwitch::paintEvent(QPaintEvent *)
     painter.drawEllipse(knobArea);
 }
 
-bool SettingsSwitch::hitButton(const QPoint &pos) const
+bool ToggleSwitch::hitButton(const QPoint &pos) const
 {
     return rect().contains(pos);
 }
 
-void SettingsSwitch::enterEvent(QEnterEvent *event)
+void ToggleSwitch::enterEvent(QEnterEvent *event)
 {
     m_hovered = true;
     update();
     QAbstractButton::enterEvent(event);
 }
 
-void SettingsSwitch::leaveEvent(QEvent *event)
+void ToggleSwitch::leaveEvent(QEvent *event)
 {
     m_hovered = false;
     update();

@@ -1,8 +1,7 @@
-#include "ui/settings/settings_toggle_row.h"
+#include "ui/widgets/toggle_row.h"
 
-#include "ui/settings/settings_colors.h"
-#include "ui/settings/settings_switch.h"
 #include "ui/theme/app_theme.h"
+#include "ui/widgets/toggle_switch.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,6 +9,10 @@
 #include <QVBoxLayout>
 
 namespace quillmark {
+
+namespace {
+const QColor greyBlue{0x54, 0x6E, 0x7A}; // the description under the title
+} // namespace
 
 namespace {
 
@@ -27,8 +30,7 @@ QLabel *textLabel(const QString &text, qreal size, QFont::Weight weight, const Q
 
 } // namespace
 
-SettingsToggleRow::SettingsToggleRow(const QString &title, const QString &description, bool value,
-                                     QWidget *parent)
+ToggleRow::ToggleRow(const QString &title, const QString &description, bool value, QWidget *parent)
     : QWidget(parent), m_title(title)
 {
     setObjectName(QStringLiteral("toggleRow"));
@@ -41,24 +43,24 @@ SettingsToggleRow::SettingsToggleRow(const QString &title, const QString &descri
     auto *titleLabel = textLabel(title, 14, QFont::Bold, colors::primary, this);
     titleLabel->setObjectName(QStringLiteral("toggleTitle"));
     texts->addWidget(titleLabel);
-    auto *descriptionLabel = textLabel(description, 12, QFont::Normal, settings_colors::greyBlue, this);
+    auto *descriptionLabel = textLabel(description, 12, QFont::Normal, greyBlue, this);
     descriptionLabel->setObjectName(QStringLiteral("toggleDescription"));
     texts->addWidget(descriptionLabel);
     layout->addLayout(texts, 1);
 
-    m_switch = new SettingsSwitch(title, this);
+    m_switch = new ToggleSwitch(title, this);
     m_switch->setAccessibleDescription(description);
     m_switch->setChecked(value);
     layout->addWidget(m_switch, 0, Qt::AlignVCenter);
-    connect(m_switch, &SettingsSwitch::toggled, this, &SettingsToggleRow::moved);
+    connect(m_switch, &ToggleSwitch::toggled, this, &ToggleRow::moved);
 }
 
-bool SettingsToggleRow::value() const
+bool ToggleRow::value() const
 {
     return m_switch->isChecked();
 }
 
-void SettingsToggleRow::setValue(bool value)
+void ToggleRow::setValue(bool value)
 {
     const QSignalBlocker blocker(m_switch);
     m_switch->setChecked(value);

@@ -1,14 +1,14 @@
 #pragma once
 
-// The on/off switch of the settings page: a rounded track with a round knob at its right end when
-// on (dark-blue knob on a light-blue track) and at its left end when off (grey knob on a pale grey
+// The on/off switch of the settings page and the dialogs: a rounded track with a round knob at its right end
+// when on (dark-blue knob on a light-blue track) and at its left end when off (grey knob on a pale grey
 // track). It is a checkable button, so Space toggles it and assistive tools see its state.
 
 #include <QAbstractButton>
 
 namespace quillmark {
 
-class SettingsSwitch : public QAbstractButton
+class ToggleSwitch : public QAbstractButton
 {
     Q_OBJECT
 
@@ -17,7 +17,7 @@ public:
     static constexpr int trackHeight = 14;
     static constexpr int knobDiameter = 20;
 
-    explicit SettingsSwitch(const QString &accessibleName, QWidget *parent = nullptr);
+    explicit ToggleSwitch(const QString &accessibleName, QWidget *parent = nullptr);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }

@@ -1,0 +1,35 @@
+#pragma once
+
+// A switch row of the settings page and the dialogs: the title (size 14, bold, dark blue) above its
+// description (size 12, grey-blue) on the left, the switch on the right.
+
+#include <QWidget>
+
+namespace quillmark {
+
+class ToggleSwitch;
+
+class ToggleRow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    ToggleRow(const QString &title, const QString &description, bool value, QWidget *parent = nullptr);
+
+    QString title() const { return m_title; }
+    ToggleSwitch *toggle() const { return m_switch; }
+
+    bool value() const;
+    // Shows `value` without reporting it as a move of the switch.
+    void setValue(bool value);
+
+Q_SIGNALS:
+    // The user moved the switch.
+    void moved(bool value);
+
+private:
+    QString m_title;
+    ToggleSwitch *m_switch;
+};
+
+} // namespace quillmark
