@@ -13,6 +13,7 @@
 
 #include <QStringList>
 
+#include <array>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -268,12 +269,22 @@ QString languageOfScript(QChar::Script script)
 
 QString ReportContent::languageTag() const
 {
-    std::map<QString, qint64> letters; // language -> letters in its script
-    const auto count = [&letters](const QString &text) {
-        for (const char32_t cp : QStringView(text).toUcs4()) {
-            const QString language = languageOfScript(QChar::script(cp));
-            if (!language.isEmpty())
-                ++letters[language];
+    // Letters counted by script, then by the language each script stands for.
+    std::array<qint64, QChar::ScriptCount> scripts{};
+    const auto count = [&scripts](const QString &text) {
+        const QChar *it = text.constData();
+        const QChar *end = it + text.size();
+        while (it != end) {
+            char32_t cp = it->unicode();
+            if (it->isHighSurrogate() && it + 1 != end && (it + 1)->isLowSurrogate()) {
+                cp = QChar::surrogateToUcs4(*it, *(it + 1));
+                ++it;
+            }
+            ++it;
+            if (cp > 0x7F) // ASCII is Latin, or no letter at all
+                ++scripts[QChar::script(cp)];
+            else if ((cp | 0x20) >= 'a' && (cp | 0x20) <= 'z')
+                ++scripts[QChar::Script_Latin];
         }
     };
     count(header.title);
@@ -291,7 +302,15 @@ QString ReportContent::languageTag() const
             count(day.description);
         }
     }
-    // Kana among Han letters make it Japanese, Hangul Korean: both write Han letters too.
+    std::map<QString, qint64> letters; // language -> letters in its scripts
+    for (int script = 0; script < QChar::ScriptCount; ++script) {
+        if (scripts[std::size_t(script)] == 0)
+            continue;
+        const QString language = languageOfScript(QChar::Script(script));
+        if (!language.isEmpty())
+            letters[language] += scripts[std::size_t(script)];
+    }
+    // Kana among Han letters make it Japanese: Japanese writes Han letters too.
     if (letters.count(QStringLiteral("zh")) && letters.count(QStringLiteral("ja")))
         letters[QStringLiteral("ja")] += letters[QStringLiteral("zh")];
     QString best = QStringLiteral("en");

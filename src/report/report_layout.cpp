@@ -145,7 +145,7 @@ void appendWeekBlocks(const ReportWeek &week, std::vector<BlockPtr> &blocks)
 // The week of the report ready for signing: its heading with the line of its dates and hours kept
 // with its first card, the summary's label and the summary kept with the row the guide and the
 // college sign in.
-void appendSigningWeekBlocks(const ReportWeek &week, const ReportHeader &header,
+void appendSigningWeekBlocks(const ReportWeek &week, const BlockPtr &signatures,
                              std::vector<BlockPtr> &blocks)
 {
     blocks.push_back(keptWithNext(paragraph({{week.heading(), kWeekHeading}})));
@@ -160,9 +160,7 @@ void appendSigningWeekBlocks(const ReportWeek &week, const ReportHeader &header,
     // The summary stays with the row under it: the guide signs what the page shows.
     blocks.push_back(keptWithNext(paragraph({{week.summary, style(FontWeight::Regular, 12, kBlack)}})));
     blocks.push_back(spacer(12));
-    blocks.push_back(
-        std::make_shared<SignatureRow>(SignatureRow::Box{QStringLiteral("Guide"), header.guideName},
-                                       SignatureRow::Box{QStringLiteral("College"), header.collegeName}));
+    blocks.push_back(signatures);
     blocks.push_back(spacer(8));
     blocks.push_back(std::make_shared<Rule>(kBlack));
     blocks.push_back(spacer(20));
@@ -174,9 +172,16 @@ std::vector<BlockPtr> reportBlocks(const ReportContent &content)
 {
     std::vector<BlockPtr> blocks;
     appendHeaderBlocks(content, blocks);
+    // One row of signature boxes under every week: drawn once, placed under each.
+    const BlockPtr signatures =
+        content.readyForSigning
+            ? std::make_shared<SignatureRow>(
+                  SignatureRow::Box{QStringLiteral("Guide"), content.header.guideName},
+                  SignatureRow::Box{QStringLiteral("College"), content.header.collegeName})
+            : nullptr;
     for (const ReportWeek &week : content.weeks) {
         if (content.readyForSigning)
-            appendSigningWeekBlocks(week, content.header, blocks);
+            appendSigningWeekBlocks(week, signatures, blocks);
         else
             appendWeekBlocks(week, blocks);
     }

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QString>
@@ -49,6 +50,44 @@ public:
             pages << lines;
         }
         return pages;
+    }
+
+    // The text of each page as MuPDF reads it (a second reader beside poppler's pdftotext).
+    QStringList mupdfPages() const
+    {
+        const QString pattern = m_dir.filePath(QStringLiteral("mupdf-page%d.txt"));
+        runTool(QStringLiteral("mutool"), {QStringLiteral("draw"), QStringLiteral("-q"), QStringLiteral("-F"),
+                                           QStringLiteral("txt"), QStringLiteral("-o"), pattern, m_path});
+        QStringList pages;
+        for (int page = 1;; ++page) {
+            QFile file(m_dir.filePath(QStringLiteral("mupdf-page%1.txt").arg(page)));
+            if (!file.open(QIODevice::ReadOnly))
+                break;
+            pages << QString::fromUtf8(file.readAll());
+        }
+        return pages;
+    }
+
+    // pdfinfo's "Key: value" lines as a map.
+    QMap<QString, QString> information() const
+    {
+        const ToolRun run =
+            runTool(QStringLiteral("pdfinfo"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), m_path});
+        QMap<QString, QString> result;
+        for (const QString &line : QString::fromUtf8(run.output).split(QLatin1Char('\n'))) {
+            const qsizetype colon = line.indexOf(QLatin1Char(':'));
+            if (colon > 0)
+                result.insert(line.left(colon), line.mid(colon + 1).trimmed());
+        }
+        return result;
+    }
+
+    // An object of the file as `mutool show` prints it ("trailer/Root/Lang").
+    QString show(const QString &path) const
+    {
+        return QString::fromUtf8(
+                   runTool(QStringLiteral("mutool"), {QStringLiteral("show"), m_path, path}).output)
+            .trimmed();
     }
 
     // The word boxes of pdftotext -bbox for one page (1-based): word -> (xMin, yMin, xMax, yMax).

@@ -23,9 +23,9 @@ using SigningJson = nlohmann::ordered_json;
 // `count` words of plain prose.
 inline std::string proseWords(int count, int seed = 0)
 {
-    static const char *const words[] = {"surveyed", "the", "site", "with", "our", "team", "and", "checked",
-                                        "drawings", "against", "measured", "levels", "before", "pouring",
-                                        "concrete", "for", "footings"};
+    static const char *const words[] = {"surveyed", "the",     "site",     "with",    "our",      "team",
+                                        "and",      "checked", "drawings", "against", "measured", "levels",
+                                        "before",   "pouring", "concrete", "for",     "footings"};
     std::string text;
     for (int i = 0; i < count; ++i) {
         if (i > 0)
@@ -81,13 +81,32 @@ inline std::vector<layout::Page> plainPages(const SigningJson &document)
     return layoutReport(ReportContent::fromDocument(document), pdf::reportMetrics());
 }
 
-// The first document of `make(0)`, `make(1)`, ... whose plain pages satisfy `wanted`.
+// A page that goes on with a card whose box begins with a label right after the day's line.
+inline bool labelMovedOn(const std::vector<layout::Page> &pages)
+{
+    for (std::size_t i = 1; i < pages.size(); ++i) {
+        const QStringList lines = textLines(pages[i].items);
+        for (qsizetype line = 0; line + 1 < lines.size() && line < 3; ++line) {
+            if (lines[line].endsWith(QLatin1String(" (continued)")) &&
+                (lines[line + 1] == QLatin1String("Challenges") ||
+                 lines[line + 1] == QLatin1String("Description")))
+                return true;
+        }
+    }
+    return false;
+}
+
+// The first document of `make(0)`, `make(1)`, ... whose plain pages satisfy `wanted` (or, with
+// `labelMoved`, whose pages as laid out show a label moved on with its text).
 inline SigningJson firstWhere(const std::function<SigningJson(int)> &make,
-                              const std::function<bool(const std::vector<layout::Page> &)> &wanted)
+                              const std::function<bool(const std::vector<layout::Page> &)> &wanted,
+                              bool labelMoved = false)
 {
     for (int shift = 0; shift < 400; ++shift) {
         SigningJson document = make(shift);
-        if (wanted(plainPages(document)))
+        if (labelMoved
+                ? labelMovedOn(layoutReport(ReportContent::fromDocument(document), pdf::reportMetrics()))
+                : wanted(plainPages(document)))
             return document;
     }
     qFatal("no fixture found");
@@ -99,9 +118,21 @@ inline QStringList pageText(const layout::Page &page)
     return textLines(page.items);
 }
 
-// The report projects of the table, by name.
-inline SigningJson signingFixture(const QString &name)
+// The report projects of the table, by name; `signed` finds the break-sensitive ones for the report
+// ready for signing, whose pages break elsewhere.
+inline SigningJson signingFixture(const QString &name, bool signedForm = false)
 {
+    if (signedForm && name == QLatin1String("label at a page foot")) {
+        // A label that would have ended a page: it went on to the next box, after the day's line.
+        return firstWhere(
+            [](int shift) {
+                SigningJson document = signingProject(1, 5, 40);
+                document["weeks"][0]["entries"][0]["description"] = proseWords(40 + 4 * shift);
+                document["reportOptions"] = {{"readyForSigning", true}};
+                return document;
+            },
+            [](const std::vector<layout::Page> &) { return false; }, true);
+    }
     if (name == QLatin1String("one week"))
         return signingProject(1, 3, 20);
     if (name == QLatin1String("three weeks"))
@@ -119,8 +150,8 @@ inline SigningJson signingFixture(const QString &name)
             [](const std::vector<layout::Page> &pages) {
                 for (std::size_t i = 0; i + 1 < pages.size(); ++i) {
                     const QStringList lines = pageText(pages[i]);
-                    if (!lines.isEmpty() &&
-                        (lines.last() == QLatin1String("Description") || lines.last() == QLatin1String("Challenges")))
+                    if (!lines.isEmpty() && (lines.last() == QLatin1String("Description") ||
+                                             lines.last() == QLatin1String("Challenges")))
                         return true;
                 }
                 return false;
@@ -136,7 +167,8 @@ inline SigningJson signingFixture(const QString &name)
             },
             [](const std::vector<layout::Page> &pages) {
                 for (std::size_t i = 1; i < pages.size(); ++i) {
-                    if (!pages[i].items.empty() && std::holds_alternative<layout::LineItem>(pages[i].items.front()))
+                    if (!pages[i].items.empty() &&
+                        std::holds_alternative<layout::LineItem>(pages[i].items.front()))
                         return true;
                 }
                 return false;

@@ -19,14 +19,19 @@
 #include "ui/widgets/notice_bar.h"
 #include "ui/widgets/progress_spinner.h"
 #include "ui/widgets/show_in_folder.h"
+#include "ui/widgets/toggle_row.h"
+#include "ui/widgets/toggle_switch.h"
 #include "ui/worklog/project_detail_page.h"
+#include "ui/worklog/project_settings_dialog.h"
 
 #include <QApplication>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QSignalSpy>
+#include <QToolButton>
 #include <atomic>
+#include <nlohmann/json.hpp>
 
 using namespace quillmark;
 using namespace quillmark::testing;
@@ -35,6 +40,8 @@ namespace {
 
 // Weeks stored out of order, a titled and an untitled week, a week without entries, and entries
 // that exercise every default of a day card.
+using Json = nlohmann::ordered_json;
+
 const QByteArray projectDocument = R"({
   "projectName": "Summer Internship",
   "weeks": [
@@ -650,6 +657,66 @@ private Q_SLOTS:
         QVERIFY(preview->hasProject());
         Q_EMIT preview->backRequested();
         QCOMPARE(m_window->pageStack()->top(), project);
+    }
+
+    // The switch in Project Settings: left alone, the save writes no report options; turned on and
+    // saved, the document holds them and the preview shows the week lines, a signature row per week
+    // and the total; turned off again, it says so.
+    void readyForSigningThroughTheSettingsDialog()
+    {
+        writeProject();
+        const QString path = m_home->projects() + QStringLiteral("/Summer_Internship.json");
+        auto *project = new ProjectDetailPage(QStringLiteral("Summer Internship"));
+        m_window->pageStack()->push(project);
+        drainFileQueue();
+        const auto saveDialog = [&](std::optional<bool> moveTo) {
+            QTest::mouseClick(project->settingsButton(), Qt::LeftButton);
+            ProjectSettingsDialog *dialog = project->settingsDialog();
+            QVERIFY(dialog);
+            ToggleRow *row = dialog->readyForSigningRow();
+            QVERIFY(row && row->isVisible());
+            QCOMPARE(row->title(), QStringLiteral("Ready for Signing"));
+            if (moveTo && row->value() != *moveTo)
+                QTest::mouseClick(row->toggle(), Qt::LeftButton);
+            QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+            drainFileQueue();
+            QTRY_VERIFY(!project->settingsDialog());
+        };
+        const auto stored = [&] {
+            return Json::parse(readBytes(path).toStdString());
+        };
+
+        saveDialog(std::nullopt);
+        QVERIFY(!stored().contains("reportOptions"));
+
+        saveDialog(true);
+        QVERIFY(stored()["reportOptions"] == Json({{"readyForSigning", true}}));
+        QVERIFY(stored().items().begin().key() == "projectName"); // the rest kept in place
+
+        PdfPreviewPage *preview = open(QStringLiteral("Summer Internship"));
+        QVERIFY(preview->sheet());
+        QStringList lines;
+        for (SheetText *text : preview->sheet()->findChildren<SheetText *>(QStringLiteral("weekLine")))
+            lines << text->text();
+        QCOMPARE(lines,
+                 QStringList({QStringLiteral("02-03-2024 \u00b7 8 hours"), QStringLiteral("0 hours")}));
+        QCOMPARE(preview->sheet()->findChildren<QWidget *>(QStringLiteral("signatureRow")).size(), 3);
+        auto *total = preview->sheet()->findChild<SheetText *>(QStringLiteral("reportTotal"));
+        QVERIFY(total);
+        QCOMPARE(total->text(), QStringLiteral("Total: 8 hours on 3 days, 3 weeks"));
+        QVERIFY(preview->sheet()
+                    ->findChild<SheetText *>(QStringLiteral("reportTitle"))
+                    ->text()
+                    .startsWith(QStringLiteral("Daily Work Report - ")));
+        Q_EMIT preview->backRequested();
+        drainFileQueue();
+
+        QTest::mouseClick(project->settingsButton(), Qt::LeftButton);
+        QVERIFY(project->settingsDialog()->readyForSigning());
+        project->settingsDialog()->dismiss();
+        QTRY_VERIFY(!project->settingsDialog());
+        saveDialog(false);
+        QVERIFY(stored()["reportOptions"] == Json({{"readyForSigning", false}}));
     }
 
 private:

@@ -129,8 +129,8 @@ int main(int argc, char *argv[])
             w.homePage()->setSelectedIndex(index);
         };
     };
-    const auto openProject = [](MainWindow &w) {
-        auto *page = new ProjectDetailPage(QStringLiteral("Site Visit"));
+    const auto openProject = [](MainWindow &w, const QString &name = QStringLiteral("Site Visit")) {
+        auto *page = new ProjectDetailPage(name);
         w.pageStack()->push(page);
         settle();
         return page;
@@ -159,6 +159,21 @@ int main(int argc, char *argv[])
             settle(50);
         settle();
         return page;
+    };
+    // A copy of the sample project whose report is ready for signing, added only when a picture
+    // needs it, so the pages before never list it.
+    const auto addSignedProject = [] {
+        const QString projects = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
+                                 QStringLiteral("/Quillmark/projects/");
+        QFile source(projects + QStringLiteral("Site_Visit.json"));
+        if (!source.open(QIODevice::ReadOnly))
+            return;
+        QByteArray text = source.readAll().trimmed();
+        text.chop(1); // the document's closing brace
+        text += ",\n  \"reportOptions\": {\"readyForSigning\": true}\n}\n";
+        QFile signed_(projects + QStringLiteral("Signed_Visit.json"));
+        if (signed_.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            signed_.write(text);
     };
     const QList<Shot> shots = {
         {QStringLiteral("01-dashboard"), select(HomePage::Dashboard)},
@@ -325,6 +340,15 @@ int main(int argc, char *argv[])
          [&openProject](MainWindow &w) {
              openProject(w)->showSettingsDialog();
          }},
+        {QStringLiteral("07b-project-settings-ready-for-signing"),
+         [&openProject, &addSignedProject](MainWindow &w) {
+             addSignedProject();
+             openProject(w, QStringLiteral("Signed Visit"))->showSettingsDialog();
+             // Scrolled to the switch under the dates.
+             if (auto *dialog = ModalOverlay::topmost(&w))
+                 for (QScrollArea *area : dialog->findChildren<QScrollArea *>())
+                     area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+         }},
         {QStringLiteral("08-delete-week-dialog"),
          [&openProject](MainWindow &w) {
              openProject(w)->confirmDeleteWeek(1);
@@ -423,6 +447,22 @@ int main(int argc, char *argv[])
         {QStringLiteral("23-pdf-preview-loading"),
          [&openPreview](MainWindow &w) {
              openPreview(w, QStringLiteral("No Such Project"));
+         }},
+        {QStringLiteral("21b-pdf-preview-ready-for-signing"),
+         [&openPreview, &addSignedProject](MainWindow &w) {
+             // The end of the first week: its summary and the row the guide and the college sign in.
+             addSignedProject();
+             PdfPreviewPage *page = openPreview(w, QStringLiteral("Signed Visit"));
+             QWidget *row = page->sheet()
+                                ? page->sheet()->findChild<QWidget *>(QStringLiteral("signatureRow"))
+                                : nullptr;
+             if (row) {
+                 auto *area = page->findChild<QScrollArea *>(QStringLiteral("reportSheetArea"));
+                 area->verticalScrollBar()->setValue(row->mapTo(page->sheet(), QPoint()).y() - 300);
+             }
+             // Its saved report is turned into PNG pages by scripts/screenshots.
+             page->generatePdf();
+             settle(1500);
          }},
         {QStringLiteral("24-pdf-saved"),
          [&openPreview](MainWindow &w) {

@@ -2,6 +2,8 @@
 
 #include "report/layout/paragraph.h"
 
+#include <type_traits>
+
 namespace quillmark::layout {
 
 namespace {
@@ -30,9 +32,34 @@ SignatureRow::SignatureRow(Box left, Box right) : m_left(std::move(left)), m_rig
 void SignatureRow::draw(double x, double y, double width, const FontMetrics &metrics,
                         std::vector<PageItem> &out) const
 {
-    const double box = (width - kGap) / 2;
-    drawBox(m_left, x, y, box, metrics, out);
-    drawBox(m_right, x + box + kGap, y, box, metrics, out);
+    if (width != m_drawnWidth) {
+        m_drawn.clear();
+        const double box = (width - kGap) / 2;
+        drawBox(m_left, 0, 0, box, metrics, m_drawn);
+        drawBox(m_right, box + kGap, 0, box, metrics, m_drawn);
+        m_drawnWidth = width;
+    }
+    for (const PageItem &item : m_drawn) {
+        PageItem placed = item;
+        std::visit(
+            [x, y](auto &value) {
+                using Item = std::decay_t<decltype(value)>;
+                if constexpr (std::is_same_v<Item, TextItem>) {
+                    value.x += x;
+                    value.baseline += y;
+                } else if constexpr (std::is_same_v<Item, LineItem>) {
+                    value.x1 += x;
+                    value.x2 += x;
+                    value.y1 += y;
+                    value.y2 += y;
+                } else {
+                    value.x += x;
+                    value.y += y;
+                }
+            },
+            placed);
+        out.push_back(std::move(placed));
+    }
 }
 
 void SignatureRow::drawBox(const Box &box, double x, double y, double width, const FontMetrics &metrics,
