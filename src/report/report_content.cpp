@@ -191,8 +191,12 @@ QString ReportContent::totalLine() const
         hours += week.hours();
         days += week.days.size();
     }
-    return QStringLiteral("Total: ") + hoursText(hours) + QStringLiteral(" on ") +
-           counted(days, "day", "days") + QStringLiteral(", ") + counted(weeks.size(), "week", "weeks");
+    const QString counts =
+        counted(days, "day", "days") + QStringLiteral(", ") + counted(weeks.size(), "week", "weeks");
+    // Sums beyond what a number holds (hand-edited hours) are left out rather than shown as "inf".
+    if (!std::isfinite(hours))
+        return QStringLiteral("Total: ") + counts;
+    return QStringLiteral("Total: ") + hoursText(hours) + QStringLiteral(" on ") + counts;
 }
 
 namespace {

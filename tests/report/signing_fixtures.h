@@ -174,6 +174,16 @@ inline SigningJson signingFixture(const QString &name, bool signedForm = false)
                 return false;
             });
     }
+    if (name == QLatin1String("summary longer than a page")) {
+        SigningJson document = signingProject(2, 2, 20);
+        document["weeks"][0]["weekSummary"] = proseWords(1200);
+        return document;
+    }
+    if (name == QLatin1String("week without entries")) {
+        SigningJson document = signingProject(3, 4, 50);
+        document["weeks"][1]["entries"] = SigningJson::array();
+        return document;
+    }
     if (name == QLatin1String("200 pages"))
         return signingProject(100, 7, 90);
     qFatal("unknown fixture");

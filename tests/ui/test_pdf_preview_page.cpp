@@ -15,6 +15,7 @@
 #include "ui/preview/report_sheet.h"
 #include "ui/preview/sheet_text.h"
 #include "ui/theme/app_theme.h"
+#include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/floating_button.h"
 #include "ui/widgets/notice_bar.h"
 #include "ui/widgets/progress_spinner.h"
@@ -711,10 +712,16 @@ private Q_SLOTS:
         Q_EMIT preview->backRequested();
         drainFileQueue();
 
+        // The switch counts as an edit: moved and then dismissed, the dialog asks first.
         QTest::mouseClick(project->settingsButton(), Qt::LeftButton);
         QVERIFY(project->settingsDialog()->readyForSigning());
-        project->settingsDialog()->dismiss();
+        QTest::mouseClick(project->settingsDialog()->readyForSigningRow()->toggle(), Qt::LeftButton);
+        project->settingsDialog()->requestDismiss();
+        ConfirmDialog *question = ConfirmDialog::current(project);
+        QVERIFY(question);
+        QTest::mouseClick(question->deleteButton(), Qt::LeftButton); // "Discard"
         QTRY_VERIFY(!project->settingsDialog());
+        QVERIFY(stored()["reportOptions"] == Json({{"readyForSigning", true}}));
         saveDialog(false);
         QVERIFY(stored()["reportOptions"] == Json({{"readyForSigning", false}}));
     }

@@ -73,8 +73,6 @@ void CardBox::fill(double inner, double room, double fullRoom, bool eager, const
         }
         break;
     }
-    while (!head.empty() && head.back()->isSpace())
-        head.pop_back();
     for (; i < m_parts.size(); ++i) {
         if (tail.empty() && m_parts[i]->isSpace())
             continue; // a new box starts with content, not with a gap
@@ -84,15 +82,16 @@ void CardBox::fill(double inner, double room, double fullRoom, bool eager, const
 
 bool CardBox::keepLabelsWithTheirText(std::vector<BlockPtr> &head, std::vector<BlockPtr> &tail) const
 {
-    std::vector<BlockPtr> moved;
-    while (!head.empty() && (head.back()->isSpace() || head.back()->keepsWithNext())) {
-        if (!moved.empty() || !head.back()->isSpace())
-            moved.insert(moved.begin(), head.back());
-        head.pop_back();
-    }
-    while (!head.empty() && head.back()->isSpace())
-        head.pop_back();
-    tail.insert(tail.begin(), moved.begin(), moved.end());
+    // The run of space and labels at the end of the head: from its first label on (the label and the
+    // gap under it) it goes to the next box; the space before that label is not needed anywhere.
+    std::size_t run = head.size();
+    while (run > 0 && (head[run - 1]->isSpace() || head[run - 1]->keepsWithNext()))
+        --run;
+    std::size_t label = run;
+    while (label < head.size() && !head[label]->keepsWithNext())
+        ++label;
+    tail.insert(tail.begin(), head.begin() + std::ptrdiff_t(label), head.end());
+    head.resize(run);
     return std::any_of(head.begin(), head.end(),
                        [this](const BlockPtr &part) { return part != m_continuation && !part->isSpace(); });
 }
@@ -130,6 +129,8 @@ SplitResult CardBox::split(double width, double heightLeft, double fullHeight,
             fill(inner, room, fullRoom, false, metrics, head, tail);
         }
     }
+    while (!head.empty() && head.back()->isSpace())
+        head.pop_back(); // a box ends with content, not with a gap
     if (head.empty())
         return SplitResult::nothing();
     if (m_continuation && !tail.empty() && tail.front() != m_continuation) {

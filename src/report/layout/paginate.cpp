@@ -56,11 +56,14 @@ void paginateBlocks(std::vector<BlockPtr> &blocks, bool release, const PageGeome
     for (std::size_t index = 0; index < blocks.size(); ++index) {
         if (rules.printReady) {
             const Block &next = *blocks[index];
+            // What keeps with the next moves to a new page when it does not fit here with the next
+            // block's first line, but would there; a chain no page can hold is laid out as it comes.
+            if (next.keepsWithNext() && !pageEmpty &&
+                !keptFit(blocks, index, fullHeight - used, width, fullHeight, metrics) &&
+                keptFit(blocks, index, fullHeight, width, fullHeight, metrics))
+                newPage();
             if (pageEmpty && next.dropsAtPageTop())
                 continue; // nothing to read at the top of a page
-            if (next.keepsWithNext() && !pageEmpty &&
-                !keptFit(blocks, index, fullHeight - used, width, fullHeight, metrics))
-                newPage();
         }
         BlockPtr current = release ? std::move(blocks[index]) : blocks[index];
         while (current) {

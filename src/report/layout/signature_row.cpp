@@ -21,6 +21,22 @@ void text(const QString &content, FontWeight weight, double size, Color color, d
         .draw(x, y, width, metrics, out);
 }
 
+// One line of text: a name too long for the box is cut at the line's end rather than running into
+// the line to sign on.
+void oneLine(const QString &content, FontWeight weight, double size, double x, double y, double width,
+             const FontMetrics &metrics, std::vector<PageItem> &out)
+{
+    const Paragraph paragraph(std::vector<TextRun>{{content, TextStyle{weight, size, kInk}}});
+    const std::vector<Paragraph::Line> lines = paragraph.lines(width, metrics);
+    if (lines.size() <= 1) {
+        paragraph.draw(x, y, width, metrics, out);
+        return;
+    }
+    const SplitResult first = paragraph.split(width, lines.front().height(), 1e9, metrics);
+    (first.kind == SplitResult::Kind::Parts ? *first.head : static_cast<const Block &>(paragraph))
+        .draw(x, y, width, metrics, out);
+}
+
 void line(double x1, double x2, double y, std::vector<PageItem> &out)
 {
     out.emplace_back(std::in_place_type<LineItem>, LineItem{x1, y, x2, y, 0.6, kLine});
@@ -69,9 +85,9 @@ void SignatureRow::drawBox(const Box &box, double x, double y, double width, con
     // The left part for the writing, the right part for the stamp.
     const double left = x + kPadding;
     const double writing = (width - 2 * kPadding) * 0.62;
-    text(box.title, FontWeight::Bold, 9, kInk, left, y + kPadding, writing, metrics, out);
+    oneLine(box.title, FontWeight::Bold, 9, left, y + kPadding, writing, metrics, out);
     if (!box.name.isEmpty())
-        text(box.name, FontWeight::Regular, 8, kInk, left, y + kPadding + 12, writing, metrics, out);
+        oneLine(box.name, FontWeight::Regular, 8, left, y + kPadding + 12, writing, metrics, out);
     const double signLine = y + 62;
     line(left, left + writing, signLine, out);
     text(QStringLiteral("Signature"), FontWeight::Regular, 7, kQuiet, left, signLine + 2, writing, metrics,

@@ -5,6 +5,7 @@
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/notice_bar.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
@@ -207,6 +208,10 @@ QStringList ModalOverlay::fieldTexts() const
             texts.append(plain->toPlainText());
         else if (const auto *rich = qobject_cast<const QTextEdit *>(widget))
             texts.append(rich->toPlainText());
+        else if (const auto *button = qobject_cast<const QAbstractButton *>(widget);
+                 button && button->isCheckable())
+            texts.append(button->isChecked() ? QStringLiteral("on")
+                                             : QStringLiteral("off")); // a switch moved
     }
     return texts;
 }
