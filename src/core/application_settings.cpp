@@ -1,5 +1,8 @@
 #include "core/application_settings.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include "core/diagnostics.h"
 #include "core/display_path.h"
 #include "core/errors.h"
@@ -121,6 +124,42 @@ ApplicationSettingsLoad loadApplicationSettings(const std::optional<FileVersion>
         diagnostic(QStringLiteral("Error reading engine settings: ") + load.error);
     }
     return load;
+}
+
+ApplicationSettings actingApplicationSettings()
+{
+    ApplicationSettings settings;
+    try {
+        const QString path = settingsFilePath(CreateMode::DontCreate);
+        if (const std::optional<QByteArray> bytes = readFileIfExists(path))
+            readApplicationSettings(parseJsonFileBytes(path, *bytes), settings);
+    } catch (const std::exception &) {
+        // What was read before the fault stands; the rest keeps its defaults.
+    }
+    return settings;
+}
+
+QString reportFolderPath(const ApplicationSettings &settings)
+{
+    if (settings.customExportPath.trimmed().isEmpty())
+        return exportsDirectory(CreateMode::DontCreate);
+    QString path = QDir::fromNativeSeparators(settings.customExportPath);
+    if (path == QLatin1String("~") || path.startsWith(QLatin1String("~/")))
+        path = QDir::homePath() + path.mid(1);
+    return QDir::cleanPath(path);
+}
+
+QString outputFolder(const ApplicationSettings &settings)
+{
+    const QString folder = reportFolderPath(settings);
+    if (!QDir::isAbsolutePath(folder))
+        throw QuillmarkError(
+            QStringLiteral("The output folder \"%1\" in the settings is not a full path (one that "
+                           "starts at a drive or at /)")
+                .arg(settings.customExportPath));
+    if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
+        throw QuillmarkError(QStringLiteral("The output folder %1 cannot be made").arg(displayPath(folder)));
+    return folder;
 }
 
 bool saveApplicationSettings(const ApplicationSettings &settings)

@@ -1,10 +1,8 @@
 #pragma once
 
-// The eleven application settings kept in "settings.json" in the system folder, and the settings
-// page's file work: loading them, saving them, and purging the streak history.
-//
-// The settings are stored and shown, nothing more: no other part of the application reads the file
-// or acts on its values.
+// The eleven application settings kept in "settings.json" in the system folder, the settings page's
+// file work (loading them, saving them, purging the streak history), and how the parts of the
+// application that act on a setting read it when they act.
 
 #include <QList>
 #include <QString>
@@ -41,6 +39,18 @@ struct ApplicationSettings
 // The choices the settings page offers. A file may hold other values; they are kept as they are.
 const QList<qint64> &weeklyHoursGoalChoices(); // 20, 30, 40, 50, 60
 const QStringList &exportFormatChoices();      // "JSON", "CSV", "PDF"
+
+// The settings as the parts of the application that act on them read them, when they act (file
+// work): what the file holds, and each value it cannot give at its default (no file, a file that
+// cannot be read or is not JSON, a value of another type and those after it). Never throws, writes
+// no diagnostic line and creates nothing.
+ApplicationSettings actingApplicationSettings();
+// The folder reports and exports go to: "customExportPath" as typed (a leading "~" is the home
+// folder), or the exports folder when it is empty or blank.
+QString reportFolderPath(const ApplicationSettings &settings);
+// The same folder, made when it is missing (file work). Throws QuillmarkError, making nothing, when
+// the setting is not a full path, and when the folder cannot be made.
+QString outputFolder(const ApplicationSettings &settings);
 
 // Sets `settings` from a decoded settings file, key by key in the order of the members: a key that
 // is absent or null gives the default of a file without it (an empty "customExportPath"). Throws

@@ -142,7 +142,23 @@ StreakLoad loadStreakState()
     return load;
 }
 
-StreakVerification verifyStreakTimeline(StreakState state, const QDate &today)
+namespace {
+
+// Whether only Saturdays and Sundays lie strictly between `last` and the day `days` after it.
+bool onlyWeekendBetween(const QDate &last, qint64 days)
+{
+    if (days > 3)
+        return false; // three days in between always hold a weekday
+    for (qint64 day = 1; day < days; ++day) {
+        if (last.addDays(day).dayOfWeek() < Qt::Saturday)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+StreakVerification verifyStreakTimeline(StreakState state, const QDate &today, bool weekendsKeep)
 {
     StreakVerification result;
     if (!state.lastAttendanceDate) {
@@ -150,10 +166,11 @@ StreakVerification verifyStreakTimeline(StreakState state, const QDate &today)
         result.state = state;
         return result;
     }
-    const qint64 days = Clock::toLocal(*state.lastAttendanceDate).date().daysTo(today);
+    const QDate last = Clock::toLocal(*state.lastAttendanceDate).date();
+    const qint64 days = last.daysTo(today);
     if (days == 0) {
         state.attendanceMarkedToday = true;
-    } else if (days == 1 || days < 0) {
+    } else if (days == 1 || days < 0 || (weekendsKeep && onlyWeekendBetween(last, days))) {
         state.attendanceMarkedToday = false;
     } else {
         state.currentStreak = 0;
@@ -163,9 +180,9 @@ StreakVerification verifyStreakTimeline(StreakState state, const QDate &today)
     return result;
 }
 
-StreakVerification streakOnDay(StreakState state, const QDate &today)
+StreakVerification streakOnDay(StreakState state, const QDate &today, bool weekendsKeep)
 {
-    StreakVerification result = verifyStreakTimeline(state, today);
+    StreakVerification result = verifyStreakTimeline(state, today, weekendsKeep);
     if (result.needsSave)
         result.state.attendanceMarkedToday = false;
     return result;

@@ -47,6 +47,8 @@ struct StreakLoad
     // The file as read (for the check at the next save), and its path.
     FileVersion version;
     QString path;
+    // The settings' automatic weekend attendance, read with the file by whoever checks the streak.
+    bool weekendsKeep = false;
 
     bool ok() const { return error.isEmpty(); }
     // Whether the file was read but is not a streak whole (not JSON, a value of another type): it
@@ -74,13 +76,14 @@ struct StreakVerification
 // Compares the last mark with `today` in whole calendar days (not in elapsed time, which is one
 // hour short or long across a daylight-saving change): no date resets the streak to 0; the same
 // day marks today; the day before, or a date in the future, keeps the streak and leaves today open;
-// two or more days back reset the streak to 0 and ask for a save. A reset leaves
-// `attendanceMarkedToday` as it was.
-StreakVerification verifyStreakTimeline(StreakState state, const QDate &today);
+// two or more days back reset the streak to 0 and ask for a save. With `weekendsKeep` (the
+// settings' automatic weekend attendance) the Saturdays and Sundays in between never break it: a
+// mark on Friday still stands on Monday. A reset leaves `attendanceMarkedToday` as it was.
+StreakVerification verifyStreakTimeline(StreakState state, const QDate &today, bool weekendsKeep = false);
 
 // The streak as it stands on `today` for a page that stayed open past midnight: as
 // verifyStreakTimeline, and a reset after a missed day also leaves today open for a mark.
-StreakVerification streakOnDay(StreakState state, const QDate &today);
+StreakVerification streakOnDay(StreakState state, const QDate &today, bool weekendsKeep = false);
 
 // Marks attendance at `now`: the streak grows by one (the largest integer stays as it is) and today
 // is marked. Nothing changes when today is already marked.

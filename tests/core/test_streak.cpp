@@ -149,6 +149,36 @@ private Q_SLOTS:
         QCOMPARE(result.state.lastAttendanceDate, last);
     }
 
+    // With weekend attendance on, Saturdays and Sundays in between never break the streak; a
+    // weekday missed still does. Off, every day counts. (10 May 2024 is a Friday.)
+    void weekends_data()
+    {
+        QTest::addColumn<QDate>("last");
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<bool>("weekendsKeep");
+        QTest::addColumn<qint64>("streak");
+        QTest::newRow("Friday to Monday, on") << QDate(2024, 5, 10) << QDate(2024, 5, 13) << true << 5LL;
+        QTest::newRow("Friday to Monday, off") << QDate(2024, 5, 10) << QDate(2024, 5, 13) << false << 0LL;
+        QTest::newRow("Friday to Sunday, on") << QDate(2024, 5, 10) << QDate(2024, 5, 12) << true << 5LL;
+        QTest::newRow("Saturday to Monday, on") << QDate(2024, 5, 11) << QDate(2024, 5, 13) << true << 5LL;
+        QTest::newRow("Friday to Tuesday, on") << QDate(2024, 5, 10) << QDate(2024, 5, 14) << true << 0LL;
+        QTest::newRow("Thursday to Monday, on") << QDate(2024, 5, 9) << QDate(2024, 5, 13) << true << 0LL;
+        QTest::newRow("Monday to Wednesday, on") << QDate(2024, 5, 13) << QDate(2024, 5, 15) << true << 0LL;
+        QTest::newRow("a year, on") << QDate(2023, 5, 12) << QDate(2024, 5, 13) << true << 0LL;
+    }
+
+    void weekends()
+    {
+        QFETCH(QDate, last);
+        QFETCH(QDate, today);
+        QFETCH(bool, weekendsKeep);
+        const StreakState state{5, QDateTime(last, QTime(9, 0)), false};
+        const StreakVerification result = verifyStreakTimeline(state, today, weekendsKeep);
+        QTEST(result.state.currentStreak, "streak");
+        QCOMPARE(result.needsSave, result.state.currentStreak == 0);
+        QCOMPARE(streakOnDay(state, today, weekendsKeep).state.currentStreak, result.state.currentStreak);
+    }
+
     void theDaylightSavingCaseIsReal()
     {
         // Guards the table above: in this zone the elapsed-time rule would see 0 days here.

@@ -261,26 +261,60 @@ private Q_SLOTS:
         QCOMPARE(names, (QStringList{"Alpha", "Beta"}));
     }
 
+    // The goal of the settings (40 when there are none), counted past the goal unless overtime
+    // tracking is off.
     void goal_data()
     {
+        QTest::addColumn<QByteArray>("settings"); // "settings.json", none when empty
         QTest::addColumn<int>("hours");
+        QTest::addColumn<QString>("figure");
+        QTest::addColumn<QString>("goalText");
         QTest::addColumn<double>("progress");
         QTest::addColumn<QString>("message");
         const QString keep = QStringLiteral("Keep logging to reach your milestone.");
         const QString done = QStringLiteral("Goal Achieved! Amazing work. 🎉");
-        QTest::newRow("39") << 39 << 0.975 << keep;
-        QTest::newRow("40") << 40 << 1.0 << done;
-        QTest::newRow("100") << 100 << 1.0 << done;
-        QTest::newRow("negative") << -5 << 0.0 << keep;
+        const QByteArray none;
+        QTest::newRow("39") << none << 39 << "39"
+                            << "/ 40 Hrs" << 0.975 << keep;
+        QTest::newRow("40") << none << 40 << "40"
+                            << "/ 40 Hrs" << 1.0 << done;
+        QTest::newRow("100") << none << 100 << "100"
+                             << "/ 40 Hrs" << 1.0 << done;
+        QTest::newRow("negative") << none << -5 << "-5"
+                                  << "/ 40 Hrs" << 0.0 << keep;
+        const QByteArray fifty = R"({"weeklyHoursGoal": 50})";
+        QTest::newRow("goal 50, 40 hours") << fifty << 40 << "40"
+                                           << "/ 50 Hrs" << 0.8 << keep;
+        QTest::newRow("goal 50, 50 hours") << fifty << 50 << "50"
+                                           << "/ 50 Hrs" << 1.0 << done;
+        const QByteArray noOvertime = R"({"weeklyHoursGoal": 30, "enableOvertimeTracking": false})";
+        QTest::newRow("no overtime, below") << noOvertime << 20 << "20"
+                                            << "/ 30 Hrs" << 20.0 / 30 << keep;
+        QTest::newRow("no overtime, above") << noOvertime << 45 << "30"
+                                            << "/ 30 Hrs" << 1.0 << done;
+        QTest::newRow("overtime, above")
+            << QByteArray(R"({"weeklyHoursGoal": 30, "enableOvertimeTracking": true})") << 45 << "45"
+            << "/ 30 Hrs" << 1.0 << done;
+        // A hand-edited goal of 0 cannot be divided by: the default goal stands.
+        QTest::newRow("goal 0") << QByteArray(R"({"weeklyHoursGoal": 0})") << 20 << "20"
+                                << "/ 40 Hrs" << 0.5 << keep;
+        // A value of another type stops the reading there: what follows keeps its default.
+        QTest::newRow("goal of another type")
+            << QByteArray(R"({"weeklyHoursGoal": "50", "enableOvertimeTracking": false})") << 45 << "45"
+            << "/ 40 Hrs" << 1.0 << done;
     }
 
     void goal()
     {
+        QFETCH(QByteArray, settings);
         QFETCH(int, hours);
+        if (!settings.isEmpty())
+            QVERIFY(writeBytes(m_home->system() + QStringLiteral("/settings.json"), settings));
         QVERIFY(writeBytes(m_home->projects() + QStringLiteral("/Alpha.json"), project("Alpha", {hours})));
         DashBoardPage *page = open();
         auto *goal = page->findChild<GoalPanel *>();
-        QCOMPARE(goal->figureText(), QString::number(hours));
+        QTEST(goal->figureText(), "figure");
+        QTEST(goal->goalText(), "goalText");
         QTEST(goal->shownProgress(), "progress");
         QTEST(goal->messageText(), "message");
         QCOMPARE(goal->height(), 280);

@@ -1,9 +1,11 @@
 #include "ui/dashboard/dashboard_page.h"
 
+#include "core/application_settings.h"
 #include "core/clock.h"
 #include "core/diagnostics.h"
 #include "core/errors.h"
 #include "core/file_queue.h"
+#include "core/productivity_goal.h"
 #include "core/workspace.h"
 #include "ui/dashboard/dashboard_style.h"
 #include "ui/dashboard/distribution_panel.h"
@@ -84,7 +86,9 @@ void DashBoardPage::_refreshDashboardWorkspace()
     m_streakSession->setReader(
         [](const FileVersion &) {
             return [] {
-                return loadStreakState();
+                StreakLoad load = loadStreakState();
+                load.weekendsKeep = actingApplicationSettings().autoMarkWeekendAttendance;
+                return load;
             };
         },
         [](const Outcome<StreakLoad> &outcome) {
@@ -142,6 +146,7 @@ void DashBoardPage::_loadStreakSystemData()
 void DashBoardPage::takeStreak(const StreakLoad &load)
 {
     m_streak = load.state;
+    m_weekendsKeep = load.weekendsKeep;
     if (load.invalid() || load.unreadable)
         return; // shown with the failure
     if (load.ok()) {
@@ -155,7 +160,7 @@ void DashBoardPage::takeStreak(const StreakLoad &load)
 
 void DashBoardPage::_verifyStreakTimelineConsistency()
 {
-    const StreakVerification result = verifyStreakTimeline(m_streak, Clock::today());
+    const StreakVerification result = verifyStreakTimeline(m_streak, Clock::today(), m_weekendsKeep);
     m_streak = result.state;
     showStreak();
     // After a missed day the reset is stored with the old date; nobody waits for it.
@@ -168,7 +173,7 @@ void DashBoardPage::checkStreakDay()
     // A page left open over midnight: a missed day resets the streak, a new day opens the button.
     if (!m_streakSession || !m_streakSession->isRead() || m_streakSession->isSaving())
         return;
-    const StreakVerification result = streakOnDay(m_streak, Clock::today());
+    const StreakVerification result = streakOnDay(m_streak, Clock::today(), m_weekendsKeep);
     if (result.state == m_streak)
         return;
     m_streak = result.state;
@@ -266,20 +271,26 @@ void DashBoardPage::_compileProjectFileSystemStatistics()
 {
     // The whole scan runs on the file queue; the page receives the result once, or nothing when it
     // has been closed meanwhile (the scan then stops early).
+    // The goal is the settings' as they are now: read with the scan, where it acts.
+    using Scan = std::pair<std::optional<WorkspaceStatistics>, ProductivityGoal>;
     FileQueue::instance().post(
         this,
-        [closed = m_closed]() -> std::optional<WorkspaceStatistics> {
+        [closed = m_closed]() -> Scan {
+            const ProductivityGoal goal = ProductivityGoal::of(actingApplicationSettings());
             try {
-                return compileWorkspaceStatistics(closed.get());
+                return {compileWorkspaceStatistics(closed.get()), goal};
             } catch (const std::exception &error) {
                 diagnostic(QStringLiteral("Error reading the projects folder: ") + errorMessage(error));
-                return std::nullopt;
+                return {std::nullopt, goal};
             }
         },
-        [this](Outcome<std::optional<WorkspaceStatistics>> outcome) {
-            if (!outcome || !outcome.value())
+        [this](Outcome<Scan> outcome) {
+            if (!outcome)
                 return;
-            m_statistics = std::move(*outcome.value());
+            m_goal->setGoal(outcome.value().second);
+            if (!outcome.value().first)
+                return;
+            m_statistics = std::move(*outcome.value().first);
             showStatistics();
         });
 }

@@ -79,6 +79,7 @@ private:
     void showStatistics();
 
     StreakState m_streak;
+    bool m_weekendsKeep = false; // the settings' automatic weekend attendance, read with the streak
     WorkspaceStatistics m_statistics;
     // "streak.json": its read, version (a save checks that it is still the one last read or
     // written), watch, and the marks waiting for it.

@@ -69,9 +69,9 @@ GoalPanel::GoalPanel(QWidget *parent) : QWidget(parent)
     m_figure = dashboard::textLabel(QStringLiteral("0"), 48, QFont::Bold, Qt::white, this);
     m_figure->setObjectName(QStringLiteral("goalFigure"));
     figures->addWidget(m_figure, 0, Qt::AlignBaseline);
-    m_goal = dashboard::textLabel(tr("/ %1 Hrs").arg(productivityGoalHours), 16, QFont::Normal,
-                                  dashboard::lightBlue, this);
-    figures->addWidget(m_goal, 0, Qt::AlignBaseline);
+    m_goalText =
+        dashboard::textLabel(tr("/ %1 Hrs").arg(m_goal.hours), 16, QFont::Normal, dashboard::lightBlue, this);
+    figures->addWidget(m_goalText, 0, Qt::AlignBaseline);
     figures->addStretch(1);
     layout->addLayout(figures);
     layout->addSpacing(14);
@@ -87,22 +87,26 @@ GoalPanel::GoalPanel(QWidget *parent) : QWidget(parent)
 
 void GoalPanel::setTotalHours(qint64 totalHours)
 {
-    m_progress = progress(totalHours);
-    m_figure->setText(QString::number(totalHours));
+    m_totalHours = totalHours;
+    const qint64 shown = m_goal.shownHours(totalHours);
+    m_progress = m_goal.progress(totalHours);
+    m_figure->setText(QString::number(shown));
+    m_goalText->setText(tr("/ %1 Hrs").arg(m_goal.hours));
     m_message->setText(message(totalHours));
-    setAccessibleName(tr("Productivity Goal: %1 of %2 hours").arg(totalHours).arg(productivityGoalHours));
+    setAccessibleName(tr("Productivity Goal: %1 of %2 hours").arg(shown).arg(m_goal.hours));
     m_bar->update();
 }
 
-double GoalPanel::progress(qint64 totalHours)
+void GoalPanel::setGoal(const ProductivityGoal &goal)
 {
-    return std::clamp(double(totalHours) / productivityGoalHours, 0.0, 1.0);
+    m_goal = goal;
+    setTotalHours(m_totalHours);
 }
 
-QString GoalPanel::message(qint64 totalHours)
+QString GoalPanel::message(qint64 totalHours) const
 {
-    return totalHours >= productivityGoalHours ? tr("Goal Achieved! Amazing work. 🎉")
-                                               : tr("Keep logging to reach your milestone.");
+    return m_goal.reached(totalHours) ? tr("Goal Achieved! Amazing work. 🎉")
+                                      : tr("Keep logging to reach your milestone.");
 }
 
 QString GoalPanel::figureText() const
@@ -112,7 +116,7 @@ QString GoalPanel::figureText() const
 
 QString GoalPanel::goalText() const
 {
-    return m_goal->text();
+    return m_goalText->text();
 }
 
 QString GoalPanel::messageText() const

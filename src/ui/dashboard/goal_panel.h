@@ -1,7 +1,10 @@
 #pragma once
 
-// The "Productivity Goal" panel: the hours of all projects against the fixed goal of 40 hours,
-// with a progress bar and a message that changes once the goal is reached.
+// The "Productivity Goal" panel: the hours of all projects against the weekly hours target of the
+// settings (40 unless the user chose another), with a progress bar and a message that changes once
+// the goal is reached. Without overtime tracking the count shown stops at the goal.
+
+#include "core/productivity_goal.h"
 
 #include <QWidget>
 
@@ -14,17 +17,15 @@ class GoalPanel : public QWidget
     Q_OBJECT
 
 public:
-    // Fixed: the "Weekly Hours Target" of the application settings does not change it.
-    static constexpr int productivityGoalHours = 40;
     static constexpr int panelHeight = 280;
 
     explicit GoalPanel(QWidget *parent = nullptr);
 
     void setTotalHours(qint64 totalHours);
+    void setGoal(const ProductivityGoal &goal);
+    const ProductivityGoal &goal() const { return m_goal; }
 
-    // The bar's fill: total / 40, clamped to 0..1.
-    static double progress(qint64 totalHours);
-    static QString message(qint64 totalHours);
+    QString message(qint64 totalHours) const;
 
     double shownProgress() const { return m_progress; }
     QString figureText() const;
@@ -36,10 +37,12 @@ protected:
 
 private:
     QLabel *m_figure;
-    QLabel *m_goal;
+    QLabel *m_goalText;
     QWidget *m_bar;
     QLabel *m_message;
     double m_progress = 0;
+    qint64 m_totalHours = 0;
+    ProductivityGoal m_goal;
 };
 
 } // namespace quillmark
