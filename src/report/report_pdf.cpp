@@ -5,6 +5,7 @@
 #include "report/pdf/pdf_writer.h"
 #include "report/report_layout.h"
 
+#include "core/application_settings.h"
 #include "core/json_file.h"
 #include "core/workspace.h"
 
@@ -47,7 +48,10 @@ QByteArray buildReportPdf(const nlohmann::ordered_json &document)
 
 QString saveReportPdf(const QString &displayName, const ReportContent &content)
 {
-    return saveReportPdfTo(reportFilePath(displayName), content);
+    // Into the output folder of the settings as they are now (the exports folder unless the user
+    // chose another), made when missing.
+    return saveReportPdfTo(
+        outputFolder(actingApplicationSettings()) + QLatin1Char('/') + reportFileName(displayName), content);
 }
 
 QString saveReportPdfTo(const QString &path, const ReportContent &content)

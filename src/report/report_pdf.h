@@ -30,9 +30,9 @@ QByteArray buildReportPdf(const ReportContent &content, std::size_t *pageCount =
 // The same, from a project document.
 QByteArray buildReportPdf(const nlohmann::ordered_json &document);
 
-// Builds the report of `content` and writes it atomically to the report file of `displayName`
-// (file work). Returns the path written; throws ReportError or QuillmarkError, leaving any earlier
-// report in place, when building or writing fails.
+// Builds the report of `content` and writes it atomically to the report file of `displayName` in
+// the output folder of the settings (file work). Returns the path written; throws ReportError or
+// QuillmarkError, leaving any earlier report in place, when building or writing fails.
 QString saveReportPdf(const QString &displayName, const ReportContent &content);
 // The same, written to `path` (a place the user chose).
 QString saveReportPdfTo(const QString &path, const ReportContent &content);

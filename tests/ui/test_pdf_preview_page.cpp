@@ -26,6 +26,7 @@
 #include "ui/worklog/project_settings_dialog.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollArea>
@@ -724,6 +725,58 @@ private Q_SLOTS:
         QVERIFY(stored()["reportOptions"] == Json({{"readyForSigning", true}}));
         saveDialog(false);
         QVERIFY(stored()["reportOptions"] == Json({{"readyForSigning", false}}));
+    }
+
+    // The output folder and the default format of the settings: "Save PDF" and "Export…" write into
+    // that folder (made when missing), the default format is offered first; a folder that cannot be
+    // made says so and nothing is written anywhere else.
+    void exportsGoWhereTheSettingsSay()
+    {
+        writeProject();
+        const QString folder = m_home->path() + QStringLiteral("/Reports");
+        QVERIFY(writeBytes(
+            m_home->system() + QStringLiteral("/settings.json"),
+            QStringLiteral(R"({"defaultExportFormat": "CSV", "customExportPath": "%1"})")
+                .arg(QDir::toNativeSeparators(folder).replace(QLatin1Char('\\'), QStringLiteral("\\\\")))
+                .toUtf8()));
+        PdfPreviewPage *page = open(QStringLiteral("Summer Internship"));
+        QVERIFY(page->exportButton()->isEnabled());
+        QStringList formats;
+        for (QAction *action : page->exportButton()->menu()->actions())
+            formats << action->text();
+        QCOMPARE(formats, QStringList({"CSV", "JSON", "PDF"}));
+
+        QSignalSpy exported(page, &PdfPreviewPage::exported);
+        page->exportButton()->menu()->actions().first()->trigger();
+        drainFileQueue();
+        QCOMPARE(exported.size(), 1);
+        QCOMPARE(exported.first().first().toString(),
+                 folder + QStringLiteral("/Summer Internship_Export.csv"));
+        QVERIFY(readBytes(folder + QStringLiteral("/Summer Internship_Export.csv"))
+                    .startsWith("\xEF\xBB\xBFProject,"));
+        QVERIFY(NoticeBar::current(page)->text().startsWith(QStringLiteral("Exported:")));
+        QSignalSpy saved(page, &PdfPreviewPage::pdfSaved);
+        page->generatePdf();
+        drainFileQueue();
+        QCOMPARE(saved.size(), 1);
+        QCOMPARE(saved.first().first().toString(), folder + QStringLiteral("/Summer Internship_Report.pdf"));
+        QVERIFY(!QFileInfo::exists(m_home->exports()));
+
+        // A folder that cannot be made (a file stands in its place).
+        QVERIFY(writeBytes(m_home->path() + QStringLiteral("/Blocked"), "x"));
+        QVERIFY(writeBytes(m_home->system() + QStringLiteral("/settings.json"),
+                           QStringLiteral(R"({"customExportPath": "%1"})")
+                               .arg(QDir::toNativeSeparators(m_home->path() + QStringLiteral("/Blocked/Out"))
+                                        .replace(QLatin1Char('\\'), QStringLiteral("\\\\")))
+                               .toUtf8()));
+        QSignalSpy failed(page, &PdfPreviewPage::pdfSaveFailed);
+        page->generatePdf();
+        drainFileQueue();
+        QCOMPARE(failed.size(), 1);
+        QVERIFY2(failed.first().first().toString().contains(QStringLiteral("cannot be made")),
+                 qPrintable(failed.first().first().toString()));
+        QVERIFY(NoticeBar::current(page)->text().startsWith(QStringLiteral("The PDF could not be saved")));
+        QVERIFY(!QFileInfo::exists(m_home->exports()));
     }
 
 private:

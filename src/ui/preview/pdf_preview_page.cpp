@@ -1,5 +1,6 @@
 #include "ui/preview/pdf_preview_page.h"
 
+#include "core/application_settings.h"
 #include "core/display_path.h"
 #include "core/errors.h"
 #include "core/file_queue.h"
@@ -20,10 +21,11 @@
 #include "ui/widgets/show_in_folder.h"
 
 #include <QFileDialog>
-#include <QToolButton>
+#include <QMenu>
 #include <QPointer>
 #include <QScrollArea>
 #include <QStackedLayout>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace quillmark {
@@ -101,6 +103,12 @@ PdfPreviewPage::PdfPreviewPage(const ProjectFile &project, QWidget *parent)
     m_saveAsButton->setEnabled(false);
     connect(m_saveAsButton, &QAbstractButton::clicked, this, &PdfPreviewPage::saveAs);
     addTitleBarAction(m_saveAsButton);
+    m_exportButton = iconButton(Glyph::Description, colors::onPrimary, tr("Export…"));
+    m_exportButton->setObjectName(QStringLiteral("exportButton"));
+    m_exportButton->setEnabled(false);
+    m_exportButton->setMenu(new QMenu(m_exportButton));
+    m_exportButton->setPopupMode(QToolButton::InstantPopup);
+    addTitleBarAction(m_exportButton);
 
     loadProject();
 }
@@ -118,15 +126,31 @@ void PdfPreviewPage::loadProject()
     m_loaded = false;
     m_saveButton->setEnabled(false);
     m_status->clear();
+    struct Load
+    {
+        std::shared_ptr<const ReportContent> content;
+        ApplicationSettings settings;
+    };
     FileQueue::instance().post(
         this,
-        [project = m_project]() -> std::shared_ptr<const ReportContent> {
-            std::optional<ReportContent> report = readProjectReport(project);
-            if (!report)
-                return nullptr;
-            return std::make_shared<const ReportContent>(std::move(*report));
+        [project = m_project]() -> Load {
+            Load load;
+            load.settings = actingApplicationSettings();
+            if (std::optional<ReportContent> report = readProjectReport(project))
+                load.content = std::make_shared<const ReportContent>(std::move(*report));
+            return load;
         },
-        [this](Outcome<std::shared_ptr<const ReportContent>> outcome) {
+        [this](Outcome<Load> loaded) {
+            using Read = Outcome<std::shared_ptr<const ReportContent>>;
+            const Read outcome =
+                loaded ? Read::success(loaded.value().content)
+                       : Read::failure(loaded.error(), loaded.fileUnreadable() ? FailureKind::FileUnreadable
+                                                                               : FailureKind::Error);
+            if (loaded) {
+                m_reportFolder = reportFolderPath(loaded.value().settings);
+                m_defaultExportFormat = exportFormatNamed(loaded.value().settings.defaultExportFormat);
+                fillExportMenu();
+            }
             if (outcome.fileUnreadable()) {
                 // The document is there: a report of empty data must not replace the last good one.
                 m_status->showFailure(outcome.error());
@@ -135,11 +159,12 @@ void PdfPreviewPage::loadProject()
             }
             // A missing, invalid or empty document leaves the spinner: saving then uses empty data.
             if (outcome && outcome.value())
-                showProject(std::move(outcome.value()));
+                showProject(outcome.value());
             m_loaded = true;
             m_status->clear();
             m_saveButton->setEnabled(true);
             m_saveAsButton->setEnabled(true);
+            m_exportButton->setEnabled(true);
             Q_EMIT loadFinished();
         });
 }
@@ -164,11 +189,9 @@ void PdfPreviewPage::saveAs()
     if (!m_loaded)
         return;
     QString proposed = reportFileName(m_project.displayName);
-    try {
-        proposed = exportsDirectory(CreateMode::DontCreate) + QLatin1Char('/') + proposed;
-    } catch (const std::exception &) {
-        // No documents folder: the dialog starts where the system puts it.
-    }
+    // In the folder reports go to; without one known (no documents folder) where the system puts it.
+    if (!m_reportFolder.isEmpty())
+        proposed = m_reportFolder + QLatin1Char('/') + proposed;
     QString chosen = saveAsChooser() ? saveAsChooser()(proposed)
                                      : QFileDialog::getSaveFileName(this, tr("Save PDF As"), proposed,
                                                                     tr("PDF documents (*.pdf)"));
@@ -204,14 +227,8 @@ void PdfPreviewPage::savePdf(const std::optional<QString> &path)
             // The page may be closing: it no longer shows, and tells nothing.
             const bool onView = isVisible();
             if (save.error.isEmpty()) {
-                if (onView) {
-                    NoticeBar *notice =
-                        showNotice(this, tr("PDF Saved:") + QLatin1Char('\n') + displayPath(save.path),
-                                   NoticeBar::actionDuration);
-                    notice->addAction(tr("Open"), [written = save.path] { openFileInItsProgram(written); });
-                    notice->addAction(tr("Show in Folder"),
-                                      [written = save.path] { showFileInFolder(written); });
-                }
+                if (onView)
+                    showWritten(tr("PDF Saved:"), save.path);
                 Q_EMIT pdfSaved(save.path);
                 return;
             }
@@ -230,6 +247,52 @@ void PdfPreviewPage::savePdf(const std::optional<QString> &path)
                 }
             }
             Q_EMIT pdfSaveFailed(save.error);
+        });
+}
+
+void PdfPreviewPage::showWritten(const QString &heading, const QString &path)
+{
+    NoticeBar *notice =
+        showNotice(this, heading + QLatin1Char('\n') + displayPath(path), NoticeBar::actionDuration);
+    notice->addAction(tr("Open"), [path] { openFileInItsProgram(path); });
+    notice->addAction(tr("Show in Folder"), [path] { showFileInFolder(path); });
+}
+
+void PdfPreviewPage::fillExportMenu()
+{
+    QMenu *menu = m_exportButton->menu();
+    menu->clear();
+    QList<ExportFormat> formats{ExportFormat::Json, ExportFormat::Csv, ExportFormat::Pdf};
+    formats.removeOne(m_defaultExportFormat);
+    formats.prepend(m_defaultExportFormat);
+    for (const ExportFormat format : formats) {
+        QAction *action = menu->addAction(exportFormatName(format));
+        action->setObjectName(QStringLiteral("export") + exportFormatName(format));
+        connect(action, &QAction::triggered, this, [this, format] { exportAs(format); });
+    }
+    menu->setDefaultAction(menu->actions().constFirst());
+}
+
+void PdfPreviewPage::exportAs(ExportFormat format)
+{
+    if (!m_loaded)
+        return;
+    if (format == ExportFormat::Pdf) {
+        generatePdf();
+        return;
+    }
+    FileQueue::instance().post(
+        this, [project = m_project, format] { return exportProject(project, format); },
+        [this](const Outcome<QString> &outcome) {
+            if (outcome) {
+                if (isVisible())
+                    showWritten(tr("Exported:"), outcome.value());
+                Q_EMIT exported(outcome.value());
+                return;
+            }
+            if (isVisible())
+                showNotice(this, tr("The export could not be written: %1").arg(outcome.error()));
+            Q_EMIT exportFailed(outcome.error());
         });
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
-// The report preview: a project's report on one scrolling white sheet, and "Save PDF", which lays
-// the report out, encodes it and writes "<display name>_Report.pdf" into the exports folder.
+// The report preview: a project's report on one scrolling white sheet, "Save PDF", which lays the
+// report out, encodes it and writes "<display name>_Report.pdf" into the output folder of the
+// settings (the exports folder unless the user chose another), and "Export…", which writes the
+// project as JSON, CSV or the PDF report there, the settings' default format offered first.
 //
 // The project document is read once, when the page opens. "Save PDF" is unavailable until that
 // read has arrived, so a report of empty data never replaces a good one while the read is on its
@@ -15,6 +17,7 @@
 // written even when the page is closed meanwhile; the notice ("PDF Saved:" and the path, or why the
 // PDF could not be saved) is shown only while the page is on view.
 
+#include "core/project_export.h"
 #include "core/project_names.h"
 #include "ui/navigation/stacked_page.h"
 
@@ -25,6 +28,7 @@
 class QAbstractButton;
 class QStackedLayout;
 class QScrollArea;
+class QToolButton;
 
 namespace quillmark {
 
@@ -68,6 +72,11 @@ public:
     // to, with the report's name), then writes it there. Nothing when the user cancels.
     void saveAs();
     QAbstractButton *saveAsButton() const { return m_saveAsButton; }
+    // Writes the project in `format` into the output folder (the PDF as "Save PDF" does), and says
+    // where it went, with "Open" and "Show in Folder", or why it could not.
+    void exportAs(ExportFormat format);
+    // The title bar's "Export…": a menu of the formats, the settings' default format first.
+    QToolButton *exportButton() const { return m_exportButton; }
 
     // For tests: while set, saveAs asks `chooser` (given the proposed path) instead of the dialog;
     // an empty answer cancels.
@@ -79,9 +88,13 @@ Q_SIGNALS:
     // After a save has ended; only while the page exists.
     void pdfSaved(const QString &path);
     void pdfSaveFailed(const QString &reason);
+    void exported(const QString &path);
+    void exportFailed(const QString &reason);
 
 private:
     void showProject(std::shared_ptr<const ReportContent> content);
+    void fillExportMenu();
+    void showWritten(const QString &heading, const QString &path);
     // Writes the report to `path`, or to the report file of the project when none is given, and
     // says how it went: "Open" and "Show in Folder" once saved, "Try Again" when another program
     // holds the file.
@@ -97,6 +110,11 @@ private:
     QScrollArea *m_scroll;
     ReportSheet *m_sheet = nullptr;
     QAbstractButton *m_saveAsButton = nullptr;
+    QToolButton *m_exportButton = nullptr;
+    // The settings as they were when the page opened: where "Save As…" starts, and the format
+    // "Export…" offers first. A save or an export reads them again.
+    QString m_reportFolder;
+    ExportFormat m_defaultExportFormat = ExportFormat::Json;
     FloatingButton *m_saveButton;
 };
 
