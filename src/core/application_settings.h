@@ -105,6 +105,9 @@ struct ApplicationSettingsSave
     FileVersion version;           // the file as written
     bool changedElsewhere = false; // the file was not `seenVersion` any more
     QString error;                 // why the write failed, when it did
+    // Why the start-up entry could not be set to the saved "launchOnSystemStartup" (the settings
+    // were saved all the same).
+    QString autostartError;
 };
 
 // The settings page's save (file work). Writes `mine` when the file is still `seenVersion` (what the

@@ -2,6 +2,7 @@
 // Configuration", the saved file, unknown choices, discarded changes and the streak purge.
 
 #include "core/application_settings.h"
+#include "core/autostart.h"
 #include "core/file_queue.h"
 #include "core/json_file.h"
 #include "support/diagnostic_lines.h"
@@ -30,6 +31,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QVBoxLayout>
 #include <nlohmann/json.hpp>
@@ -623,6 +625,29 @@ private Q_SLOTS:
         settle();
         QCOMPARE(field(m_page, fieldLabels[0])->text(), QStringLiteral("Ann"));
         QCOMPARE(field(m_page, fieldLabels[1])->text(), QStringLiteral("them@example.com"));
+    }
+
+    // "Launch on Windows Startup" saved on adds the user's start-up entry for this program, and saved
+    // off removes it again.
+    void launchOnStartupFollowsTheSwitch()
+    {
+        openPage();
+        // Never left behind, whatever fails below (under Wine the entry would start at every boot).
+        const auto cleanup =
+            qScopeGuard([] { setLaunchOnStartup(false, QCoreApplication::applicationFilePath()); });
+        QVERIFY(launchOnStartupProgram().isEmpty());
+        QTest::mouseClick(toggle(m_page, QStringLiteral("Launch on Windows Startup"))->toggle(),
+                          Qt::LeftButton);
+        QTest::mouseClick(saveButton(), Qt::LeftButton);
+        settle();
+        QCOMPARE(NoticeBar::current(m_page)->text(), savedNotice);
+        QCOMPARE(launchOnStartupProgram(),
+                 QDir::fromNativeSeparators(QCoreApplication::applicationFilePath()));
+        QTest::mouseClick(toggle(m_page, QStringLiteral("Launch on Windows Startup"))->toggle(),
+                          Qt::LeftButton);
+        QTest::mouseClick(saveButton(), Qt::LeftButton);
+        settle();
+        QVERIFY(launchOnStartupProgram().isEmpty());
     }
 
 private:

@@ -1,5 +1,7 @@
 #include "ui/settings/settings_page.h"
 
+#include "core/autostart.h"
+#include "core/errors.h"
 #include "core/file_queue.h"
 #include "core/workspace.h"
 #include "ui/settings/maintenance_box.h"
@@ -16,6 +18,7 @@
 #include "ui/widgets/page_layout.h"
 #include "ui/widgets/toggle_row.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -121,25 +124,31 @@ SettingsPage::SettingsPage(QWidget *parent) : QWidget(parent)
                                        tr("Permit project hours to exceed the set goal milestone."),
                                        &ApplicationSettings::enableOvertimeTracking));
     metrics->addDivider();
-    metrics->addRow(_buildToggleSwitch(tr("Auto Attendance (Weekends)"),
-                                       tr("Automatically log active weekend registry blocks."),
-                                       &ApplicationSettings::autoMarkWeekendAttendance));
+    ToggleRow *weekends = _buildToggleSwitch(tr("Auto Attendance (Weekends)"),
+                                             tr("Automatically log active weekend registry blocks."),
+                                             &ApplicationSettings::autoMarkWeekendAttendance);
+    weekends->setNote(tr("Saturdays and Sundays never break your attendance streak."));
+    metrics->addRow(weekends);
 
     SettingsCard *report = _buildSettingsCard(tr("Report & File Compilation"), Glyph::FolderOpen);
     report->addRow(buildFormatChoice());
     report->addDivider();
-    report->addRow(_buildToggleSwitch(tr("Include Empty Activity Iterations"),
-                                      tr("Export dates even if no contextual tasks exist."),
-                                      &ApplicationSettings::includeEmptyWeeksInReports));
+    ToggleRow *empty = _buildToggleSwitch(tr("Include Empty Activity Iterations"),
+                                          tr("Export dates even if no contextual tasks exist."),
+                                          &ApplicationSettings::includeEmptyWeeksInReports);
+    empty->setNote(tr("JSON and CSV exports keep weeks and days without entries."));
+    report->addRow(empty);
     report->addGap(rowGap);
     report->addRow(_buildTextField(&ApplicationSettings::customExportPath, Glyph::Computer,
                                    tr("Compilation Output Root Target Directory")));
 
     SettingsCard *system = _buildSettingsCard(tr("System Operations & Maintenance"), Glyph::Tune);
-    system->addRow(
+    ToggleRow *startup =
         _buildToggleSwitch(tr("Launch on Windows Startup"),
                            tr("Boot process runtime window on operating system lifecycle initialization."),
-                           &ApplicationSettings::launchOnSystemStartup));
+                           &ApplicationSettings::launchOnSystemStartup);
+    startup->setNote(tr("Starts Quillmark when you log in."));
+    system->addRow(startup);
     system->addDivider();
     system->addRow(_buildToggleSwitch(tr("Desktop Push Reminders"),
                                       tr("Alert workstation task lifecycle parameters on schedule."),
@@ -307,8 +316,19 @@ void SettingsPage::_saveApplicationSettings()
     // A second press while a save is on its way saves after it, from what it wrote.
     m_session->whenSettled([this, mine = settings()] {
         m_session->save(
-            [seen = m_stored, mine, version = m_session->version()] {
-                return saveApplicationSettingsChange(seen, mine, version);
+            [seen = m_stored, mine, version = m_session->version(),
+             program = QCoreApplication::applicationFilePath()] {
+                ApplicationSettingsSave saved = saveApplicationSettingsChange(seen, mine, version);
+                // The start-up entry follows the switch as saved; it is kept apart from the file,
+                // whose save stands whatever becomes of it.
+                if (saved.saved) {
+                    try {
+                        setLaunchOnStartup(saved.settings.launchOnSystemStartup, program);
+                    } catch (const std::exception &error) {
+                        saved.autostartError = errorMessage(error);
+                    }
+                }
+                return saved;
             },
             [this](const Outcome<ApplicationSettingsSave> &saved) {
                 if (saved.changedElsewhere()) {
@@ -330,6 +350,13 @@ void SettingsPage::_saveApplicationSettings()
                 }
                 m_stored = saved.value().settings;
                 m_session->setVersion(saved.value().version);
+                if (!saved.value().autostartError.isEmpty()) {
+                    showNotice(this,
+                               tr("The settings were saved, but starting Quillmark with the system could "
+                                  "not be set: %1")
+                                   .arg(saved.value().autostartError));
+                    return;
+                }
                 if (saved.value().changedElsewhere) {
                     // The other program's changes of the settings the user left alone are kept and
                     // shown.

@@ -46,6 +46,7 @@ ToggleRow::ToggleRow(const QString &title, const QString &description, bool valu
     auto *descriptionLabel = textLabel(description, 12, QFont::Normal, greyBlue, this);
     descriptionLabel->setObjectName(QStringLiteral("toggleDescription"));
     texts->addWidget(descriptionLabel);
+    m_texts = texts;
     layout->addLayout(texts, 1);
 
     m_switch = new ToggleSwitch(title, this);
@@ -53,6 +54,18 @@ ToggleRow::ToggleRow(const QString &title, const QString &description, bool valu
     m_switch->setChecked(value);
     layout->addWidget(m_switch, 0, Qt::AlignVCenter);
     connect(m_switch, &ToggleSwitch::toggled, this, &ToggleRow::moved);
+}
+
+void ToggleRow::setNote(const QString &note)
+{
+    m_note = note;
+    auto *label = textLabel(note, 12, QFont::Normal, greyBlue, this);
+    label->setObjectName(QStringLiteral("toggleNote"));
+    QFont font = label->font();
+    font.setItalic(true);
+    label->setFont(font);
+    m_texts->addWidget(label);
+    m_switch->setAccessibleDescription(m_switch->accessibleDescription() + QLatin1Char(' ') + note);
 }
 
 bool ToggleRow::value() const

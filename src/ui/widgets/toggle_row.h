@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+class QVBoxLayout;
+
 namespace quillmark {
 
 class ToggleSwitch;
@@ -19,6 +21,11 @@ public:
     QString title() const { return m_title; }
     ToggleSwitch *toggle() const { return m_switch; }
 
+    // A plain sentence under the description, saying what the switch does where the description
+    // leaves it unclear.
+    void setNote(const QString &note);
+    QString note() const { return m_note; }
+
     bool value() const;
     // Shows `value` without reporting it as a move of the switch.
     void setValue(bool value);
@@ -29,6 +36,8 @@ Q_SIGNALS:
 
 private:
     QString m_title;
+    QString m_note;
+    QVBoxLayout *m_texts;
     ToggleSwitch *m_switch;
 };
 
