@@ -2,10 +2,13 @@
 
 #include "core/file_queue.h"
 #include "core/workspace.h"
+#include "ui/app/day_reminder.h"
+#include "ui/app/home_page.h"
 #include "ui/app/main_window.h"
 #include "ui/app/session_end.h"
 #include "ui/app/single_instance.h"
 #include "ui/app/window_placement.h"
+#include "ui/navigation/page_stack.h"
 #include "ui/theme/app_theme.h"
 
 #include <QEvent>
@@ -73,6 +76,16 @@ QuillmarkApp::QuillmarkApp(int &argc, char **argv, Instances instances) : m_app(
         // like every other file work (a running save of another program holds its file locked).
         FileQueue::instance().post([] { removeWorkspaceSaveLeftovers(); });
     });
+    // The daily reminder, once the window is on the screen; a click on it shows the projects page
+    // (when no page is open over the home page, whose work it would otherwise leave).
+    auto *reminder = new DayReminder(
+        [window = m_window.get()] {
+            if (window->pageStack()->depth() == 0)
+                window->homePage()->setSelectedIndex(HomePage::Projects);
+            bringForward(window);
+        },
+        m_window.get());
+    new AfterFirstFrame(m_window.get(), [reminder] { reminder->start(); });
     installSessionEndHandlers();
     // Where the window stood, kept for the next run (also when the session's end closes it).
     QObject::connect(&m_app, &QCoreApplication::aboutToQuit, m_window.get(),

@@ -7,6 +7,7 @@
 #include "ui/settings/maintenance_box.h"
 #include "ui/settings/settings_card.h"
 #include "ui/settings/settings_choice_row.h"
+#include "ui/settings/settings_events.h"
 #include "ui/settings/settings_text_field.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
@@ -150,9 +151,11 @@ SettingsPage::SettingsPage(QWidget *parent) : QWidget(parent)
     startup->setNote(tr("Starts Quillmark when you log in."));
     system->addRow(startup);
     system->addDivider();
-    system->addRow(_buildToggleSwitch(tr("Desktop Push Reminders"),
-                                      tr("Alert workstation task lifecycle parameters on schedule."),
-                                      &ApplicationSettings::enableDesktopNotifications));
+    ToggleRow *reminders = _buildToggleSwitch(tr("Desktop Push Reminders"),
+                                              tr("Alert workstation task lifecycle parameters on schedule."),
+                                              &ApplicationSettings::enableDesktopNotifications);
+    reminders->setNote(tr("At 17:00, reminds you when nothing is logged for today."));
+    system->addRow(reminders);
     system->addDivider();
     system->addRow(
         _buildToggleSwitch(tr("Automated System Local Engine Backups"),
@@ -350,6 +353,7 @@ void SettingsPage::_saveApplicationSettings()
                 }
                 m_stored = saved.value().settings;
                 m_session->setVersion(saved.value().version);
+                Q_EMIT SettingsEvents::instance().saved();
                 if (!saved.value().autostartError.isEmpty()) {
                     showNotice(this,
                                tr("The settings were saved, but starting Quillmark with the system could "
