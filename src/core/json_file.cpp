@@ -1,5 +1,7 @@
 #include "core/json_file.h"
 
+#include "core/backups.h"
+
 #include "core/display_path.h"
 #include "core/errors.h"
 #include "core/file_access.h"
@@ -231,6 +233,8 @@ bool mayBeHeldByAnotherProgram(const QString &path)
 
 void writeFileAtomically(const QString &path, const QByteArray &bytes, const FileVersion &expected)
 {
+    // A document's earlier version is kept before it is replaced (when the settings ask for it).
+    keepBackupOf(path);
     replaceFile(path, bytes, expected);
 }
 
@@ -243,6 +247,7 @@ bool removeFileIfExists(const QString &path)
 {
     if (!fileExists(path))
         return false;
+    keepBackupOf(path);
     checkFileAccess(FileOperation::Remove, path);
     const QDeadlineTimer deadline(busyFileRetryMilliseconds);
     for (;;) {

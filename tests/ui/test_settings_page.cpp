@@ -583,7 +583,8 @@ private Q_SLOTS:
         QVERIFY(folder.waitUntilHeld());
         theirs.email = QStringLiteral("them@example.com");
         theirs.username = theirName;
-        writeJsonFile(settingsFile(), applicationSettingsRecord(theirs));
+        // Written as another program writes: straight to the file, past this program's write path.
+        QVERIFY(writeBytes(settingsFile(), documentText(applicationSettingsRecord(theirs))));
         const QByteArray theirText = readBytes(settingsFile());
         folder.openAll();
         QTRY_VERIFY(NoticeBar::current(m_page));
