@@ -99,7 +99,7 @@ void FloatingButton::watchWindow()
 
 void FloatingButton::follow(NoticeBar *notice)
 {
-    if (m_notice == notice)
+    if (m_notice.data() == notice)
         return;
     if (m_notice)
         m_notice->removeEventFilter(this);
@@ -118,7 +118,7 @@ bool FloatingButton::eventFilter(QObject *watched, QEvent *event)
         if (auto *notice = qobject_cast<NoticeBar *>(static_cast<QChildEvent *>(event)->child()))
             follow(notice);
     }
-    if (watched == m_notice &&
+    if (m_notice && watched == m_notice.data() &&
         (type == QEvent::Show || type == QEvent::Hide || type == QEvent::Resize || type == QEvent::Move))
         reposition();
     return QAbstractButton::eventFilter(watched, event);

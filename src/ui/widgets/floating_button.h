@@ -56,7 +56,9 @@ private:
     QColor m_foreground;
     int m_margin = -1;
     QPointer<QWidget> m_window;
-    QPointer<NoticeBar> m_notice;
+    // Kept as a plain widget: a notice being destroyed is a NoticeBar no longer, and its last
+    // events still reach the filter.
+    QPointer<QWidget> m_notice;
     bool m_hovered = false;
 };
 
