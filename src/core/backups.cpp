@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 
@@ -137,6 +138,40 @@ QList<Backup> backupsOf(const QString &fileName)
         return a.made != b.made ? a.made > b.made : a.path > b.path;
     });
     return backups;
+}
+
+QList<BackupSummary> projectBackupSummaries(const QString &fileName)
+{
+    QList<BackupSummary> summaries;
+    for (const Backup &backup : backupsOf(fileName)) {
+        BackupSummary summary;
+        summary.backup = backup;
+        try {
+            const std::optional<nlohmann::ordered_json> document = readJsonFileIfExists(backup.path);
+            if (document && document->is_object()) {
+                summary.readable = true;
+                const auto weeks = document->find("weeks");
+                if (weeks != document->end() && weeks->is_array()) {
+                    summary.weeks = qint64(weeks->size());
+                    for (const nlohmann::ordered_json &week : *weeks) {
+                        const auto entries = week.is_object() ? week.find("entries") : week.end();
+                        if (!week.is_object() || entries == week.end() || !entries->is_array())
+                            continue;
+                        summary.entries += qint64(entries->size());
+                        for (const nlohmann::ordered_json &entry : *entries) {
+                            const auto hours = entry.is_object() ? entry.find("hours") : entry.end();
+                            if (entry.is_object() && hours != entry.end() && hours->is_number())
+                                summary.hours += hours->get<double>();
+                        }
+                    }
+                }
+            }
+        } catch (const std::exception &) {
+            // Listed all the same, as a version that cannot be read.
+        }
+        summaries << summary;
+    }
+    return summaries;
 }
 
 QStringList deletedProjectsWithBackups()

@@ -42,6 +42,19 @@ struct Backup
 // The backups of the document named `fileName` ("Site_Visit.json"), newest first.
 QList<Backup> backupsOf(const QString &fileName);
 
+// What a backup of a project document holds, for the list to restore from.
+struct BackupSummary
+{
+    Backup backup;
+    bool readable = false; // a project document that could be read
+    qint64 weeks = 0;
+    qint64 entries = 0;
+    double hours = 0; // of the entries whose hours are numbers
+};
+
+// The backups of the project document `fileName`, newest first, each with what it holds (file work).
+QList<BackupSummary> projectBackupSummaries(const QString &fileName);
+
 // The names of documents that have backups but are not there any more (deleted projects), in the
 // order of their names.
 QStringList deletedProjectsWithBackups();

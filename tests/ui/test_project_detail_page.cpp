@@ -1,6 +1,7 @@
 // The project page and its settings dialog: weeks added and deleted with renumbering, the stored
 // document's exact form, and the settings saved into the stored document.
 
+#include "core/backups.h"
 #include "core/clock.h"
 #include "page_test_support.h"
 #include "row_layout_check.h"
@@ -18,6 +19,7 @@
 #include "ui/widgets/floating_button.h"
 #include "ui/widgets/load_status.h"
 #include "ui/widgets/modern_field.h"
+#include "ui/widgets/notice_bar.h"
 #include "ui/worklog/project_detail_page.h"
 #include "ui/worklog/project_settings_dialog.h"
 
@@ -202,6 +204,42 @@ private Q_SLOTS:
         page->addWeek();
         drainFileQueue();
         QCOMPARE(readBytes(path), QByteArray("{ not json"));
+    }
+
+    // "Earlier Versions…" lists what the backups hold and puts one back byte for byte; the version
+    // it replaces is kept in its turn.
+    void earlierVersionsRestoreTheDocument()
+    {
+        const QString path = m_home->projects() + QStringLiteral("/Site_Visit.json");
+        const QByteArray first = "{\n  \"projectName\": \"Site Visit\",\n  \"weeks\": []\n}";
+        QVERIFY(writeBytes(path, first));
+        ProjectDetailPage *page = open(QStringLiteral("Site Visit"));
+        page->addWeek();
+        drainFileQueue();
+        QCOMPARE(int(page->rows().size()), 1);
+
+        clickByName(page, QStringLiteral("Earlier Versions…"));
+        drainFileQueue();
+        EarlierVersionsDialog *dialog = page->earlierVersionsDialog();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->restoreButtons().size(), 1);
+        QVERIFY2(
+            dialog->restoreButtons().first()->accessibleName().contains(QStringLiteral("0 weeks, 0 entries")),
+            qPrintable(dialog->restoreButtons().first()->accessibleName()));
+        QTest::mouseClick(dialog->restoreButtons().first(), Qt::LeftButton);
+        drainFileQueue();
+        QCOMPARE(readBytes(path), first);
+        QTRY_COMPARE(int(page->rows().size()), 0);
+        QVERIFY(NoticeBar::current(page)->text().startsWith(QStringLiteral("Restored the version of")));
+
+        QTRY_VERIFY(!page->earlierVersionsDialog());
+        page->showEarlierVersions();
+        drainFileQueue();
+        QVERIFY(page->earlierVersionsDialog());
+        QCOMPARE(page->earlierVersionsDialog()->restoreButtons().size(), 2);
+        QVERIFY(
+            EarlierVersionsDialog::describe(projectBackupSummaries(QStringLiteral("Site_Visit.json")).first())
+                .contains(QStringLiteral("1 week, 0 entries, 0 hours")));
     }
 
     void settingsAreStoredIntoTheDocument()

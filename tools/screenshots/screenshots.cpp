@@ -349,6 +349,16 @@ int main(int argc, char *argv[])
                  for (QScrollArea *area : dialog->findChildren<QScrollArea *>())
                      area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
          }},
+        {QStringLiteral("07c-earlier-versions"),
+         [&openProject, &addSignedProject](MainWindow &w) {
+             // A change to a copy of the sample project keeps its first version.
+             addSignedProject();
+             ProjectDetailPage *page = openProject(w, QStringLiteral("Signed Visit"));
+             page->addWeek();
+             settle(300);
+             page->showEarlierVersions();
+             settle(300);
+         }},
         {QStringLiteral("08-delete-week-dialog"),
          [&openProject](MainWindow &w) {
              openProject(w)->confirmDeleteWeek(1);

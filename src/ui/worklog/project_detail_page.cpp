@@ -1,5 +1,8 @@
 #include "ui/worklog/project_detail_page.h"
 
+#include "core/backups.h"
+#include "ui/worklog/earlier_versions_dialog.h"
+
 #include "core/delete_undo.h"
 #include "core/diagnostics.h"
 #include "core/file_queue.h"
@@ -75,6 +78,10 @@ ProjectDetailPage::ProjectDetailPage(const ProjectFile &project, QWidget *parent
     m_settingsButton->setObjectName(QStringLiteral("projectSettingsButton"));
     connect(m_settingsButton, &QToolButton::clicked, this, &ProjectDetailPage::showSettingsDialog);
     addTitleBarAction(m_settingsButton);
+    auto *versions = iconButton(Glyph::Schedule, colors::onPrimary, tr("Earlier Versions…"));
+    versions->setObjectName(QStringLiteral("earlierVersionsButton"));
+    connect(versions, &QToolButton::clicked, this, &ProjectDetailPage::showEarlierVersions);
+    addTitleBarAction(versions);
     auto *report = iconButton(Glyph::PictureAsPdf, colors::onPrimary, tr("Report preview"));
     report->setObjectName(QStringLiteral("reportPreviewButton"));
     connect(report, &QToolButton::clicked, this, &ProjectDetailPage::openReportPreview);
@@ -400,6 +407,53 @@ void ProjectDetailPage::showSettingsDialog()
                     });
             });
     m_settingsDialog->open();
+}
+
+void ProjectDetailPage::showEarlierVersions()
+{
+    if (m_versionsDialog)
+        return;
+    FileQueue::instance().post(
+        this, [fileName = m_project.fileName] { return projectBackupSummaries(fileName); },
+        [this](const Outcome<QList<BackupSummary>> &listed) {
+            if (m_versionsDialog)
+                return;
+            if (!listed) {
+                showNotice(this, tr("The earlier versions could not be listed: %1").arg(listed.error()));
+                return;
+            }
+            m_versionsDialog = new EarlierVersionsDialog(this, listed.value());
+            connect(m_versionsDialog, &EarlierVersionsDialog::restoreRequested, this,
+                    &ProjectDetailPage::restoreVersion);
+            m_versionsDialog->open();
+        });
+}
+
+void ProjectDetailPage::restoreVersion(const Backup &backup)
+{
+    if (m_versionsDialog)
+        m_versionsDialog->accept();
+    // After the read or save on its way, as every change of the document.
+    m_session->whenSettled([this, backup] {
+        m_session->save(
+            [project = m_project, backup] {
+                restoreBackup(backup, projectFilePath(project, CreateMode::CreateMissing));
+                return true;
+            },
+            [this, backup](const Outcome<bool> &restored) {
+                if (!restored) {
+                    showNotice(this, tr("Could not restore the earlier version: %1").arg(restored.error()));
+                    return;
+                }
+                showNotice(this,
+                           tr("Restored the version of %1. The version it replaced was kept as an earlier "
+                              "version.")
+                               .arg(backup.made.toString(QStringLiteral("dd-MM-yyyy HH:mm:ss"))));
+                m_session->setVersion(FileVersion());
+                loadProject();
+                Q_EMIT projectChanged();
+            });
+    });
 }
 
 void ProjectDetailPage::saveSettings(const ProjectSettings &settings, std::optional<bool> readyForSigning,

@@ -14,6 +14,7 @@
 #include "core/project_names.h"
 #include "core/record_keys.h"
 #include "ui/navigation/stacked_page.h"
+#include "ui/worklog/earlier_versions_dialog.h"
 #include "ui/worklog/project_settings_dialog.h"
 
 #include <QPointer>
@@ -67,6 +68,7 @@ public:
     // Opens the Project Settings dialog over this page, once the document has been read.
     void showSettingsDialog();
     // Stores `settings` in the project document when it exists; `done(ok)` once that completed.
+    void restoreVersion(const Backup &backup);
     void saveSettings(const ProjectSettings &settings, std::optional<bool> readyForSigning,
                       std::function<void(bool)> done);
 
@@ -74,6 +76,9 @@ public:
     void openReportPreview();
 
     ProjectSettingsDialog *settingsDialog() const { return m_settingsDialog; }
+    // "Earlier Versions…": the project document's backups, to restore one.
+    void showEarlierVersions();
+    EarlierVersionsDialog *earlierVersionsDialog() const { return m_versionsDialog; }
 
 Q_SIGNALS:
     // After each completed load or save (tests, assistive tools).
@@ -114,6 +119,7 @@ private:
     QToolButton *m_settingsButton;
     LoadStatus *m_status;
     QPointer<ProjectSettingsDialog> m_settingsDialog;
+    QPointer<EarlierVersionsDialog> m_versionsDialog;
     QPointer<QWidget> m_confirm;
     std::optional<Key> m_confirmKey;
     bool m_addingWeek = false;
