@@ -192,6 +192,20 @@ QStringList deletedProjectsWithBackups()
     return names;
 }
 
+void restoreDeletedProject(const QString &fileName)
+{
+    const QList<Backup> backups = backupsOf(fileName);
+    if (backups.isEmpty())
+        throw QuillmarkError(QStringLiteral("No earlier version of %1 is kept").arg(fileName));
+    const std::optional<QByteArray> bytes = readFileIfExists(backups.first().path);
+    if (!bytes)
+        throw QuillmarkError(QStringLiteral("The earlier version %1 is not there any more")
+                                 .arg(displayPath(backups.first().path)));
+    // Only where no document of that name stands now: a project made since is never replaced.
+    replaceFile(projectsDirectory(CreateMode::CreateMissing) + QLatin1Char('/') + fileName, *bytes,
+                FileVersion::of(std::nullopt));
+}
+
 QList<bool> backupsKept(const QList<QDateTime> &newestFirst, const QDateTime &now)
 {
     QList<bool> kept;

@@ -59,6 +59,11 @@ QList<BackupSummary> projectBackupSummaries(const QString &fileName);
 // order of their names.
 QStringList deletedProjectsWithBackups();
 
+// Puts the newest backup of the deleted project document `fileName` back into the projects folder
+// (file work). Throws ChangedDuringSaveError, writing nothing, when a document of that name is there
+// now, and QuillmarkError when it has no backup.
+void restoreDeletedProject(const QString &fileName);
+
 // Which of the backups made at `newestFirst` are kept at `now`: the first newestBackupsKept, and the
 // newest of each day of the last dailyBackupDays days.
 QList<bool> backupsKept(const QList<QDateTime> &newestFirst, const QDateTime &now);

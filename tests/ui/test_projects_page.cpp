@@ -229,6 +229,40 @@ private Q_SLOTS:
         QVERIFY(QFileInfo::exists(m_home->projects() + "/Other.json"));
     }
 
+    // A deleted project whose earlier version is kept is listed below the projects, and comes back
+    // byte for byte; one whose name a new project took meanwhile is not put over it.
+    void deletedProjectsComeBack()
+    {
+        const QString path = m_home->projects() + "/Site_Visit.json";
+        const QByteArray stored = "{\n  \"projectName\": \"Site Visit\",\n  \"weeks\": []\n}";
+        QVERIFY(writeBytes(path, stored));
+        ProjectsPage *page = openPage();
+        QVERIFY(!page->findChild<QWidget *>(QStringLiteral("deletedProjects"))->isVisible());
+        page->deleteProject(ProjectFile(QStringLiteral("Site Visit")));
+        drainFileQueue();
+        QVERIFY(!QFileInfo::exists(path));
+        QCOMPARE(page->deletedProjects(), QStringList{QStringLiteral("Site_Visit.json")});
+        QVERIFY(page->findChild<QWidget *>(QStringLiteral("deletedProjects"))->isVisible());
+        auto *restore = page->findChild<QPushButton *>(QStringLiteral("restoreDeletedProject"));
+        QVERIFY(restore);
+        QCOMPARE(restore->accessibleName(), QStringLiteral("Restore the deleted project \"Site Visit\""));
+        QTest::mouseClick(restore, Qt::LeftButton);
+        drainFileQueue();
+        QCOMPARE(readBytes(path), stored);
+        QVERIFY(page->projects().contains(QStringLiteral("Site Visit")));
+        QVERIFY(page->deletedProjects().isEmpty());
+        QVERIFY(NoticeBar::current(page)->text().contains(QStringLiteral("restored")));
+
+        // Deleted again, and a new project of that name made before the restore: it stays.
+        page->deleteProject(ProjectFile(QStringLiteral("Site Visit")));
+        drainFileQueue();
+        QVERIFY(writeBytes(path, "{}"));
+        page->restoreDeletedProject(QStringLiteral("Site_Visit.json"));
+        drainFileQueue();
+        QCOMPARE(readBytes(path), QByteArray("{}"));
+        QVERIFY(NoticeBar::current(page)->text().contains(QStringLiteral("is there now")));
+    }
+
     void rowOpensTheProjectAndBackKeepsTheList()
     {
         QVERIFY(writeBytes(m_home->projects() + "/site_visit.json", "{}"));

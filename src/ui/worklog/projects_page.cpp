@@ -1,5 +1,7 @@
 #include "ui/worklog/projects_page.h"
 
+#include "core/backups.h"
+
 #include "core/delete_undo.h"
 #include "core/diagnostics.h"
 #include "core/display_path.h"
@@ -24,6 +26,7 @@
 #include <QHBoxLayout>
 #include <QHash>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -132,6 +135,20 @@ ProjectsPage::ProjectsPage(QWidget *parent) : QWidget(parent)
     areaLayout->addLayout(m_rows);
     areaLayout->addStretch(0);
     layout->addWidget(area);
+    // Projects deleted whose earlier versions are kept, to bring back.
+    m_deletedSection = new QWidget(content);
+    m_deletedSection->setObjectName(QStringLiteral("deletedProjects"));
+    auto *deletedLayout = new QVBoxLayout(m_deletedSection);
+    deletedLayout->setContentsMargins(0, 0, 0, 0);
+    deletedLayout->setSpacing(8);
+    auto *deletedHeading = new QLabel(tr("Deleted projects with earlier versions"), m_deletedSection);
+    deletedHeading->setFont(AppTheme::font(16, QFont::DemiBold));
+    deletedLayout->addWidget(deletedHeading);
+    m_deletedRows = new QVBoxLayout;
+    m_deletedRows->setSpacing(6);
+    deletedLayout->addLayout(m_deletedRows);
+    m_deletedSection->hide();
+    layout->addWidget(m_deletedSection);
     layout->addStretch(1);
     scroll->setWidget(content);
 
@@ -144,13 +161,20 @@ ProjectsPage::ProjectsPage(QWidget *parent) : QWidget(parent)
 
 void ProjectsPage::loadProjects()
 {
+    using Listing = std::pair<QList<ProjectFile>, QStringList>;
     FileQueue::instance().post(
-        this, [] { return listProjects(projectsDirectory(CreateMode::CreateMissing)); },
-        [this](Outcome<QList<ProjectFile>> outcome) {
+        this,
+        [] {
+            return Listing{listProjects(projectsDirectory(CreateMode::CreateMissing)),
+                           deletedProjectsWithBackups()};
+        },
+        [this](Outcome<Listing> outcome) {
             // A folder that cannot be determined or created leaves the list as it was.
             if (outcome) {
-                m_projects = outcome.value();
+                m_projects = outcome.value().first;
+                m_deleted = outcome.value().second;
                 rebuildRows();
+                rebuildDeletedRows();
             }
             Q_EMIT projectsLoaded();
         });
@@ -188,6 +212,45 @@ void ProjectsPage::rebuildRows()
     }
     if (previous)
         setTabOrder(previous, m_addButton);
+}
+
+void ProjectsPage::rebuildDeletedRows()
+{
+    deleteLayoutItems(m_deletedRows);
+    m_deletedSection->setVisible(!m_deleted.isEmpty());
+    for (const QString &fileName : std::as_const(m_deleted)) {
+        auto *row = new QWidget(m_deletedSection);
+        auto *rowLayout = new QHBoxLayout(row);
+        rowLayout->setContentsMargins(0, 0, 0, 0);
+        const QString name = displayNameFromFileName(fileName);
+        auto *label = new QLabel(name, row);
+        label->setTextFormat(Qt::PlainText);
+        label->setFont(AppTheme::font(14));
+        rowLayout->addWidget(label, 1);
+        QPushButton *restore = accentButton(tr("Restore"), std::nullopt, row);
+        restore->setObjectName(QStringLiteral("restoreDeletedProject"));
+        restore->setAccessibleName(tr("Restore the deleted project \"%1\"").arg(name));
+        connect(restore, &QPushButton::clicked, this, [this, fileName] { restoreDeletedProject(fileName); });
+        rowLayout->addWidget(restore);
+        m_deletedRows->addWidget(row);
+    }
+}
+
+void ProjectsPage::restoreDeletedProject(const QString &fileName)
+{
+    FileQueue::instance().post(
+        this, [fileName] { quillmark::restoreDeletedProject(fileName); },
+        [this, fileName](const Outcome<void> &restored) {
+            const QString name = displayNameFromFileName(fileName);
+            if (restored)
+                showNotice(this, tr("Project \"%1\" restored from its latest earlier version.").arg(name));
+            else if (restored.changedElsewhere())
+                showNotice(this,
+                           tr("A project \"%1\" is there now: the deleted one was not restored.").arg(name));
+            else
+                showNotice(this, tr("Could not restore the project: %1").arg(restored.error()));
+            loadProjects();
+        });
 }
 
 void ProjectsPage::addProject()

@@ -45,6 +45,9 @@ public:
     void undoDeleteProject(const DeleteUndo &undo);
     // Opens the project page for `project` over the window.
     void openProject(const ProjectFile &project);
+    // Brings the deleted project of `fileName` back from its newest earlier version.
+    void restoreDeletedProject(const QString &fileName);
+    const QStringList &deletedProjects() const { return m_deleted; }
 
     NewProjectDialog *newProjectDialog() const { return m_dialog; }
 
@@ -56,8 +59,12 @@ private:
     void createProject(const QString &typedName);
     void createProjectFile(const QString &name);
     void rebuildRows();
+    void rebuildDeletedRows();
 
     QList<ProjectFile> m_projects;
+    QStringList m_deleted; // file names of deleted projects whose earlier versions are kept
+    QWidget *m_deletedSection;
+    QVBoxLayout *m_deletedRows;
     QVBoxLayout *m_rows;
     QLabel *m_emptyText;
     FloatingButton *m_addButton;
