@@ -3,6 +3,7 @@
 
 #include "core/application_settings.h"
 #include "core/autostart.h"
+#include "core/clock.h"
 #include "core/file_queue.h"
 #include "core/json_file.h"
 #include "support/diagnostic_lines.h"
@@ -12,6 +13,10 @@
 #include "support/test_main.h"
 #include "ui/app/home_page.h"
 #include "ui/app/main_window.h"
+#include "ui/dashboard/dashboard_page.h"
+#include "ui/dashboard/figure_card.h"
+#include "ui/dashboard/goal_panel.h"
+#include "ui/preview/pdf_preview_page.h"
 #include "ui/settings/settings_card.h"
 #include "ui/settings/settings_choice_row.h"
 #include "ui/settings/settings_page.h"
@@ -29,10 +34,13 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <nlohmann/json.hpp>
 
@@ -626,6 +634,56 @@ private Q_SLOTS:
         settle();
         QCOMPARE(field(m_page, fieldLabels[0])->text(), QStringLiteral("Ann"));
         QCOMPARE(field(m_page, fieldLabels[1])->text(), QStringLiteral("them@example.com"));
+    }
+
+    // Saved on the settings page, seen where they act: the dashboard's goal and overtime, the
+    // streak over a weekend, and the preview's output folder and first export format.
+    void savedSettingsActWhereTheyApply()
+    {
+        QVERIFY(writeBytes(m_home->projects() + QStringLiteral("/Alpha.json"),
+                           R"({"projectName": "Alpha", "weeks": [{"week": 1, "entries": [)"
+                           R"({"day": 1, "date": "07-12-2026", "hours": 45}]}]})"));
+        // Marked on Friday 11 December; today is Monday the 14th.
+        QVERIFY(writeBytes(m_home->system() + QStringLiteral("/streak.json"),
+                           R"({"currentStreak": 4, "lastAttendanceDate": "2026-12-11T09:00:00.000"})"));
+        const ScopedClock clock(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
+        openPage();
+        // Picked by the keyboard, as a user does: 40 Hours up to 30, JSON down to CSV.
+        QComboBox *goal = choice(m_page, "Weekly Hours Target")->list();
+        goal->setFocus();
+        QTest::keyClick(goal, Qt::Key_Up);
+        QCOMPARE(goal->currentText(), QStringLiteral("30 Hours"));
+        QComboBox *format = choice(m_page, "Default Compilation Format")->list();
+        format->setFocus();
+        QTest::keyClick(format, Qt::Key_Down);
+        QCOMPARE(format->currentText(), QStringLiteral("CSV"));
+        QTest::mouseClick(toggle(m_page, QStringLiteral("Allow Overtime Tracking"))->toggle(),
+                          Qt::LeftButton);
+        QTest::mouseClick(toggle(m_page, QStringLiteral("Auto Attendance (Weekends)"))->toggle(),
+                          Qt::LeftButton);
+        const QString folder = m_home->path() + QStringLiteral("/Out");
+        retype(field(m_page, fieldLabels[2]), QDir::toNativeSeparators(folder));
+        QTest::mouseClick(saveButton(), Qt::LeftButton);
+        settle();
+        QCOMPARE(NoticeBar::current(m_page)->text(), savedNotice);
+
+        auto dashboard = std::make_unique<DashBoardPage>();
+        dashboard->resize(1200, 900);
+        dashboard->show();
+        settle();
+        QTRY_COMPARE(dashboard->findChild<GoalPanel *>()->goalText(), QStringLiteral("/ 30 Hrs"));
+        QCOMPARE(dashboard->findChild<GoalPanel *>()->figureText(), QStringLiteral("30"));
+        QCOMPARE(dashboard->findChild<FigureCard *>(QStringLiteral("streakCard"))->value(),
+                 QStringLiteral("4 Days"));
+
+        auto preview = std::make_unique<PdfPreviewPage>(ProjectFile(QStringLiteral("Alpha")));
+        QTRY_VERIFY(preview->isLoaded());
+        QCOMPARE(preview->exportButton()->menu()->actions().first()->text(), QStringLiteral("CSV"));
+        QSignalSpy saved(preview.get(), &PdfPreviewPage::pdfSaved);
+        preview->generatePdf();
+        settle();
+        QTRY_COMPARE(saved.size(), 1);
+        QCOMPARE(saved.first().first().toString(), folder + QStringLiteral("/Alpha_Report.pdf"));
     }
 
     // "Launch on Windows Startup" saved on adds the user's start-up entry for this program, and saved

@@ -200,6 +200,16 @@ int main(int argc, char *argv[])
                  settle();
              });
          }},
+        {QStringLiteral("01e-dashboard-goal-without-overtime"),
+         [](MainWindow &w) {
+             // A target of 30 hours without overtime tracking: the count stops at the goal.
+             w.homePage()->setSelectedIndex(HomePage::Projects);
+             withFile(QStringLiteral("system/settings.json"),
+                      "{\n  \"weeklyHoursGoal\": 30,\n  \"enableOvertimeTracking\": false\n}", [&w] {
+                          w.homePage()->setSelectedIndex(HomePage::Dashboard);
+                          settle(500);
+                      });
+         }},
         {QStringLiteral("01d-dashboard-attendance-not-saved"),
          [](MainWindow &w) {
              // "Mark Attendance" on a full disk: nothing is shown as marked, and the notice says why.
