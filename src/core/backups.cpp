@@ -6,6 +6,7 @@
 #include "core/errors.h"
 #include "core/file_replace.h"
 #include "core/json_file.h"
+#include "core/json_read.h"
 
 #include <QDir>
 #include <QFile>
@@ -150,19 +151,15 @@ QList<BackupSummary> projectBackupSummaries(const QString &fileName)
             const std::optional<nlohmann::ordered_json> document = readJsonFileIfExists(backup.path);
             if (document && document->is_object()) {
                 summary.readable = true;
-                const auto weeks = document->find("weeks");
-                if (weeks != document->end() && weeks->is_array()) {
-                    summary.weeks = qint64(weeks->size());
-                    for (const nlohmann::ordered_json &week : *weeks) {
-                        const auto entries = week.is_object() ? week.find("entries") : week.end();
-                        if (!week.is_object() || entries == week.end() || !entries->is_array())
-                            continue;
-                        summary.entries += qint64(entries->size());
-                        for (const nlohmann::ordered_json &entry : *entries) {
-                            const auto hours = entry.is_object() ? entry.find("hours") : entry.end();
-                            if (entry.is_object() && hours != entry.end() && hours->is_number())
-                                summary.hours += hours->get<double>();
-                        }
+                const nlohmann::ordered_json &weeks = arrayMemberOrEmpty(*document, "weeks");
+                summary.weeks = qint64(weeks.size());
+                for (const nlohmann::ordered_json &week : weeks) {
+                    const nlohmann::ordered_json &entries = arrayMemberOrEmpty(week, "entries");
+                    summary.entries += qint64(entries.size());
+                    for (const nlohmann::ordered_json &entry : entries) {
+                        const nlohmann::ordered_json &hours = memberOrNull(entry, "hours");
+                        if (hours.is_number())
+                            summary.hours += hours.get<double>();
                     }
                 }
             }

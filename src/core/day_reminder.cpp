@@ -39,19 +39,12 @@ bool anyDayEntryDatedOn(const QDate &day)
         try {
             const std::optional<nlohmann::ordered_json> document =
                 readJsonFileIfExists(folder + QLatin1Char('/') + project.fileName);
-            if (!document || !document->is_object())
+            if (!document)
                 continue;
-            const auto weeks = document->find("weeks");
-            if (weeks == document->end() || !weeks->is_array())
-                continue;
-            for (const nlohmann::ordered_json &week : *weeks) {
-                const auto entries = week.is_object() ? week.find("entries") : week.end();
-                if (!week.is_object() || entries == week.end() || !entries->is_array())
-                    continue;
-                for (const nlohmann::ordered_json &entry : *entries) {
-                    const auto date = entry.is_object() ? entry.find("date") : entry.end();
-                    if (entry.is_object() && date != entry.end() && date->is_string() &&
-                        readStatisticsDate(valueText(*date)) == day)
+            for (const nlohmann::ordered_json &week : arrayMemberOrEmpty(*document, "weeks")) {
+                for (const nlohmann::ordered_json &entry : arrayMemberOrEmpty(week, "entries")) {
+                    const nlohmann::ordered_json &date = memberOrNull(entry, "date");
+                    if (date.is_string() && readStatisticsDate(valueText(date)) == day)
                         return true;
                 }
             }

@@ -152,4 +152,28 @@ std::string toJsonString(const QString &text)
     return text.toStdString();
 }
 
+const nlohmann::ordered_json &memberOrNull(const nlohmann::ordered_json &record, const char *key)
+{
+    static const nlohmann::ordered_json null;
+    if (!record.is_object())
+        return null;
+    const auto it = record.find(key);
+    return it == record.end() ? null : *it;
+}
+
+const nlohmann::ordered_json &arrayMemberOrEmpty(const nlohmann::ordered_json &record, const char *key)
+{
+    static const nlohmann::ordered_json empty = nlohmann::ordered_json::array();
+    const nlohmann::ordered_json &value = memberOrNull(record, key);
+    return value.is_array() ? value : empty;
+}
+
+std::optional<QString> memberText(const nlohmann::ordered_json &record, const char *key)
+{
+    const nlohmann::ordered_json &value = memberOrNull(record, key);
+    if (value.is_null())
+        return std::nullopt;
+    return valueText(value);
+}
+
 } // namespace quillmark

@@ -39,6 +39,14 @@ const nlohmann::ordered_json *arrayMember(const nlohmann::ordered_json &object, 
 const nlohmann::ordered_json *objectMember(const nlohmann::ordered_json &object, const char *key,
                                            const QString &where = {});
 
+// For readers that never fail (the report, exports, summaries): the member `key` of `record`, or a
+// null value when `record` is not an object or lacks the key.
+const nlohmann::ordered_json &memberOrNull(const nlohmann::ordered_json &record, const char *key);
+// The member when it is an array, else an empty array (to iterate over without further checks).
+const nlohmann::ordered_json &arrayMemberOrEmpty(const nlohmann::ordered_json &record, const char *key);
+// The member's text (valueText), or nothing when it is absent or null or `record` is not an object.
+std::optional<QString> memberText(const nlohmann::ordered_json &record, const char *key);
+
 // A number written as text the way it stands in the document (8 gives "8", 7.5 gives "7.5").
 // Throws when `value` is not a number; `where` names the value for the message.
 QString numberText(const nlohmann::ordered_json &value, const QString &where = {});

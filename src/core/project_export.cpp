@@ -22,25 +22,14 @@ using Json = nlohmann::ordered_json;
 // The most days of a period the CSV lists: a hand-edited period of centuries is cut, not listed.
 constexpr qint64 longestPeriod = 366 * 20;
 
-const Json &member(const Json &record, const char *key)
-{
-    static const Json null;
-    if (!record.is_object())
-        return null;
-    const auto it = record.find(key);
-    return it == record.end() ? null : *it;
-}
-
 QString text(const Json &record, const char *key)
 {
-    const Json &value = member(record, key);
-    return value.is_null() ? QString() : valueText(value);
+    return memberText(record, key).value_or(QString());
 }
 
 bool hasEntries(const Json &week)
 {
-    const Json &entries = member(week, "entries");
-    return entries.is_array() && !entries.empty();
+    return !arrayMemberOrEmpty(week, "entries").empty();
 }
 
 QString csvField(const QString &value)
@@ -102,7 +91,7 @@ QString exportFileName(const QString &displayName, ExportFormat format)
 
 QByteArray projectJsonExport(const Json &document, bool keepEmptyWeeks)
 {
-    if (keepEmptyWeeks || !document.is_object() || !member(document, "weeks").is_array())
+    if (keepEmptyWeeks || !document.is_object() || !memberOrNull(document, "weeks").is_array())
         return documentText(document);
     Json copy = document;
     Json &weeks = copy["weeks"];
@@ -123,29 +112,26 @@ QByteArray projectCsvExport(const Json &document, const QString &projectName, bo
                     QStringLiteral("Hours"), QStringLiteral("Task"), QStringLiteral("Challenges"),
                     QStringLiteral("Description")});
     QSet<QDate> dated;
-    const Json &weeks = member(document, "weeks");
-    if (weeks.is_array()) {
-        for (const Json &week : weeks) {
-            const QString number = text(week, "week");
-            const QString title = text(week, "title");
-            if (!hasEntries(week)) {
-                if (includeEmpty)
-                    appendRow(out, {projectName, number, title, {}, {}, {}, {}, {}, {}, {}});
-                continue;
-            }
-            for (const Json &entry : member(week, "entries")) {
-                const QString date = text(entry, "date");
-                const std::optional<QDate> day = readReportDate(date);
-                if (day)
-                    dated.insert(*day);
-                appendRow(out, {projectName, number, title, text(entry, "day"), date, weekdayName(day),
-                                text(entry, "hours"), text(entry, "title"), text(entry, "challenges"),
-                                text(entry, "description")});
-            }
+    for (const Json &week : arrayMemberOrEmpty(document, "weeks")) {
+        const QString number = text(week, "week");
+        const QString title = text(week, "title");
+        if (!hasEntries(week)) {
+            if (includeEmpty)
+                appendRow(out, {projectName, number, title, {}, {}, {}, {}, {}, {}, {}});
+            continue;
+        }
+        for (const Json &entry : arrayMemberOrEmpty(week, "entries")) {
+            const QString date = text(entry, "date");
+            const std::optional<QDate> day = readReportDate(date);
+            if (day)
+                dated.insert(*day);
+            appendRow(out, {projectName, number, title, text(entry, "day"), date, weekdayName(day),
+                            text(entry, "hours"), text(entry, "title"), text(entry, "challenges"),
+                            text(entry, "description")});
         }
     }
     if (includeEmpty) {
-        const Json &settings = member(document, "settings");
+        const Json &settings = memberOrNull(document, "settings");
         const std::optional<QDate> start = readReportDate(text(settings, "startDate"));
         const std::optional<QDate> end = readReportDate(text(settings, "endDate"));
         if (start && end && *start <= *end) {

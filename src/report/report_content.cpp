@@ -24,26 +24,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// The text stored under `key`, or nothing when `record` is not an object, lacks the key or holds null.
-std::optional<QString> textAt(const Json &record, const char *key)
-{
-    if (!record.is_object())
-        return std::nullopt;
-    const auto it = record.find(key);
-    if (it == record.end() || it->is_null())
-        return std::nullopt;
-    return valueText(*it);
-}
-
-const Json &memberOrNull(const Json &record, const char *key)
-{
-    static const Json null;
-    if (!record.is_object())
-        return null;
-    const auto it = record.find(key);
-    return it == record.end() ? null : *it;
-}
-
 QString nonEmptyOrDash(const std::optional<QString> &text)
 {
     return text && !text->isEmpty() ? *text : QStringLiteral("-");
@@ -52,11 +32,11 @@ QString nonEmptyOrDash(const std::optional<QString> &text)
 ReportDay readDay(const Json &entry, std::size_t position)
 {
     ReportDay day;
-    day.dayNumber = textAt(entry, "day").value_or(QString::number(position + 1));
-    const std::optional<QString> date = textAt(entry, "date");
+    day.dayNumber = memberText(entry, "day").value_or(QString::number(position + 1));
+    const std::optional<QString> date = memberText(entry, "date");
     day.date = date.value_or(QStringLiteral("-"));
     day.weekDay = getWeekDay(date.value_or(QString()));
-    day.hours = textAt(entry, "hours").value_or(QStringLiteral("-"));
+    day.hours = memberText(entry, "hours").value_or(QStringLiteral("-"));
     day.calendarDate = date ? readReportDate(*date) : std::nullopt;
     if (entry.is_object()) {
         if (const auto hours = entry.find("hours"); hours != entry.end()) {
@@ -69,18 +49,18 @@ ReportDay readDay(const Json &entry, std::size_t position)
                 day.hoursValue = value;
         }
     }
-    day.taskTitle = textAt(entry, "title").value_or(QStringLiteral("-"));
-    day.challenges = nonEmptyOrDash(textAt(entry, "challenges"));
-    day.description = nonEmptyOrDash(textAt(entry, "description"));
+    day.taskTitle = memberText(entry, "title").value_or(QStringLiteral("-"));
+    day.challenges = nonEmptyOrDash(memberText(entry, "challenges"));
+    day.description = nonEmptyOrDash(memberText(entry, "description"));
     return day;
 }
 
 ReportWeek readWeek(const Json &record, std::size_t position)
 {
     ReportWeek week;
-    week.number = textAt(record, "week").value_or(QString::number(position + 1));
-    week.title = textAt(record, "title").value_or(QString());
-    week.summary = textAt(record, "weekSummary").value_or(QString());
+    week.number = memberText(record, "week").value_or(QString::number(position + 1));
+    week.title = memberText(record, "title").value_or(QString());
+    week.summary = memberText(record, "weekSummary").value_or(QString());
     const Json &entries = memberOrNull(record, "entries");
     if (entries.is_array()) {
         week.days.reserve(entries.size());
@@ -332,7 +312,7 @@ ReportContent ReportContent::fromDocument(const Json &document)
 {
     ReportContent content;
     content.readyForSigning = reportReadyForSigning(document);
-    content.projectName = textAt(document, "projectName").value_or(QString());
+    content.projectName = memberText(document, "projectName").value_or(QString());
     // The header shows the settings as the project settings dialog does.
     const ProjectSettings settings = projectSettingsTexts(memberOrNull(document, "settings"));
     ReportHeader &header = content.header;

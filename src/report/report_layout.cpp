@@ -217,12 +217,8 @@ Page reportFooter(const ReportContent &content, std::size_t index, std::size_t c
     const double nameWidth = geometry.contentWidth() - numberWidth - 24;
     if (!content.header.studentName.isEmpty() && nameWidth > 0) {
         // One line: a name too long for it is cut at the line's end.
-        const Paragraph name({{content.header.studentName, footer}});
-        const std::vector<Paragraph::Line> lines = name.lines(nameWidth, metrics);
-        const SplitResult first =
-            name.split(nameWidth, lines.empty() ? 0 : lines.front().height(), 1e9, metrics);
-        const Block &shown = first.kind == SplitResult::Kind::Parts ? *first.head : name;
-        shown.draw(geometry.margin, top, nameWidth, metrics, page.items);
+        Paragraph({{content.header.studentName, footer}})
+            .drawFirstLine(geometry.margin, top, nameWidth, metrics, page.items);
     }
     return page;
 }

@@ -707,4 +707,18 @@ void Paragraph::draw(double x, double y, double width, const FontMetrics &metric
     }
 }
 
+void Paragraph::drawFirstLine(double x, double y, double width, const FontMetrics &metrics,
+                              std::vector<PageItem> &out) const
+{
+    const std::vector<Line> wrapped = lines(width, metrics);
+    if (wrapped.size() <= 1) {
+        draw(x, y, width, metrics, out);
+        return;
+    }
+    const SplitResult first =
+        split(width, wrapped.front().height(), std::numeric_limits<double>::infinity(), metrics);
+    (first.kind == SplitResult::Kind::Parts ? *first.head : static_cast<const Block &>(*this))
+        .draw(x, y, width, metrics, out);
+}
+
 } // namespace quillmark::layout

@@ -65,6 +65,11 @@ public:
     // it takes to exceed that height.
     std::vector<Line> lines(double width, const FontMetrics &metrics,
                             double maxHeight = std::numeric_limits<double>::infinity()) const;
+    // Draws only the first line at `width`: what does not fit on it is left out (a name in a
+    // footer or a box that must keep to one line).
+    void drawFirstLine(double x, double y, double width, const FontMetrics &metrics,
+                       std::vector<PageItem> &out) const;
+
     // Width of the widest line when nothing but "\n" breaks lines.
     double naturalWidth(const FontMetrics &metrics) const;
 

@@ -26,15 +26,8 @@ void text(const QString &content, FontWeight weight, double size, Color color, d
 void oneLine(const QString &content, FontWeight weight, double size, double x, double y, double width,
              const FontMetrics &metrics, std::vector<PageItem> &out)
 {
-    const Paragraph paragraph(std::vector<TextRun>{{content, TextStyle{weight, size, kInk}}});
-    const std::vector<Paragraph::Line> lines = paragraph.lines(width, metrics);
-    if (lines.size() <= 1) {
-        paragraph.draw(x, y, width, metrics, out);
-        return;
-    }
-    const SplitResult first = paragraph.split(width, lines.front().height(), 1e9, metrics);
-    (first.kind == SplitResult::Kind::Parts ? *first.head : static_cast<const Block &>(paragraph))
-        .draw(x, y, width, metrics, out);
+    Paragraph(std::vector<TextRun>{{content, TextStyle{weight, size, kInk}}})
+        .drawFirstLine(x, y, width, metrics, out);
 }
 
 void line(double x1, double x2, double y, std::vector<PageItem> &out)
