@@ -11,6 +11,7 @@
 #include "testkit/workspace_generator.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
@@ -35,6 +36,46 @@ int generate(const QStringList &args)
     if (dir.isEmpty() || projects < 0 || weeks < 0)
         return 2;
     return testkit::generateWorkspace(dir, projects, weeks, seed) ? 0 : 1;
+}
+
+// A project of one week whose one entry has a description of `megabytes` MB: lines of words with
+// non-ASCII letters, a blank line between paragraphs.
+int longText(const QStringList &args)
+{
+    const QString path = args.value(0);
+    const double megabytes = args.value(1).toDouble();
+    if (path.isEmpty() || megabytes <= 0)
+        return 2;
+    const std::string paragraph =
+        "Measured the site survey grid again and wrote up the öffset corrections for the north wing; "
+        "the crew checked each benchmark twice before the concrete pour. ";
+    std::string description;
+    const auto size = std::size_t(megabytes * 1024 * 1024);
+    description.reserve(size + paragraph.size() * 4);
+    for (int line = 0; description.size() < size; ++line) {
+        description += paragraph;
+        if (line % 4 == 3)
+            description += "\n\n";
+    }
+    ordered_json day{{"day", 1},
+                     {"date", "07-12-2026"},
+                     {"hours", 8},
+                     {"title", "Site survey"},
+                     {"challenges", "Rain"},
+                     {"description", std::move(description)}};
+    ordered_json week{{"week", 1},
+                      {"title", "Survey"},
+                      {"weekSummary", "One long entry."},
+                      {"entries", ordered_json::array({std::move(day)})}};
+    ordered_json project{{"projectName", "Long text"},
+                         {"weeks", ordered_json::array({std::move(week)})},
+                         {"settings", {{"studentName", "A. Student"}, {"title", "Long text"}}}};
+    QFile file(path);
+    const std::string text = project.dump();
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(text.data(), qint64(text.size())) != qint64(text.size()))
+        return 1;
+    return 0;
 }
 
 int scan(const QStringList &args)
@@ -73,6 +114,8 @@ int main(int argc, char *argv[])
             return generate(args);
         if (command == QLatin1String("scan"))
             return scan(args);
+        if (command == QLatin1String("longtext"))
+            return longText(args);
         if (command == QLatin1String("report"))
             return bench::reportCommand(args);
         if (command == QLatin1String("troff"))
@@ -85,9 +128,11 @@ int main(int argc, char *argv[])
     }
     std::fprintf(stderr, "usage: quillmark-bench generate DIR --projects N --weeks W [--seed S]\n"
                          "       quillmark-bench scan DIR\n"
+                         "       quillmark-bench longtext PROJECT.json MEGABYTES\n"
                          "       quillmark-bench report PROJECT.json OUT.pdf\n"
                          "       quillmark-bench troff PROJECT.json OUT.tr\n"
                          "       quillmark-bench start [RUNS]\n"
-                         "       quillmark-bench stalls dashboard DIR | stalls export PROJECT.json\n");
+                         "       quillmark-bench stalls dashboard DIR | stalls export PROJECT.json\n"
+                         "       quillmark-bench stalls projects DIR | stalls project PROJECT.json\n");
     return 2;
 }

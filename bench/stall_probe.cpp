@@ -15,12 +15,17 @@
 #include "ui/preview/report_sheet.h"
 #include "ui/widgets/floating_button.h"
 #include "ui/widgets/notice_bar.h"
+#include "ui/widgets/row_list.h"
+#include "ui/worklog/project_detail_page.h"
+#include "ui/worklog/projects_page.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
@@ -29,6 +34,10 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <vector>
+
+#if defined(Q_OS_UNIX)
+#include <sys/resource.h>
+#endif
 
 namespace quillmark::bench {
 
@@ -142,6 +151,22 @@ void fail(const std::string &message)
     QCoreApplication::exit(1);
 }
 
+// The most memory the process has held so far, in MB (0 where the system does not say).
+double peakMegabytes()
+{
+#if defined(Q_OS_UNIX)
+    rusage usage{};
+    if (getrusage(RUSAGE_SELF, &usage) == 0) {
+#if defined(Q_OS_MACOS)
+        return double(usage.ru_maxrss) / (1024.0 * 1024.0);
+#else
+        return double(usage.ru_maxrss) / 1024.0;
+#endif
+    }
+#endif
+    return 0;
+}
+
 // Points HOME at a fresh temporary folder before the application asks for its documents folder.
 void useHome(const QTemporaryDir &home)
 {
@@ -150,17 +175,36 @@ void useHome(const QTemporaryDir &home)
     qunsetenv("XDG_DOCUMENTS_DIR");
 }
 
-int dashboard(int &argc, char **argv, const QString &workspace)
+// Makes the workspace folder the documents folder of `home`, through a link, and points HOME at it;
+// returns how many projects it holds.
+qsizetype useWorkspace(const QTemporaryDir &home, const QString &workspace)
 {
-    // The workspace folder becomes the documents folder, through a link from the temporary HOME.
     const QString documents = QFileInfo(workspace).absoluteFilePath();
     const qsizetype projects = listProjectFileNames(documents + QStringLiteral("/Quillmark/projects")).size();
     if (projects == 0)
         throw std::runtime_error("no projects in DIR/Quillmark/projects");
-    QTemporaryDir home;
     if (!QFile::link(documents, home.path() + QStringLiteral("/Documents")))
         throw std::runtime_error("cannot link the workspace into a temporary home");
     useHome(home);
+    return projects;
+}
+
+// Copies the project document into the projects folder of `home` and points HOME at it; returns its
+// file name.
+QString useProjectCopy(const QTemporaryDir &home, const QString &projectFile)
+{
+    useHome(home);
+    const QString folder = home.path() + QStringLiteral("/Documents/Quillmark/projects");
+    const QString fileName = QFileInfo(projectFile).fileName();
+    if (!QDir().mkpath(folder) || !QFile::copy(projectFile, folder + QLatin1Char('/') + fileName))
+        throw std::runtime_error("cannot copy the project into a temporary home");
+    return fileName;
+}
+
+int dashboard(int &argc, char **argv, const QString &workspace)
+{
+    QTemporaryDir home;
+    const qsizetype projects = useWorkspace(home, workspace);
 
     QuillmarkApp app(argc, argv);
     StallProbe probe;
@@ -182,11 +226,7 @@ int dashboard(int &argc, char **argv, const QString &workspace)
 int exportReport(int &argc, char **argv, const QString &projectFile)
 {
     QTemporaryDir home;
-    useHome(home);
-    const QString folder = home.path() + QStringLiteral("/Documents/Quillmark/projects");
-    const QString fileName = QFileInfo(projectFile).fileName();
-    if (!QDir().mkpath(folder) || !QFile::copy(projectFile, folder + QLatin1Char('/') + fileName))
-        throw std::runtime_error("cannot copy the project into a temporary home");
+    const QString fileName = useProjectCopy(home, projectFile);
 
     QuillmarkApp app(argc, argv);
     StallProbe probe;
@@ -222,7 +262,135 @@ int exportReport(int &argc, char **argv, const QString &projectFile)
             noticed = true;
             results["msToNotice"] = probe.elapsedMs();
             results["pdfBytes"] = QFileInfo(notice->text().section(QLatin1Char('\n'), 1)).size();
+            results["peakMb"] = peakMegabytes();
             probe.finish(results);
+        };
+    });
+    return app.run();
+}
+
+// Waits for the rows of `list` to be made and the first of them painted, then scrolls the view to
+// the end in one jump and back to the middle, as a drag of the scroll bar does, and finishes.
+class RowsShown : public QObject
+{
+public:
+    RowsShown(StallProbe &probe, nlohmann::ordered_json results)
+        : m_probe(probe), m_results(std::move(results))
+    {
+    }
+
+    // The page is opened now.
+    void opened() { m_openedAtMs = m_probe.elapsedMs(); }
+
+    // Called at every tick with the page's list (nullptr while there is none) and the count of rows
+    // it is to show.
+    void check(RowList *list, qsizetype expected)
+    {
+        if (m_state == State::Done || !list)
+            return;
+        if (!m_list) {
+            // Every row made from now on is watched for its first paint.
+            m_list = list;
+            list->installEventFilter(this);
+            for (QWidget *row : list->madeRows())
+                row->installEventFilter(this);
+        }
+        if (list->count() < expected || list->count() == 0)
+            return;
+        m_results["madeRows"] = list->madeRows().size();
+        if (m_state == State::Waiting && m_painted) {
+            m_results["msToRowsShown"] = m_probe.elapsedMs() - m_openedAtMs;
+            m_results["peakMbAtRowsShown"] = peakMegabytes();
+            m_state = State::Scrolling;
+            m_probe.setStep("scroll");
+            auto *scroll = qobject_cast<QScrollArea *>(list->parentWidget() ? findScroll(list) : nullptr);
+            if (!scroll)
+                return fail("the list is not in a scroll area");
+            QScrollBar *bar = scroll->verticalScrollBar();
+            bar->setValue(bar->maximum());
+            QTimer::singleShot(200, this, [this, bar] {
+                bar->setValue(bar->maximum() / 2);
+                QTimer::singleShot(200, this, [this] {
+                    m_state = State::Done;
+                    m_results["madeRowsAfterScroll"] = m_list ? m_list->madeRows().size() : 0;
+                    m_results["peakMb"] = peakMegabytes();
+                    m_probe.finish(m_results);
+                });
+            });
+        }
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_list && event->type() == QEvent::ChildAdded) {
+            if (auto *row = qobject_cast<QWidget *>(static_cast<QChildEvent *>(event)->child()))
+                row->installEventFilter(this);
+        } else if (watched != m_list && event->type() == QEvent::Paint) {
+            m_painted = true;
+        }
+        return false;
+    }
+
+private:
+    static QWidget *findScroll(QWidget *widget)
+    {
+        for (QWidget *parent = widget->parentWidget(); parent; parent = parent->parentWidget()) {
+            if (qobject_cast<QScrollArea *>(parent))
+                return parent;
+        }
+        return nullptr;
+    }
+
+    enum class State { Waiting, Scrolling, Done };
+    StallProbe &m_probe;
+    nlohmann::ordered_json m_results;
+    QPointer<RowList> m_list;
+    State m_state = State::Waiting;
+    bool m_painted = false;
+    double m_openedAtMs = 0;
+};
+
+int projectsList(int &argc, char **argv, const QString &workspace)
+{
+    QTemporaryDir home;
+    const qsizetype projects = useWorkspace(home, workspace);
+
+    QuillmarkApp app(argc, argv);
+    StallProbe probe;
+    RowsShown shown(probe, {{"scenario", "projects"}, {"projects", projects}});
+    // The projects page is opened once the window has started and settled.
+    QTimer::singleShot(300, qApp, [&] {
+        probe.setStep("open");
+        shown.opened();
+        app.mainWindow()->homePage()->setSelectedIndex(HomePage::Projects);
+        probe.onTick = [&] {
+            auto *page = qobject_cast<ProjectsPage *>(app.mainWindow()->homePage()->currentPage());
+            shown.check(page ? page->findChild<RowList *>() : nullptr, projects);
+        };
+    });
+    return app.run();
+}
+
+int projectPage(int &argc, char **argv, const QString &projectFile)
+{
+    QTemporaryDir home;
+    const QString fileName = useProjectCopy(home, projectFile);
+    const double megabytes = double(QFileInfo(projectFile).size()) / (1024.0 * 1024.0);
+
+    QuillmarkApp app(argc, argv);
+    StallProbe probe;
+    RowsShown shown(probe, {{"scenario", "project"}, {"documentMb", megabytes}});
+    QTimer::singleShot(300, qApp, [&] {
+        probe.setStep("open");
+        shown.opened();
+        auto *page = new ProjectDetailPage(ProjectFile::listed(fileName));
+        app.mainWindow()->pageStack()->push(page);
+        probe.onTick = [&, page] {
+            // Its rows are watched from the start; they count once the document was read.
+            const bool read = page->readState() == ProjectDetailPage::ReadState::Read;
+            shown.check(page->findChild<RowList *>(),
+                        read ? qsizetype(page->rows().size()) : qsizetype(1) << 40);
         };
     });
     return app.run();
@@ -236,6 +404,10 @@ int stallsCommand(int &argc, char **argv, const QStringList &args)
         return dashboard(argc, argv, args[1]);
     if (args.size() == 2 && args[0] == QLatin1String("export"))
         return exportReport(argc, argv, args[1]);
+    if (args.size() == 2 && args[0] == QLatin1String("projects"))
+        return projectsList(argc, argv, args[1]);
+    if (args.size() == 2 && args[0] == QLatin1String("project"))
+        return projectPage(argc, argv, args[1]);
     return 2;
 }
 

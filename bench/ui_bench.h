@@ -12,7 +12,12 @@
 //       thread stood still until the figures were shown.
 //   stalls export PROJECT.json
 //       the report preview of the project: loading, the complete sheet, "Save PDF" and its notice,
-//       with the longest stall of each step.
+//       with the longest stall of each step, and the peak memory.
+//   stalls projects DIR
+//       the projects page over the workspace DIR: the time until its first rows were painted, then a
+//       jump to the end of the list and back to its middle; the longest stall and the peak memory.
+//   stalls project PROJECT.json
+//       the same for the project page of the project (its weeks).
 
 #include <QStringList>
 

@@ -94,8 +94,8 @@ void projectPage(const Json &document)
     const std::vector<WeekRow> rows = weekRows(*copy.weeks);
     readProjectSettings(*copy.settings);
     documentText(projectPageDocument(displayName, copy));
-    appendWeek(*copy.weeks);
-    removeWeek(*copy.weeks, int(rows.size() / 2));
+    appendWeek(copy.weeks.get());
+    removeWeek(copy.weeks.get(), int(rows.size() / 2));
     check(weekRows(*copy.weeks).size() == rows.size(), "adding and deleting a week keeps the count");
     documentText(projectPageDocument(displayName, copy));
     // A week added while the stored document was changed by another page.
@@ -129,9 +129,9 @@ void weekPage(const Json &document, qint64 number)
     const DayEntryInput input{QStringLiteral("05-03-2024"), QStringLiteral("8"), QStringLiteral("Task"),
                               QString(), QString()};
     if (!weekIsFull(*week.entries))
-        addDayEntry(*week.entries, input);
-    replaceDayEntry(*week.entries, 0, input);
-    expectingOwnErrors([&] { removeDayEntry(*week.entries, 0); });
+        addDayEntry(week.entries.get(), input);
+    replaceDayEntry(week.entries.get(), 0, input);
+    expectingOwnErrors([&] { removeDayEntry(week.entries.get(), 0); });
     Json stored = document;
     if (findWeek(stored, number)) {
         storeWeekData(stored, number, week);

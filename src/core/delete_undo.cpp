@@ -105,7 +105,7 @@ RestoreByKey restoreEntryByKey(qint64 weekNumber, const WeekData &seen, std::siz
             WeekData week = readWeekData(now, weekNumber);
             if (weekIsFull(week))
                 throw ChangedElsewhereError(QStringLiteral("the week is full"));
-            nlohmann::ordered_json &entries = *week.entries;
+            nlohmann::ordered_json &entries = week.entries.get();
             entries.insert(entries.begin() + std::ptrdiff_t(std::min(position, entries.size())),
                            old.entries->at(position));
             renumberDayEntries(entries);

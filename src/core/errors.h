@@ -57,6 +57,14 @@ public:
     explicit NotRegularFileError(const QString &path);
 };
 
+// A document larger than Quillmark opens (documentSizeLimit): it is read no further and, like any
+// file that cannot be read, never written over.
+class FileTooLargeError : public FileReadError
+{
+public:
+    using FileReadError::FileReadError;
+};
+
 // The readable message of any exception (QuillmarkError, json errors, standard errors).
 QString errorMessage(const std::exception &error);
 

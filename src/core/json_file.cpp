@@ -155,6 +155,14 @@ std::optional<QByteArray> readFileIfExists(const QString &path)
     // opened, which would wait for ever on a FIFO).
     if (!info.isFile())
         throw NotRegularFileError(path);
+    const auto tooLarge = [&path] {
+        return FileTooLargeError(
+            QStringLiteral("%1 is larger than %2 MB, the most Quillmark opens: it was left as it is")
+                .arg(displayPath(path))
+                .arg(documentSizeLimit / (1024 * 1024)));
+    };
+    if (info.size() > documentSizeLimit)
+        throw tooLarge();
     checkFileAccess(FileOperation::Read, path);
     QFile file(target);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -163,9 +171,25 @@ std::optional<QByteArray> readFileIfExists(const QString &path)
             return std::nullopt;
         throw FileReadError(QStringLiteral("Cannot read %1: %2").arg(displayPath(path), file.errorString()));
     }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw FileReadError(QStringLiteral("Cannot read %1: %2").arg(displayPath(path), file.errorString()));
+    // Read into room for the size the file has now; a file that grew meanwhile is read to its end,
+    // or no further than one byte past the limit.
+    QByteArray bytes(qsizetype(info.size()), Qt::Uninitialized);
+    qint64 length = 0;
+    for (;;) {
+        if (length == bytes.size()) {
+            if (length > documentSizeLimit)
+                throw tooLarge();
+            bytes.resize(qsizetype(std::min<qint64>(length + 64 * 1024, documentSizeLimit + 1)));
+        }
+        const qint64 got = file.read(bytes.data() + length, bytes.size() - length);
+        if (got < 0)
+            throw FileReadError(
+                QStringLiteral("Cannot read %1: %2").arg(displayPath(path), file.errorString()));
+        if (got == 0)
+            break;
+        length += got;
+    }
+    bytes.truncate(qsizetype(length));
     return bytes;
 }
 

@@ -23,8 +23,13 @@ nlohmann::ordered_json parseJsonText(const QByteArray &text);
 // is a folder, a FIFO, a device or a loop of links), and QuillmarkError when it cannot be decoded.
 nlohmann::ordered_json readJsonFile(const QString &path);
 
+// The largest file Quillmark reads: 512 MiB. A document is held in memory about four times over
+// while it is decoded and shown, so a larger one could take more memory than a laptop has.
+inline constexpr qint64 documentSizeLimit = qint64(512) * 1024 * 1024;
+
 // The bytes of the file at `path`, or nothing when nothing is there. Throws FileReadError when it is
-// there but cannot be read, or is not a regular file.
+// there but cannot be read, or is not a regular file, and FileTooLargeError when it is larger than
+// documentSizeLimit.
 std::optional<QByteArray> readFileIfExists(const QString &path);
 
 // Decodes the bytes read from the file at `path`, as readJsonFile does: a QuillmarkError names the

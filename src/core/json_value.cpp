@@ -1,37 +1,28 @@
 #include "core/json_value.h"
 
+#include <QThreadPool>
 #include <nlohmann/json.hpp>
 
 namespace quillmark {
 
-JsonValue::JsonValue() : m_value(std::make_unique<nlohmann::ordered_json>()) {}
+JsonValue::JsonValue() : m_value(std::make_shared<nlohmann::ordered_json>()) {}
 
 JsonValue::JsonValue(const nlohmann::ordered_json &value)
-    : m_value(std::make_unique<nlohmann::ordered_json>(value))
+    : m_value(std::make_shared<nlohmann::ordered_json>(value))
 {
 }
 
 JsonValue::JsonValue(nlohmann::ordered_json &&value)
-    : m_value(std::make_unique<nlohmann::ordered_json>(std::move(value)))
+    : m_value(std::make_shared<nlohmann::ordered_json>(std::move(value)))
 {
 }
 
-JsonValue::JsonValue(const JsonValue &other) : m_value(std::make_unique<nlohmann::ordered_json>(other.get()))
+nlohmann::ordered_json &JsonValue::get()
 {
-}
-
-JsonValue::JsonValue(JsonValue &&other) noexcept : m_value(std::move(other.m_value)) {}
-
-JsonValue &JsonValue::operator=(const JsonValue &other)
-{
-    if (this != &other)
-        get() = other.get();
-    return *this;
-}
-
-nlohmann::ordered_json &JsonValue::makeValue()
-{
-    m_value = std::make_unique<nlohmann::ordered_json>();
+    if (!m_value)
+        m_value = std::make_shared<nlohmann::ordered_json>();
+    else if (m_value.use_count() > 1)
+        m_value = std::make_shared<nlohmann::ordered_json>(*m_value);
     return *m_value;
 }
 
@@ -41,18 +32,16 @@ const nlohmann::ordered_json &JsonValue::nullValue()
     return null;
 }
 
-JsonValue &JsonValue::operator=(JsonValue &&other) noexcept
-{
-    if (this != &other)
-        m_value = std::move(other.m_value);
-    return *this;
-}
-
 JsonValue::~JsonValue() = default;
 
 bool JsonValue::isNull() const
 {
     return get().is_null();
+}
+
+void releaseElsewhere(JsonValue &&value)
+{
+    QThreadPool::globalInstance()->start([value = std::move(value)]() mutable { value = JsonValue(); });
 }
 
 } // namespace quillmark

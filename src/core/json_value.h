@@ -15,20 +15,17 @@ public:
     JsonValue(); // null
     JsonValue(const nlohmann::ordered_json &value);
     JsonValue(nlohmann::ordered_json &&value);
-    JsonValue(const JsonValue &other);
-    JsonValue(JsonValue &&other) noexcept;
-    JsonValue &operator=(const JsonValue &other);
-    JsonValue &operator=(JsonValue &&other) noexcept;
+    JsonValue(const JsonValue &other) = default;
+    JsonValue(JsonValue &&other) noexcept = default;
+    JsonValue &operator=(const JsonValue &other) = default;
+    JsonValue &operator=(JsonValue &&other) noexcept = default;
     ~JsonValue();
 
-    // A moved-from holder holds null: reading it gives null, and the first change gives it a value of
-    // its own again. Moving therefore never allocates.
-    nlohmann::ordered_json &get()
-    {
-        if (m_value)
-            return *m_value;
-        return makeValue();
-    }
+    // Copies share the value until one of them is changed: reading never copies, and a document's
+    // weeks pass between the page, its reads and its saves without being copied. The value to change
+    // is taken by get() on a holder that is not const, which first gives this holder a value of its
+    // own when another holder shares it. A moved-from holder holds null.
+    nlohmann::ordered_json &get();
     const nlohmann::ordered_json &get() const
     {
         if (m_value)
@@ -38,16 +35,18 @@ public:
     // Whether the value is null; usable where only this header is included.
     bool isNull() const;
 
-    nlohmann::ordered_json *operator->() { return &get(); }
+    // Reading only, also on a holder that is not const.
     const nlohmann::ordered_json *operator->() const { return &get(); }
-    nlohmann::ordered_json &operator*() { return get(); }
     const nlohmann::ordered_json &operator*() const { return get(); }
 
 private:
-    nlohmann::ordered_json &makeValue();
     static const nlohmann::ordered_json &nullValue();
 
-    std::unique_ptr<nlohmann::ordered_json> m_value; // null after a move
+    std::shared_ptr<nlohmann::ordered_json> m_value; // null after a move
 };
+
+// Lets the last holder of a large value free it away from the window's thread: `value` is moved into
+// a task that only destroys it.
+void releaseElsewhere(JsonValue &&value);
 
 } // namespace quillmark

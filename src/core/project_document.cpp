@@ -99,10 +99,24 @@ void loadProjectCopy(const nlohmann::ordered_json &document, ProjectCopy &copy)
         weekRows(*weeks); // checks every week before anything is taken
     const nlohmann::ordered_json *settings = objectMember(document, "settings", documentName);
     if (weeks)
-        *copy.weeks = *weeks;
+        copy.weeks = JsonValue(*weeks);
     if (settings)
-        *copy.settings = *settings;
+        copy.settings = JsonValue(*settings);
     copy.readyForSigning = reportReadyForSigning(document);
+}
+
+void loadProjectCopy(nlohmann::ordered_json &&document, ProjectCopy &copy)
+{
+    auto *weeks = const_cast<nlohmann::ordered_json *>(arrayMember(document, "weeks", documentName));
+    if (weeks)
+        weekRows(*weeks); // checks every week before anything is taken
+    auto *settings = const_cast<nlohmann::ordered_json *>(objectMember(document, "settings", documentName));
+    copy.readyForSigning = reportReadyForSigning(document);
+    // Moved, not copied: a large document is never held twice.
+    if (weeks)
+        copy.weeks = JsonValue(std::move(*weeks));
+    if (settings)
+        copy.settings = JsonValue(std::move(*settings));
 }
 
 bool reportReadyForSigning(const nlohmann::ordered_json &document)
@@ -218,7 +232,7 @@ ProjectCopy mergeProjectChange(const nlohmann::ordered_json *stored, ProjectCopy
 {
     if (stored)
         loadProjectCopy(*stored, copy);
-    change(*copy.weeks);
+    change(copy.weeks.get());
     return copy;
 }
 
@@ -275,7 +289,7 @@ ProjectCopy takeProjectCopy(const nlohmann::ordered_json &document, ProjectCopy 
         const nlohmann::ordered_json *settings = settingsRecordOf(document);
         if (!settings)
             throw;
-        *start.settings = *settings;
+        start.settings.get() = *settings;
     }
     return start;
 }
@@ -293,7 +307,7 @@ std::optional<ProjectCopy> readProjectCopy(const ProjectFile &project, ProjectCo
 ProjectRead readProjectCopyVersion(const ProjectFile &project, ProjectCopy start, const FileVersion &seen)
 {
     const QString path = projectFilePath(project, CreateMode::CreateMissing);
-    const FileBeforeWrite found = readBeforeWrite(path, seen);
+    FileBeforeWrite found = readBeforeWrite(path, seen);
     ProjectRead read;
     read.version = found.version;
     if (seen.isKnown() && !found.changedElsewhere) {
@@ -310,13 +324,14 @@ ProjectRead readProjectCopyVersion(const ProjectFile &project, ProjectCopy start
         read.invalid = error.message();
         return read;
     }
+    found.bytes.reset();
     try {
-        loadProjectCopy(document, start); // takes nothing unless all of it can be taken
+        loadProjectCopy(std::move(document), start); // takes nothing unless all of it can be taken
         read.copy = std::move(start);
     } catch (const QuillmarkError &error) {
         read.invalid = QStringLiteral("%1: %2").arg(displayPath(path), error.message());
         if (const nlohmann::ordered_json *settings = settingsRecordOf(document)) {
-            *start.settings = *settings;
+            start.settings.get() = *settings;
             read.copy = std::move(start);
         }
     }
@@ -370,7 +385,7 @@ std::optional<JsonValue> saveProjectSettingsChange(const ProjectFile &project,
 
 void setCopySettings(ProjectCopy &copy, const ProjectSettings &settings)
 {
-    *copy.settings = settingsRecord(settings);
+    copy.settings.get() = settingsRecord(settings);
 }
 
 WeekData::WeekData() : entries(nlohmann::ordered_json::array()) {}
@@ -391,7 +406,7 @@ WeekData readWeekData(const nlohmann::ordered_json &document, qint64 number)
     data.title = stringMember(*week, "title", QString(), where);
     data.summary = stringMember(*week, "weekSummary", QString(), where);
     if (const nlohmann::ordered_json *entries = arrayMember(*week, "entries", where))
-        *data.entries = *entries;
+        data.entries.get() = *entries;
     return data;
 }
 
@@ -465,17 +480,17 @@ bool weekIsFull(const WeekData &week)
 
 void addDayEntry(WeekData &week, const DayEntryInput &input)
 {
-    addDayEntry(*week.entries, input);
+    addDayEntry(week.entries.get(), input);
 }
 
 void replaceDayEntry(WeekData &week, std::size_t position, const DayEntryInput &input)
 {
-    replaceDayEntry(*week.entries, entryIndex(week, position), input);
+    replaceDayEntry(week.entries.get(), entryIndex(week, position), input);
 }
 
 void removeDayEntry(WeekData &week, std::size_t position)
 {
-    removeDayEntry(*week.entries, entryIndex(week, position));
+    removeDayEntry(week.entries.get(), entryIndex(week, position));
 }
 
 } // namespace quillmark

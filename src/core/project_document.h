@@ -70,6 +70,8 @@ void setReportReadyForSigning(nlohmann::ordered_json &document, bool ready);
 // leaves its copy as it was. Throws (changing nothing) when the document is not an object, "weeks"
 // is not a valid week list (see weekRows) or "settings" is not an object.
 void loadProjectCopy(const nlohmann::ordered_json &document, ProjectCopy &copy);
+// The same, moving the weeks and settings out of `document` when it takes them.
+void loadProjectCopy(nlohmann::ordered_json &&document, ProjectCopy &copy);
 
 // One row of the project page's week list.
 struct WeekRow

@@ -49,6 +49,7 @@ private Q_SLOTS:
     void notJson();
     void readWriteKeepsKeyOrderAndUnknownKeys();
     void absentFile();
+    void aFileBeyondTheSizeLimitIsNotRead();
     void writeCreatesAndReplaces();
     void failedWriteKeepsTheOldFile_data();
     void failedWriteKeepsTheOldFile();
@@ -205,6 +206,29 @@ void TestJsonFile::readWriteKeepsKeyOrderAndUnknownKeys()
     expected.replace("\"title\": \"Onboarding\"", "\"title\": \"Changed\"");
     expected.replace("\"notes\": null\n}", "\"notes\": null,\n  \"added\": 1\n}");
     QCOMPARE(documentText(document), expected);
+}
+
+void TestJsonFile::aFileBeyondTheSizeLimitIsNotRead()
+{
+    TemporaryHome home;
+    // A sparse file: its size is past the limit, and it takes no room on the disk.
+    const QString path = home.path() + QStringLiteral("/huge.json");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.write("{}") == 2);
+    QVERIFY(file.resize(documentSizeLimit + 1));
+    file.close();
+    try {
+        readFileIfExists(path);
+        QFAIL("a file past the limit was read");
+    } catch (const FileTooLargeError &error) {
+        QVERIFY2(error.message().contains(QLatin1String("larger than 512 MB")), qPrintable(error.message()));
+    }
+    QVERIFY_THROWS_EXCEPTION(FileTooLargeError, readJsonFile(path));
+    QCOMPARE(QFileInfo(path).size(), documentSizeLimit + 1);
+    // A file within the limit is read.
+    QVERIFY(file.resize(4));
+    QCOMPARE(readFileIfExists(path).value().size(), 4);
 }
 
 void TestJsonFile::absentFile()

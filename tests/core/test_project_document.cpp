@@ -120,6 +120,7 @@ private Q_SLOTS:
     void removeSeenWeek();
     void recordKeysFollowTheirRecords();
     void movedFromJsonValueHoldsNull();
+    void jsonValueCopiesShareUntilChanged();
 };
 
 void TestProjectDocument::newDocument_data()
@@ -152,11 +153,11 @@ void TestProjectDocument::firstWeekAdded()
     ProjectCopy copy;
     quillmark::loadProjectCopy(newProjectDocument(QStringLiteral("Site Visit")), copy);
     QCOMPARE(text(*copy.weeks), text(Json::array()));
-    appendWeek(*copy.weeks);
+    appendWeek(copy.weeks.get());
 
     QCOMPARE(text(projectPageDocument(QStringLiteral("Site Visit"), copy)), firstWeekText);
 
-    appendWeek(*copy.weeks);
+    appendWeek(copy.weeks.get());
     QCOMPARE(text((*copy.weeks)[1]), text(newWeekRecord(2)));
 }
 
@@ -211,7 +212,7 @@ void TestProjectDocument::weekDataStoredInFirstMatchingWeek()
     QCOMPARE(week.summary, QStringLiteral("kept"));
     week.title = QStringLiteral("New title");
     week.summary = QStringLiteral("Summary\nwith a line break");
-    week.entries->push_back(
+    week.entries.get().push_back(
         Json::parse(R"({"day":1,"date":"","hours":0,"title":"","challenges":"","description":""})"));
     storeWeekData(document, 2, week);
 
@@ -626,7 +627,7 @@ void TestProjectDocument::mergeProjectChange()
     QFETCH(QByteArray, settings);
 
     ProjectCopy copy;
-    *copy.weeks = parse(copyWeeks);
+    copy.weeks.get() = parse(copyWeeks);
     const Json document = stored.isEmpty() ? Json() : parse(stored);
     const ProjectCopy merged =
         quillmark::mergeProjectChange(stored.isEmpty() ? nullptr : &document, copy, change);
@@ -868,12 +869,28 @@ void TestProjectDocument::movedFromJsonValueHoldsNull()
     QVERIFY(original->is_null()); // NOLINT(bugprone-use-after-move)
     const JsonValue copy(original);
     QVERIFY(copy->is_null());
-    *original = Json::array({1});
+    original.get() = Json::array({1});
     QCOMPARE(QByteArray::fromStdString(original->dump()), QByteArray("[1]"));
     JsonValue target(Json("old"));
     target = std::move(moved);
     QCOMPARE(QByteArray::fromStdString(target->dump()), QByteArray(R"({"week":1})"));
     QVERIFY(moved->is_null()); // NOLINT(bugprone-use-after-move)
+}
+
+void TestProjectDocument::jsonValueCopiesShareUntilChanged()
+{
+    JsonValue first(Json{{"week", 1}});
+    const JsonValue second = first;
+    // Reading either copies nothing, also through a holder that is not const.
+    QCOMPARE(&*first, &*second);
+    first.get()["week"] = 2;
+    QVERIFY(&*first != &*second);
+    QCOMPARE(QByteArray::fromStdString(second->dump()), QByteArray(R"({"week":1})"));
+    QCOMPARE(QByteArray::fromStdString(first->dump()), QByteArray(R"({"week":2})"));
+    // A holder changed while no other shares it keeps its value in place.
+    const Json *before = &*first;
+    first.get()["title"] = "x";
+    QCOMPARE(&*first, before);
 }
 
 QTEST_GUILESS_MAIN(TestProjectDocument)

@@ -3,6 +3,7 @@
 #include "ui/preview/preview_style.h"
 #include "ui/widgets/accessible_role.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace quillmark {
@@ -105,7 +106,7 @@ QSize PreviewDayCard::minimumSizeHint() const
     return {width, cardMinimumHeight};
 }
 
-void PreviewDayCard::paintEvent(QPaintEvent *)
+void PreviewDayCard::paintEvent(QPaintEvent *event)
 {
     using namespace preview;
     QPainter painter(this);
@@ -121,7 +122,8 @@ void PreviewDayCard::paintEvent(QPaintEvent *)
         QRect area = placement.rects[i];
         if (i == HoursBadge)
             area = area.adjusted(badgePaddingX, badgePaddingY, -badgePaddingX, -badgePaddingY);
-        m_parts[i].draw(&painter, area.topLeft(), area.width());
+        const QRectF exposed = event->rect();
+        m_parts[i].draw(&painter, area.topLeft(), area.width(), &exposed);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QTextCharFormat>
 #include <QTextLayout>
 #include <QTextOption>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -30,6 +31,14 @@ QString SheetParagraph::text() const
 
 std::vector<std::unique_ptr<QTextLayout>> SheetParagraph::layoutAt(qreal width, qreal *height) const
 {
+    return layoutLines(width, 0, std::numeric_limits<qsizetype>::max(), 0, height);
+}
+
+std::vector<std::unique_ptr<QTextLayout>> SheetParagraph::layoutLines(qreal width, qsizetype first,
+                                                                      qsizetype last, qreal top,
+                                                                      qreal *height,
+                                                                      std::vector<qreal> *tops) const
+{
     // Each line of the text (between "\n") is a paragraph of its own, as in the PDF: it runs in
     // the direction of its first strong letter, whatever the program's own direction, and a
     // right-to-left one that is not centred stands at the right.
@@ -48,12 +57,18 @@ std::vector<std::unique_ptr<QTextLayout>> SheetParagraph::layoutAt(qreal width, 
     }
     std::vector<std::unique_ptr<QTextLayout>> layouts;
     width = std::max<qreal>(width, 1);
-    qreal y = 0;
+    qreal y = top;
     qsizetype lineStart = 0;
-    while (lineStart <= text.size()) {
+    for (qsizetype index = 0; lineStart <= text.size() && index < last; ++index) {
         qsizetype lineEnd = text.indexOf(QLatin1Char('\n'), lineStart);
         if (lineEnd < 0)
             lineEnd = text.size();
+        if (index < first) {
+            lineStart = lineEnd + 1;
+            continue;
+        }
+        if (tops)
+            tops->push_back(y);
         const QString line = text.mid(lineStart, lineEnd - lineStart);
         QList<QTextLayout::FormatRange> formats;
         QFont firstFont = m_runs.isEmpty() ? QFont() : m_runs.first().font;
@@ -94,8 +109,10 @@ std::vector<std::unique_ptr<QTextLayout>> SheetParagraph::layoutAt(qreal width, 
         layouts.push_back(std::move(layout));
         lineStart = lineEnd + 1;
     }
+    if (tops)
+        tops->push_back(y);
     if (height)
-        *height = y;
+        *height = y - top;
     return layouts;
 }
 
@@ -106,7 +123,10 @@ int SheetParagraph::heightForWidth(int width) const
             return height;
     }
     qreal exact = 0;
-    layoutAt(width, &exact);
+    // The lines' places are kept for drawing at this width.
+    m_tops.clear();
+    layoutLines(width, 0, std::numeric_limits<qsizetype>::max(), 0, &exact, &m_tops);
+    m_topsWidth = width;
     const int height = int(std::ceil(exact));
     m_heights[m_nextHeight] = {width, height};
     m_nextHeight = (m_nextHeight + 1) % m_heights.size();
@@ -135,9 +155,27 @@ int SheetParagraph::minimumWidth() const
     return std::min(naturalWidth(), int(std::ceil(3 * em)));
 }
 
-void SheetParagraph::draw(QPainter *painter, const QPointF &topLeft, int width) const
+void SheetParagraph::draw(QPainter *painter, const QPointF &topLeft, int width, const QRectF *exposed) const
 {
-    for (const auto &layout : layoutAt(width, nullptr))
+    if (!exposed) {
+        for (const auto &layout : layoutAt(width, nullptr))
+            layout->draw(painter, topLeft);
+        return;
+    }
+    if (m_topsWidth != width) {
+        m_tops.clear();
+        layoutLines(width, 0, std::numeric_limits<qsizetype>::max(), 0, nullptr, &m_tops);
+        m_topsWidth = width;
+    }
+    // m_tops holds each line's top, then the bottom of the last.
+    const qreal from = exposed->top() - topLeft.y();
+    const qreal to = exposed->bottom() - topLeft.y();
+    const auto firstBelow = std::upper_bound(m_tops.begin(), m_tops.end(), from);
+    const qsizetype first = std::max<qsizetype>(0, (firstBelow - m_tops.begin()) - 1);
+    const qsizetype last = std::lower_bound(m_tops.begin(), m_tops.end(), to) - m_tops.begin();
+    if (first >= last || first >= qsizetype(m_tops.size()) - 1)
+        return;
+    for (const auto &layout : layoutLines(width, first, last, m_tops[std::size_t(first)], nullptr))
         layout->draw(painter, topLeft);
 }
 

@@ -48,14 +48,19 @@ public:
     int naturalWidth() const { return naturalSize().width(); }
     // A width that any text can be wrapped to: a few letters, or less for a short text.
     int minimumWidth() const;
-    // Draws the paragraph wrapped to `width` with its top left corner at `topLeft`.
-    void draw(QPainter *painter, const QPointF &topLeft, int width) const;
+    // Draws the paragraph wrapped to `width` with its top left corner at `topLeft`; when `exposed`
+    // (in the painter's coordinates) is given, only its lines that reach into it.
+    void draw(QPainter *painter, const QPointF &topLeft, int width, const QRectF *exposed = nullptr) const;
 
 private:
     // The text laid out in lines `width` wide. Made when needed and not kept: a long report holds
     // tens of thousands of paragraphs, and only their heights are needed until they are drawn.
     // One layout for each line (between "\n"), placed one below the other.
     std::vector<std::unique_ptr<QTextLayout>> layoutAt(qreal width, qreal *height) const;
+    // The same for the lines [first, last) of the text only, the first of them at `top`.
+    std::vector<std::unique_ptr<QTextLayout>> layoutLines(qreal width, qsizetype first, qsizetype last,
+                                                          qreal top, qreal *height,
+                                                          std::vector<qreal> *tops = nullptr) const;
 
     QList<SheetTextRun> m_runs;
     Qt::Alignment m_alignment;
@@ -63,6 +68,10 @@ private:
     // Heights for the last widths asked for: layouts ask for the same few widths over and over.
     mutable std::array<std::pair<int, int>, 3> m_heights{{{-1, 0}, {-1, 0}, {-1, 0}}};
     mutable std::size_t m_nextHeight = 0;
+    // Where each line of the text (between "\n") starts when wrapped to `m_topsWidth`, and the height
+    // after the last: a long text is drawn by laying out only the lines in view.
+    mutable int m_topsWidth = -1;
+    mutable std::vector<qreal> m_tops;
 };
 
 } // namespace quillmark

@@ -17,8 +17,10 @@ CardFrame::CardFrame(QWidget *parent, Style style) : QFrame(parent), m_style(sty
     setAttribute(Qt::WA_Hover);
     // The shadow follows the outer edge of the border, half a pixel outside the rounded rectangle
     // painted below.
+    // An area's shadow is a widget under it: an effect on the area would draw the area with all
+    // its rows into a pixmap at every paint.
     if (style == Style::Area)
-        setGraphicsEffect(new ShadowEffect(radius() + 0.5, 24, QPointF(0, 4), QColor(13, 71, 161, 28), this));
+        new ShadowBackdrop(this, radius() + 0.5, 24, QPointF(0, 4), QColor(13, 71, 161, 28));
     else
         setGraphicsEffect(new ShadowEffect(radius() + 0.5, 10, QPointF(0, 2), QColor(0, 0, 0, 40), this));
 }

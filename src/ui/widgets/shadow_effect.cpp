@@ -1,5 +1,6 @@
 #include "ui/widgets/shadow_effect.h"
 
+#include <QEvent>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
@@ -212,17 +213,90 @@ void ShadowEffect::draw(QPainter *painter)
 
 void ShadowEffect::paintShadow(QPainter *painter, const QRect &source) const
 {
-    const qreal radius = std::min(m_cornerRadius, std::min(source.width(), source.height()) / 2.0);
+    paintRoundedShadow(painter, source, m_cornerRadius, m_blurRadius, m_offset, m_color);
+}
+
+void paintRoundedShadow(QPainter *painter, const QRect &source, qreal cornerRadius, qreal blurRadius,
+                        const QPointF &offset, const QColor &color)
+{
+    const qreal radius = std::min(cornerRadius, std::min(source.width(), source.height()) / 2.0);
     // Beyond twice the corners' reach the middle of the patch is stretched; a smaller side is blurred
     // whole, at its own size.
-    const int reach = 2 * cornerReach(radius, m_blurRadius) + 1;
+    const int reach = 2 * cornerReach(radius, blurRadius) + 1;
     const bool cutX = source.width() > reach;
     const bool cutY = source.height() > reach;
     const QSize mask(cutX ? reach : source.width(), cutY ? reach : source.height());
     const qreal dpr = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
-    const Patch patch = shadowPatch(mask, radius, m_blurRadius, m_color, dpr, cutX, cutY);
+    const Patch patch = shadowPatch(mask, radius, blurRadius, color, dpr, cutX, cutY);
+    const int pad = qCeil(blurRadius);
+    drawNinePatch(painter, source.translated(offset.toPoint()).adjusted(-pad, -pad, pad, pad), patch);
+}
+
+ShadowBackdrop::ShadowBackdrop(QWidget *target, qreal cornerRadius, qreal blurRadius, const QPointF &offset,
+                               const QColor &color)
+    : QWidget(target->parentWidget()), m_target(target), m_cornerRadius(cornerRadius),
+      m_blurRadius(blurRadius), m_offset(offset), m_color(color)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
+    target->installEventFilter(this);
+    connect(target, &QObject::destroyed, this, &QObject::deleteLater);
+    follow();
+}
+
+QMargins ShadowBackdrop::reach() const
+{
     const int pad = qCeil(m_blurRadius);
-    drawNinePatch(painter, source.translated(m_offset.toPoint()).adjusted(-pad, -pad, pad, pad), patch);
+    return {pad + qCeil(std::max<qreal>(0, -m_offset.x())), pad + qCeil(std::max<qreal>(0, -m_offset.y())),
+            pad + qCeil(std::max<qreal>(0, m_offset.x())), pad + qCeil(std::max<qreal>(0, m_offset.y()))};
+}
+
+void ShadowBackdrop::follow()
+{
+    if (!m_target)
+        return;
+    if (parentWidget() != m_target->parentWidget()) {
+        setParent(m_target->parentWidget());
+        if (!parentWidget())
+            return;
+    }
+    setGeometry(m_target->geometry().marginsAdded(reach()));
+    stackUnder(m_target);
+    setVisible(!m_target->isHidden() && parentWidget());
+}
+
+bool ShadowBackdrop::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_target) {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::ParentChange:
+        case QEvent::ZOrderChange:
+            if (!m_following) {
+                m_following = true;
+                follow();
+                m_following = false;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ShadowBackdrop::paintEvent(QPaintEvent *)
+{
+    if (!m_target || m_color.alpha() == 0)
+        return;
+    QPainter painter(this);
+    const QMargins margins = reach();
+    paintRoundedShadow(&painter, rect().marginsRemoved(margins), m_cornerRadius, m_blurRadius, m_offset,
+                       m_color);
 }
 
 } // namespace quillmark

@@ -12,6 +12,8 @@
 #include <QColor>
 #include <QGraphicsEffect>
 #include <QPointF>
+#include <QPointer>
+#include <QWidget>
 
 namespace quillmark {
 
@@ -37,5 +39,38 @@ private:
     QPointF m_offset;
     QColor m_color;
 };
+
+// The same shadow drawn by a widget of its own, under `target` among its siblings, for a widget that
+// holds widgets with shadow effects of their own: an effect on it would draw it, all its rows
+// included, into a pixmap as large as it is at every paint. It follows the target's place, size,
+// visibility and parent, and lets every click through.
+class ShadowBackdrop : public QWidget
+{
+    Q_OBJECT
+
+public:
+    ShadowBackdrop(QWidget *target, qreal cornerRadius, qreal blurRadius, const QPointF &offset,
+                   const QColor &color);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    // How far the shadow reaches past the target on each side.
+    QMargins reach() const;
+    void follow();
+
+    QPointer<QWidget> m_target;
+    qreal m_cornerRadius;
+    qreal m_blurRadius;
+    QPointF m_offset;
+    QColor m_color;
+    bool m_following = false;
+};
+
+// Paints the shadow of the rounded rectangle `source` (see ShadowEffect).
+void paintRoundedShadow(QPainter *painter, const QRect &source, qreal cornerRadius, qreal blurRadius,
+                        const QPointF &offset, const QColor &color);
 
 } // namespace quillmark

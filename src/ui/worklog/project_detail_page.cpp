@@ -20,6 +20,7 @@
 #include "ui/widgets/modern_field.h"
 #include "ui/widgets/notice_bar.h"
 #include "ui/widgets/page_layout.h"
+#include "ui/widgets/row_list.h"
 #include "ui/worklog/day_entry_dialog.h"
 #include "ui/worklog/project_settings_dialog.h"
 #include "ui/worklog/week_detail_page.h"
@@ -111,9 +112,10 @@ ProjectDetailPage::ProjectDetailPage(const ProjectFile &project, QWidget *parent
     auto *listLayout = new QVBoxLayout(list);
     listLayout->setContentsMargins(16, 16, 16, 88);
     listLayout->setSpacing(12);
-    m_rowLayout = new QVBoxLayout;
-    m_rowLayout->setSpacing(12);
-    listLayout->addLayout(m_rowLayout);
+    m_rowList = new RowList(12, list);
+    m_rowList->setObjectName(QStringLiteral("weekRows"));
+    m_rowList->setAccessibleName(tr("Week list"));
+    listLayout->addWidget(m_rowList);
     listLayout->addStretch(1);
     scroll->setWidget(list);
     areaLayout->addWidget(scroll, 1);
@@ -181,6 +183,9 @@ void ProjectDetailPage::takeRead(const Outcome<ProjectRead> &outcome, DocumentSe
 void ProjectDetailPage::setCopy(const ProjectCopy &copy, const RecordKeys *keys)
 {
     const std::vector<WeekRow> before = m_rows;
+    // The weeks as they were may be held by nothing else: a large document is freed away from the
+    // window's thread.
+    releaseElsewhere(std::move(m_copy.weeks));
     m_copy = copy;
     try {
         m_rows = weekRows(*m_copy.weeks);
@@ -229,24 +234,18 @@ void ProjectDetailPage::updateActions()
 
 void ProjectDetailPage::rebuildRows()
 {
-    deleteLayoutItems(m_rowLayout);
     showEmptyText();
     m_list->setVisible(!m_rows.empty());
-    QWidget *previous = nullptr;
-    for (size_t i = 0; i < m_rows.size(); ++i) {
-        QWidget *row = weekRow(m_rows[i], this, m_rowLayout->parentWidget());
+    // The plus button comes after the rows in the Tab order.
+    m_rowList->setNextInTabOrder(m_addButton);
+    m_rowList->reset(int(m_rows.size()), [this](int index, QWidget *parent) {
+        QWidget *row = weekRow(m_rows[size_t(index)], this, parent);
         // The bin names its week by key: it deletes that week wherever it is by then.
-        const Key key = m_keys.at(i);
+        const Key key = m_keys.at(size_t(index));
         connect(row->findChild<QToolButton *>(), &QToolButton::clicked, this,
                 [this, key] { confirmDeleteWithKey(key); });
-        m_rowLayout->addWidget(row);
-        if (previous)
-            setTabOrder(previous, row);
-        previous = row;
-    }
-    // The plus button, made before the rows, comes after them in the Tab order.
-    if (previous)
-        setTabOrder(previous, m_addButton);
+        return row;
+    });
 }
 
 void ProjectDetailPage::addWeek()
@@ -313,10 +312,9 @@ void ProjectDetailPage::deleteWeekWithKey(Key key)
                         // The bin that had the keyboard focus is gone: the row now in its place (or
                         // the one before it, or the plus button) takes it.
                         if (!QApplication::focusWidget() && isVisible()) {
-                            const int count = m_rowLayout->count();
-                            QWidget *next =
-                                count > 0 ? m_rowLayout->itemAt(std::min(int(position), count - 1))->widget()
-                                          : m_addButton;
+                            const int count = m_rowList->count();
+                            QWidget *next = count > 0 ? m_rowList->showRow(std::min(int(position), count - 1))
+                                                      : m_addButton;
                             if (next)
                                 next->setFocus(Qt::OtherFocusReason);
                         }

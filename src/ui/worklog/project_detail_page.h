@@ -31,6 +31,7 @@ struct DeleteUndo;
 
 class FloatingButton;
 class LoadStatus;
+class RowList;
 
 struct ProjectSettings;
 
@@ -112,7 +113,7 @@ private:
     ProjectCopy m_copy;
     std::vector<WeekRow> m_rows;
     RecordKeys m_keys;
-    QVBoxLayout *m_rowLayout;
+    RowList *m_rowList;
     QLabel *m_emptyText;
     QWidget *m_list;
     FloatingButton *m_addButton;

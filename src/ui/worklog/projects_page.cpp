@@ -20,6 +20,7 @@
 #include "ui/widgets/notice_bar.h"
 #include "ui/widgets/page_heading.h"
 #include "ui/widgets/page_layout.h"
+#include "ui/widgets/row_list.h"
 #include "ui/worklog/new_project_dialog.h"
 #include "ui/worklog/project_detail_page.h"
 
@@ -130,9 +131,10 @@ ProjectsPage::ProjectsPage(QWidget *parent) : QWidget(parent)
     m_emptyText->setFont(AppTheme::font(16));
     m_emptyText->setForegroundRole(QPalette::PlaceholderText);
     areaLayout->addWidget(m_emptyText, 1);
-    m_rows = new QVBoxLayout;
-    m_rows->setSpacing(12);
-    areaLayout->addLayout(m_rows);
+    m_rows = new RowList(12, area);
+    m_rows->setObjectName(QStringLiteral("projectRows"));
+    m_rows->setAccessibleName(tr("Project list"));
+    areaLayout->addWidget(m_rows);
     areaLayout->addStretch(0);
     layout->addWidget(area);
     // Projects deleted whose earlier versions are kept, to bring back.
@@ -190,28 +192,17 @@ QStringList ProjectsPage::projects() const
 
 void ProjectsPage::rebuildRows()
 {
-    deleteLayoutItems(m_rows);
     m_emptyText->setVisible(m_projects.isEmpty());
-    // Tab goes row, its bin, next row, ..., and then the plus button (made before the rows).
-    QWidget *previous = nullptr;
     // How many rows show each name, counted once: a name two files show is told apart by them.
-    QHash<QString, int> shown;
+    auto shown = std::make_shared<QHash<QString, int>>();
     for (const ProjectFile &project : std::as_const(m_projects))
-        ++shown[project.displayName];
-    for (const ProjectFile &project : std::as_const(m_projects)) {
-        QWidget *row =
-            projectRow(project, shown.value(project.displayName) > 1, this, m_emptyText->parentWidget());
-        m_rows->addWidget(row);
-        if (previous)
-            setTabOrder(previous, row);
-        previous = row;
-        if (auto *remove = row->findChild<QToolButton *>()) {
-            setTabOrder(row, remove);
-            previous = remove;
-        }
-    }
-    if (previous)
-        setTabOrder(previous, m_addButton);
+        ++(*shown)[project.displayName];
+    // Tab goes row, its bin, next row, ..., and then the plus button.
+    m_rows->setNextInTabOrder(m_addButton);
+    m_rows->reset(int(m_projects.size()), [this, shown](int index, QWidget *parent) {
+        const ProjectFile &project = m_projects.at(index);
+        return projectRow(project, shown->value(project.displayName) > 1, this, parent);
+    });
 }
 
 void ProjectsPage::rebuildDeletedRows()

@@ -20,6 +20,7 @@ namespace quillmark {
 struct DeleteUndo;
 
 class FloatingButton;
+class RowList;
 
 class ProjectsPage : public QWidget
 {
@@ -65,7 +66,7 @@ private:
     QStringList m_deleted; // file names of deleted projects whose earlier versions are kept
     QWidget *m_deletedSection;
     QVBoxLayout *m_deletedRows;
-    QVBoxLayout *m_rows;
+    RowList *m_rows;
     QLabel *m_emptyText;
     FloatingButton *m_addButton;
     QPointer<NewProjectDialog> m_dialog;

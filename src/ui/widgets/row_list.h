@@ -1,0 +1,94 @@
+#pragma once
+
+// A column of equally high rows that makes only the rows around the view: however many rows the
+// list has, at most `madeRowsLimit` row widgets exist at a time, centred on what its scroll area
+// shows, and they are made, placed and deleted as the view moves. A list of up to that many rows
+// has all of them made. Rows are placed by hand, one under the other, so a row costs no layout pass
+// of the list, and the list's height is known from the count alone.
+//
+// The keyboard walks every row: the made rows stand together in the Tab order, in their order, and
+// a row reached by Tab or Shift+Tab is scrolled into view, which makes its neighbours. Tab from the
+// control before the list goes to the first row, Shift+Tab from the one after it to the last. A
+// row holding the keyboard focus is kept while the view moves away from it.
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <optional>
+
+class QAbstractScrollArea;
+
+namespace quillmark {
+
+class RowList : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int madeRowsLimit = 256;
+
+    // Makes the row at `index` (from 0) as a child of `parent`.
+    using MakeRow = std::function<QWidget *(int index, QWidget *parent)>;
+
+    // `spacing` lies between two rows; the list's contents margins frame them.
+    explicit RowList(int spacing, QWidget *parent = nullptr);
+
+    // Shows `count` rows made by `make`. The rows made before are deleted and the whole list is
+    // painted again; the keyboard focus that was on a row goes to the control of the same name in
+    // the new rows, or else to the first row.
+    void reset(int count, MakeRow make);
+    int count() const { return m_count; }
+
+    // The row at `index` when it is made now, else nullptr.
+    QWidget *madeRow(int index) const;
+    // The rows made now, in their order.
+    QList<QWidget *> madeRows() const;
+    // Makes the row at `index` (and those around it) and scrolls it into view.
+    QWidget *showRow(int index);
+
+    // The control Tab reaches after the last row, and from which Shift+Tab goes to the last row.
+    void setNextInTabOrder(QWidget *next);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    // The height of a row and the space under it; 0 until a row was made.
+    int pitch() const { return m_rowHeight > 0 ? m_rowHeight + m_spacing : 0; }
+    int totalHeight() const;
+    // Finds the scroll area the list is shown in and follows its view.
+    void followScrollArea();
+    // The rows [first, last] the view shows now, or the first rows when nothing is shown yet.
+    std::pair<int, int> rowsInView() const;
+    // Makes the rows around `centre` (the view's middle row when not given), deletes those beyond,
+    // and places them.
+    void updateRows(std::optional<int> centre = std::nullopt);
+    QWidget *makeRow(int index);
+    void placeRow(int index, QWidget *row) const;
+    void placeRows();
+    void findControlBefore();
+    void chainTabOrder();
+    // The row holding the keyboard focus, or -1.
+    int focusedRow() const;
+
+    int m_spacing;
+    int m_count = 0;
+    int m_rowHeight = 0;
+    int m_rowMinimumWidth = 0;
+    MakeRow m_make;
+    std::map<int, QWidget *> m_rows;
+    QPointer<QAbstractScrollArea> m_scroll;
+    QPointer<QWidget> m_next;
+    // The control before the rows in the Tab order.
+    QPointer<QWidget> m_before;
+    bool m_updating = false;
+};
+
+} // namespace quillmark
