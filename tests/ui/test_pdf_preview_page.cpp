@@ -12,6 +12,7 @@
 #include "ui/navigation/page_stack.h"
 #include "ui/preview/pdf_preview_page.h"
 #include "ui/preview/preview_day_card.h"
+#include "ui/preview/sheet_paragraph.h"
 #include "ui/preview/report_sheet.h"
 #include "ui/preview/sheet_text.h"
 #include "ui/theme/app_theme.h"
@@ -29,6 +30,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QLocale>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QToolButton>
@@ -374,6 +376,35 @@ private Q_SLOTS:
         const auto *title = page->sheet()->findChild<SheetText *>(QStringLiteral("reportTitle"));
         QVERIFY(title->width() < area->viewport()->width());
         QVERIFY(title->height() > 2 * QFontMetrics(AppTheme::font(42, QFont::Bold)).lineSpacing());
+    }
+
+    void aTextOfHundredsOfThousandsOfCharactersIsCutInThePreviewOnly()
+    {
+        // 300,000 characters: the preview shows the first 100,000 and says how many more there are;
+        // the saved PDF has all of them, its last word included.
+        const QString words = QStringLiteral("survey grid ").repeated(25'000);
+        const QString description = words + QStringLiteral("LASTWORD");
+        QVERIFY(writeBytes(m_home->projects() + QStringLiteral("/Long.json"),
+                           "{\"weeks\": [{\"week\": 1, \"entries\": [{\"day\": 1, \"description\": \"" +
+                               description.toUtf8() + "\"}]}]}"));
+        PdfPreviewPage *page = open(QStringLiteral("Long"));
+        QVERIFY(page->sheet());
+        const auto *card = page->sheet()->findChild<PreviewDayCard *>();
+        QVERIFY(card);
+        const QString shown = card->part(PreviewDayCard::Description).text();
+        QCOMPARE(shown.left(SheetParagraph::shownCharacters), description.left(SheetParagraph::shownCharacters));
+        QCOMPARE(shown.mid(SheetParagraph::shownCharacters),
+                 QStringLiteral(" … %1 more characters, all in the saved PDF")
+                     .arg(QLocale().toString(description.size() - SheetParagraph::shownCharacters)));
+        QVERIFY(card->accessibleDescription().size() < SheetParagraph::shownCharacters + 1000);
+
+        QTest::mouseClick(page->saveButton(), Qt::LeftButton);
+        drainFileQueue();
+        const QString path = m_home->exports() + QStringLiteral("/Long_Report.pdf");
+        QTRY_VERIFY(QFileInfo::exists(path));
+        const QString text = pdfLines(path).join(QLatin1Char(' '));
+        QVERIFY(text.contains(QLatin1String("LASTWORD")));
+        QVERIFY(!text.contains(QLatin1String("more characters")));
     }
 
     void longSheetEndsWithEveryWeekInOrder()

@@ -133,29 +133,22 @@ Paragraph::Paragraph(std::vector<TextRun> runs, Alignment alignment) : m_alignme
     if (text->styles.empty())
         text->styles.push_back(TextStyle{});
 
-    QString plain; // WinAnsi text: one code unit per unit, for the break opportunities
+    // WinAnsi text is kept as one code unit per unit, with the first code unit of each run, and
+    // becomes units at its first measurement: a report's paragraphs are all made before the first
+    // is placed, and each is let go once placed, so only those being placed hold their units.
     forEachCodePoint([&](std::uint32_t run, char32_t cp, const EncodedCodePoint &encoded) {
         if (encoded.kind == GlyphKind::Placeholder) {
             text->shaped = true;
             return false;
         }
-        Unit unit;
-        unit.run = run;
-        unit.kind = encoded.kind;
-        unit.byte = encoded.byte;
-        text->units.push_back(unit);
-        plain.append(QChar(char16_t(encoded.kind == GlyphKind::Space ? U' ' : cp)));
+        while (text->runStarts.size() <= run)
+            text->runStarts.push_back(static_cast<std::uint32_t>(text->text.size()));
+        text->text.append(QChar(char16_t(encoded.kind == GlyphKind::Space ? U' ' : cp)));
         return true;
     });
-    if (!text->shaped) {
-        m_end = text->units.size();
-        // (Not kept: WinAnsi text has no dictionary-broken script, and finding its breaks
-        // costs less than keeping them.)
-        const std::vector<bool> breaks = findLineBreaks(plain);
-        for (std::size_t i = 0; i < text->units.size(); ++i)
-            text->units[i].breakBefore = breaks[i];
-    } else {
-        text->units.clear();
+    if (text->shaped) {
+        text->text.clear();
+        text->runStarts.clear();
         forEachCodePoint([&](std::uint32_t run, char32_t cp, const EncodedCodePoint &encoded) {
             if (encoded.kind == GlyphKind::Space)
                 cp = U' ';
@@ -185,7 +178,31 @@ const std::vector<Paragraph::Unit> &Paragraph::units(const FontMetrics &metrics)
 {
     if (m_text->shaped && !m_text->shapedWith)
         shapeText(metrics);
+    else if (!m_text->shaped && !m_text->unitsMade)
+        makeWinAnsiUnits();
     return m_text->units;
+}
+
+void Paragraph::makeWinAnsiUnits() const
+{
+    const Text &t = *m_text;
+    t.unitsMade = true;
+    const QString &plain = t.text;
+    t.units.resize(std::size_t(plain.size()));
+    // (The break opportunities are not kept: WinAnsi text has no dictionary-broken script, and
+    // finding them costs less than keeping them.)
+    const std::vector<bool> breaks = findLineBreaks(plain);
+    std::uint32_t run = 0;
+    for (std::size_t i = 0; i < t.units.size(); ++i) {
+        while (run + 1 < t.runStarts.size() && t.runStarts[run + 1] <= i)
+            ++run;
+        const EncodedCodePoint encoded = encodeCodePoint(plain.at(qsizetype(i)).unicode());
+        Unit &unit = t.units[i];
+        unit.run = run;
+        unit.kind = encoded.kind;
+        unit.byte = encoded.byte;
+        unit.breakBefore = breaks[i];
+    }
 }
 
 // Cuts the text into items of one style, one embedding level and no line break, has the metrics

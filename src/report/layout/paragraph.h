@@ -91,10 +91,12 @@ private:
         std::vector<TextStyle> styles;       // one per run; never empty
         bool shaped = false;                 // holds characters outside the WinAnsi set
         std::vector<std::uint32_t> rtlLines; // first code unit of each right-to-left line (shaped text)
-        // WinAnsi text: the units, made at once. Shaped text: made by the first measurement.
+        // Made by the first measurement.
         mutable std::vector<Unit> units;
-        // Shaped text only:
+        mutable bool unitsMade = false; // WinAnsi text
         QString text;                     // the runs joined, line breaks and blanks normalised
+        std::vector<std::uint32_t> runStarts; // WinAnsi text: the first code unit of each run
+        // Shaped text only:
         std::vector<std::uint32_t> runOf; // style of each code unit
         std::vector<std::uint8_t> levels; // embedding level of each code unit
         std::vector<bool> breakAt;        // break opportunity before each code unit
@@ -107,6 +109,7 @@ private:
 
     const std::vector<Unit> &units(const FontMetrics &metrics) const;
     void shapeText(const FontMetrics &metrics) const;
+    void makeWinAnsiUnits() const;
     std::size_t endUnit(const std::vector<Unit> &units) const { return std::min(m_end, units.size()); }
     std::uint32_t glyphEnd(const std::vector<Unit> &units, std::size_t unit) const;
     double unitWidth(const std::vector<Unit> &units, std::size_t unit, const FontMetrics &metrics) const;

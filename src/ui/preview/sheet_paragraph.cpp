@@ -1,6 +1,8 @@
 #include "ui/preview/sheet_paragraph.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
+#include <QLocale>
 #include <QPainter>
 #include <QTextCharFormat>
 #include <QTextLayout>
@@ -11,8 +13,47 @@
 
 namespace quillmark {
 
+namespace {
+
+// `runs` cut after SheetParagraph::shownCharacters characters, with a note of what is left out.
+QList<SheetTextRun> shownRuns(QList<SheetTextRun> runs)
+{
+    qsizetype total = 0;
+    for (const SheetTextRun &run : std::as_const(runs))
+        total += run.text.size();
+    if (total <= SheetParagraph::shownCharacters)
+        return runs;
+    QList<SheetTextRun> shown;
+    qsizetype room = SheetParagraph::shownCharacters;
+    for (SheetTextRun &run : runs) {
+        if (room <= 0)
+            break;
+        if (run.text.size() > room) {
+            qsizetype cut = room;
+            // Never half a character outside the first plane.
+            if (run.text.at(cut).isLowSurrogate())
+                --cut;
+            run.text.truncate(cut);
+        }
+        room -= run.text.size();
+        shown.append(std::move(run));
+    }
+    qsizetype kept = 0;
+    for (const SheetTextRun &run : std::as_const(shown))
+        kept += run.text.size();
+    QFont font = shown.isEmpty() ? QFont() : shown.last().font;
+    font.setItalic(true);
+    shown.append({QCoreApplication::translate("quillmark::SheetParagraph",
+                                              " … %1 more characters, all in the saved PDF")
+                      .arg(QLocale().toString(total - kept)),
+                  font, QColor(97, 97, 97)});
+    return shown;
+}
+
+} // namespace
+
 SheetParagraph::SheetParagraph(QList<SheetTextRun> runs, Qt::Alignment alignment)
-    : m_runs(std::move(runs)), m_alignment(alignment)
+    : m_runs(shownRuns(std::move(runs))), m_alignment(alignment)
 {
 }
 

@@ -33,6 +33,11 @@ struct SheetTextRun
 class SheetParagraph
 {
 public:
+    // The most characters a paragraph of the preview shows; the rest of a longer text is said in a
+    // note at its end ("… 9,900,000 more characters, all in the saved PDF"). Laying out and drawing
+    // a text of millions of characters would hold up the window for seconds.
+    static constexpr qsizetype shownCharacters = 100'000;
+
     // `alignment` places the lines horizontally within the width.
     explicit SheetParagraph(QList<SheetTextRun> runs, Qt::Alignment alignment = Qt::AlignLeft);
     SheetParagraph(const QString &text, const QFont &font, const QColor &color);
