@@ -381,18 +381,24 @@ int projectPage(int &argc, char **argv, const QString &projectFile)
     QuillmarkApp app(argc, argv);
     StallProbe probe;
     RowsShown shown(probe, {{"scenario", "project"}, {"documentMb", megabytes}});
-    QTimer::singleShot(300, qApp, [&] {
-        probe.setStep("open");
-        shown.opened();
-        auto *page = new ProjectDetailPage(ProjectFile::listed(fileName));
-        app.mainWindow()->pageStack()->push(page);
-        probe.onTick = [&, page] {
-            // Its rows are watched from the start; they count once the document was read.
-            const bool read = page->readState() == ProjectDetailPage::ReadState::Read;
-            shown.check(page->findChild<RowList *>(),
-                        read ? qsizetype(page->rows().size()) : qsizetype(1) << 40);
-        };
-    });
+    // The page is opened once the dashboard has its figures, as a user reaches it through the
+    // projects page: the dashboard's scan of the same document is not counted.
+    probe.setStep("scan");
+    ProjectDetailPage *page = nullptr;
+    probe.onTick = [&] {
+        if (!page) {
+            auto *dashboard = qobject_cast<DashBoardPage *>(app.mainWindow()->homePage()->currentPage());
+            if (!dashboard || dashboard->statistics().totalProjects < 1)
+                return;
+            probe.setStep("open");
+            shown.opened();
+            page = new ProjectDetailPage(ProjectFile::listed(fileName));
+            app.mainWindow()->pageStack()->push(page);
+        }
+        // Its rows are watched from the start; they count once the document was read.
+        const bool read = page->readState() == ProjectDetailPage::ReadState::Read;
+        shown.check(page->findChild<RowList *>(), read ? qsizetype(page->rows().size()) : qsizetype(1) << 40);
+    };
     return app.run();
 }
 

@@ -168,10 +168,8 @@ void appendSigningWeekBlocks(const ReportWeek &week, const BlockPtr &signatures,
 
 } // namespace
 
-std::vector<BlockPtr> reportBlocks(const ReportContent &content)
+BlockSource reportBlockSource(const ReportContent &content)
 {
-    std::vector<BlockPtr> blocks;
-    appendHeaderBlocks(content, blocks);
     // One row of signature boxes under every week: drawn once, placed under each.
     const BlockPtr signatures =
         content.readyForSigning
@@ -179,14 +177,37 @@ std::vector<BlockPtr> reportBlocks(const ReportContent &content)
                   SignatureRow::Box{QStringLiteral("Guide"), content.header.guideName},
                   SignatureRow::Box{QStringLiteral("College"), content.header.collegeName})
             : nullptr;
-    for (const ReportWeek &week : content.weeks) {
-        if (content.readyForSigning)
-            appendSigningWeekBlocks(week, signatures, blocks);
-        else
-            appendWeekBlocks(week, blocks);
-    }
-    if (content.readyForSigning)
+    return [&content, signatures, next = std::size_t(0), headerDone = false,
+            ended = false](std::vector<BlockPtr> &blocks) mutable {
+        if (ended)
+            return false;
+        if (!headerDone) {
+            headerDone = true;
+            appendHeaderBlocks(content, blocks);
+            return true;
+        }
+        if (next < content.weeks.size()) {
+            const ReportWeek &week = content.weeks[next++];
+            if (content.readyForSigning)
+                appendSigningWeekBlocks(week, signatures, blocks);
+            else
+                appendWeekBlocks(week, blocks);
+            return true;
+        }
+        ended = true;
+        if (!content.readyForSigning)
+            return false;
         blocks.push_back(paragraph({{content.totalLine(), style(FontWeight::Bold, 12, kBlack)}}));
+        return true;
+    };
+}
+
+std::vector<BlockPtr> reportBlocks(const ReportContent &content)
+{
+    std::vector<BlockPtr> blocks;
+    const BlockSource source = reportBlockSource(content);
+    while (source(blocks)) {
+    }
     return blocks;
 }
 

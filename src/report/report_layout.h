@@ -14,6 +14,9 @@ namespace quillmark {
 // The top-level elements of the report in order: the fourteen header elements, then for each week
 // its heading, a gap, its day cards, "Week Summary : ", the summary, and gap, rule, gap.
 std::vector<layout::BlockPtr> reportBlocks(const ReportContent &content);
+// The same blocks, a week at a time (the header first, the total with the last week), for
+// layout::paginate. `content` must outlive the source.
+layout::BlockSource reportBlockSource(const ReportContent &content);
 
 // The rules the report's pages are filled by: print-ready when it is ready for signing.
 layout::PaginateRules paginateRules(const ReportContent &content);

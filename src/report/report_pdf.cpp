@@ -30,7 +30,7 @@ QByteArray buildReportPdf(const ReportContent &content, std::size_t *pageCount)
     }
     std::size_t pages = 0;
     layout::paginate(
-        reportBlocks(content), geometry, pdf::reportMetrics(),
+        reportBlockSource(content), geometry, pdf::reportMetrics(),
         [&](layout::Page &&page) {
             writer.addPage(std::move(page));
             ++pages;

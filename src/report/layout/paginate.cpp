@@ -34,8 +34,27 @@ bool keptFit(const std::vector<BlockPtr> &blocks, std::size_t first, double left
 
 void paginateBlocks(std::vector<BlockPtr> &blocks, bool release, const PageGeometry &geometry,
                     const FontMetrics &metrics, const std::function<void(Page &&)> &done,
-                    const PaginateRules &rules)
+                    const PaginateRules &rules, const BlockSource &more = {})
 {
+    bool flowing = bool(more);
+    // Takes more blocks until `index` is there; false at the end of the flow.
+    auto have = [&](std::size_t index) {
+        while (index >= blocks.size()) {
+            if (!flowing || !more(blocks)) {
+                flowing = false;
+                return false;
+            }
+        }
+        return true;
+    };
+    // Takes more blocks until the chain of blocks that keep with the next from `first` on has
+    // its end there, so that keptFit sees it whole.
+    auto haveChain = [&](std::size_t first) {
+        for (std::size_t i = first; have(i); ++i) {
+            if (!blocks[i]->keepsWithNext() && !blocks[i]->isSpace())
+                return;
+        }
+    };
     const double width = geometry.contentWidth();
     const double fullHeight = geometry.contentHeight();
     Page page;
@@ -53,8 +72,14 @@ void paginateBlocks(std::vector<BlockPtr> &blocks, bool release, const PageGeome
         pageEmpty = true;
     };
 
-    for (std::size_t index = 0; index < blocks.size(); ++index) {
+    for (std::size_t index = 0; have(index); ++index) {
+        if (release && flowing && index >= 4096) {
+            // The blocks placed are gone: their places are let go too.
+            blocks.erase(blocks.begin(), blocks.begin() + std::ptrdiff_t(index));
+            index = 0;
+        }
         if (rules.printReady) {
+            haveChain(index);
             const Block &next = *blocks[index];
             // What keeps with the next moves to a new page when it does not fit here with the next
             // block's first line, but would there; a chain no page can hold is laid out as it comes.
@@ -127,6 +152,13 @@ void paginate(std::vector<BlockPtr> &&blocks, const PageGeometry &geometry, cons
               const std::function<void(Page &&)> &done, const PaginateRules &rules)
 {
     paginateBlocks(blocks, true, geometry, metrics, done, rules);
+}
+
+void paginate(const BlockSource &more, const PageGeometry &geometry, const FontMetrics &metrics,
+              const std::function<void(Page &&)> &done, const PaginateRules &rules)
+{
+    std::vector<BlockPtr> blocks;
+    paginateBlocks(blocks, true, geometry, metrics, done, rules, more);
 }
 
 } // namespace quillmark::layout

@@ -38,4 +38,11 @@ std::vector<Page> paginate(std::vector<BlockPtr> &&blocks, const PageGeometry &g
 void paginate(std::vector<BlockPtr> &&blocks, const PageGeometry &geometry, const FontMetrics &metrics,
               const std::function<void(Page &&)> &done, const PaginateRules &rules = {});
 
+// Appends the next blocks of a flow (a week's, say) to `blocks`; false when the flow has ended.
+using BlockSource = std::function<bool(std::vector<BlockPtr> &blocks)>;
+// The same over the blocks `more` gives, taken as they are needed: a long report never holds the
+// blocks of all its weeks at once either.
+void paginate(const BlockSource &more, const PageGeometry &geometry, const FontMetrics &metrics,
+              const std::function<void(Page &&)> &done, const PaginateRules &rules = {});
+
 } // namespace quillmark::layout

@@ -93,8 +93,8 @@ private:
         std::vector<std::uint32_t> rtlLines; // first code unit of each right-to-left line (shaped text)
         // Made by the first measurement.
         mutable std::vector<Unit> units;
-        mutable bool unitsMade = false; // WinAnsi text
-        QString text;                     // the runs joined, line breaks and blanks normalised
+        mutable bool unitsMade = false;       // WinAnsi text
+        QString text;                         // the runs joined, line breaks and blanks normalised
         std::vector<std::uint32_t> runStarts; // WinAnsi text: the first code unit of each run
         // Shaped text only:
         std::vector<std::uint32_t> runOf; // style of each code unit
