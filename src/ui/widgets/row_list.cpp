@@ -142,7 +142,8 @@ bool RowList::event(QEvent *event)
 
 bool RowList::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_scroll && watched == m_scroll->viewport() && event->type() == QEvent::Resize) {
+    // (Compared by address only: the scroll area may be on its way out, its viewport with it.)
+    if (watched == m_viewport && event->type() == QEvent::Resize) {
         updateRows();
     } else if ((watched == m_next || watched == m_before) && event->type() == QEvent::KeyPress &&
                m_count > 0) {
@@ -193,13 +194,15 @@ void RowList::followScrollArea()
     if (found == m_scroll)
         return;
     if (m_scroll) {
-        m_scroll->viewport()->removeEventFilter(this);
+        if (m_viewport)
+            m_viewport->removeEventFilter(this);
         disconnect(m_scroll->verticalScrollBar(), nullptr, this, nullptr);
     }
     m_scroll = found;
+    m_viewport = m_scroll ? m_scroll->viewport() : nullptr;
     if (!m_scroll)
         return;
-    m_scroll->viewport()->installEventFilter(this);
+    m_viewport->installEventFilter(this);
     connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { updateRows(); });
 }
 
@@ -208,8 +211,8 @@ std::pair<int, int> RowList::rowsInView() const
     if (m_count == 0 || pitch() == 0)
         return {0, 0};
     QRect view = rect();
-    if (m_scroll && m_scroll->viewport()->isAncestorOf(this))
-        view = QRect(mapFrom(m_scroll->viewport(), QPoint(0, 0)), m_scroll->viewport()->size());
+    if (m_viewport && m_viewport->isAncestorOf(this))
+        view = QRect(mapFrom(m_viewport, QPoint(0, 0)), m_viewport->size());
     const int top = contentsMargins().top();
     const int first = std::clamp((view.top() - top) / pitch(), 0, m_count - 1);
     const int last = std::clamp((view.bottom() - top) / pitch(), first, m_count - 1);

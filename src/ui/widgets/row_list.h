@@ -85,6 +85,7 @@ private:
     MakeRow m_make;
     std::map<int, QWidget *> m_rows;
     QPointer<QAbstractScrollArea> m_scroll;
+    QPointer<QWidget> m_viewport;
     QPointer<QWidget> m_next;
     // The control before the rows in the Tab order.
     QPointer<QWidget> m_before;
