@@ -16,7 +16,10 @@
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/floating_button.h"
 #include "ui/widgets/load_status.h"
+#include "ui/widgets/modern_field.h"
 #include "ui/widgets/row_list.h"
+#include "ui/worklog/day_entry_card.h"
+#include "ui/worklog/day_entry_dialog.h"
 #include "ui/worklog/project_detail_page.h"
 #include "ui/worklog/projects_page.h"
 #include "ui/worklog/week_detail_page.h"
@@ -191,6 +194,58 @@ private Q_SLOTS:
         const QByteArray stored = readBytes(m_home->projects() + QStringLiteral("/Long.json"));
         QVERIFY(stored.contains("\"week\":999") || stored.contains("\"week\": 999"));
         QVERIFY(!stored.contains("\"week\":1000") && !stored.contains("\"week\": 1000"));
+    }
+
+    void aWeekOfThousandsOfEntriesMakesOnlyTheCardsInView()
+    {
+        // Only a hand-edited week holds more than seven entries; its cards differ in height.
+        const int count = 2000;
+        QByteArray entries;
+        for (int i = 0; i < count; ++i) {
+            const QByteArray number = QByteArray::number(i + 1);
+            entries += (i > 0 ? "," : "") + QByteArray("{\"day\":") + number +
+                       ",\"date\":\"07-12-2026\",\"hours\":1,\"title\":\"Entry " + number +
+                       "\",\"challenges\":\"\",\"description\":\"" +
+                       QByteArray("survey grid ").repeated((i % 6) * 30) + "\"}";
+        }
+        QVERIFY(writeBytes(m_home->projects() + QStringLiteral("/Long.json"),
+                           "{\"weeks\":[{\"week\":1,\"entries\":[" + entries + "]}]}"));
+        m_window = std::make_unique<MainWindow>();
+        m_window->resize(960, 600);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        auto *page = new WeekDetailPage(QStringLiteral("Long"), 1);
+        m_window->pageStack()->push(page);
+        drainFileQueue();
+        QTest::qWait(50);
+        settle();
+        QCOMPARE(page->entryCount(), count);
+        auto *list = page->findChild<RowList *>();
+        QVERIFY(list);
+        QCOMPARE(list->count(), count);
+        QVERIFY(page->cards().size() <= RowList::madeRowsLimit);
+        QWidget *viewport = scrollArea(list)->viewport();
+        for (const int index : {count - 1, count / 2 + 1, 0}) {
+            QWidget *card = list->showRow(index);
+            QVERIFY(card);
+            QApplication::processEvents();
+            QCOMPARE(list->madeRow(index), card);
+            QCOMPARE(card->accessibleName(), QStringLiteral("Day %1").arg(index + 1));
+            // Each card as high as its texts need at its width, whole in view, none over another.
+            QCOMPARE(card->height(), card->heightForWidth(card->width()));
+            const QRect inView(card->mapTo(viewport, QPoint(0, 0)), card->size());
+            QVERIFY2(viewport->rect().contains(inView) || inView.height() > viewport->height(),
+                     qPrintable(card->accessibleName()));
+            checkRowsDoNotOverlap(list->madeRows());
+            QVERIFY(list->madeRows().size() <= RowList::madeRowsLimit + 1);
+        }
+        // The pencil of the last card edits the last entry.
+        auto *last = qobject_cast<DayEntryCard *>(list->showRow(count - 1));
+        QVERIFY(last);
+        QApplication::processEvents();
+        QTest::mouseClick(last->editButton(), Qt::LeftButton);
+        QVERIFY(page->entryDialog());
+        QCOMPARE(page->entryDialog()->taskTitleField()->text(), QStringLiteral("Entry %1").arg(count));
     }
 
     void aDocumentPastTheSizeLimitIsRefusedAndLeftAlone()

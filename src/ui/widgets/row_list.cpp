@@ -4,6 +4,7 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -52,8 +53,11 @@ void RowList::reset(int count, MakeRow make)
     m_rows.clear();
     m_count = std::max(0, count);
     m_make = std::move(make);
-    m_rowHeight = 0;
     m_rowMinimumWidth = 0;
+    m_heights.assign(std::size_t(m_count), 0);
+    m_measuredSum = 0;
+    m_measuredCount = 0;
+    m_topsKnown = false;
     updateRows(focused >= 0 ? std::optional(std::min(focused, m_count - 1)) : std::nullopt);
     updateGeometry();
     // A row's shadow reaches past its own rectangle: the whole list is painted afresh, so nothing
@@ -95,12 +99,23 @@ QWidget *RowList::showRow(int index)
 {
     if (index < 0 || index >= m_count)
         return nullptr;
-    if (!madeRow(index))
-        updateRows(index);
-    QWidget *row = madeRow(index);
-    if (auto *scroll = qobject_cast<QScrollArea *>(m_scroll.data()); scroll && row)
+    auto *scroll = qobject_cast<QScrollArea *>(m_scroll.data());
+    // Rows made around it take their own heights, which can move it: it is brought into view again
+    // until it stays there.
+    for (int pass = 0; pass < 3; ++pass) {
+        if (!madeRow(index))
+            updateRows(index);
+        QWidget *row = madeRow(index);
+        if (!scroll || !row)
+            return row;
+        // The list's height may have changed with the rows made: the scroll area takes it first.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const QPoint before = row->mapTo(scroll->viewport(), QPoint(0, 0));
         scroll->ensureWidgetVisible(row, 0, 0);
-    return row;
+        if (row->mapTo(scroll->viewport(), QPoint(0, 0)) == before && m_topsKnown)
+            return row;
+    }
+    return madeRow(index);
 }
 
 void RowList::setNextInTabOrder(QWidget *next)
@@ -113,13 +128,73 @@ void RowList::setNextInTabOrder(QWidget *next)
     chainTabOrder();
 }
 
+void RowList::setPreviousInTabOrder(QWidget *previous)
+{
+    if (m_before)
+        m_before->removeEventFilter(this);
+    m_before = previous;
+    m_beforeGiven = previous != nullptr;
+    if (m_before)
+        m_before->installEventFilter(this);
+    chainTabOrder();
+}
+
+int RowList::rowWidth() const
+{
+    const QMargins margins = contentsMargins();
+    return std::max(1, width() - margins.left() - margins.right());
+}
+
+int RowList::heightOf(int index) const
+{
+    const int measured = m_heights[std::size_t(index)];
+    if (measured > 0)
+        return measured;
+    return m_measuredCount > 0 ? int(m_measuredSum / m_measuredCount) : 0;
+}
+
+void RowList::measure(int index, QWidget *row)
+{
+    // Before the list has a width of its own, a row's height for no width in particular will do:
+    // the rows are measured again once it has one.
+    const int width = testAttribute(Qt::WA_Resized) ? rowWidth() : -1;
+    int height =
+        row->hasHeightForWidth() && width > 0 ? row->heightForWidth(width) : row->sizeHint().height();
+    height = std::max({height, row->minimumSizeHint().height(), row->minimumHeight(), 1});
+    int &known = m_heights[std::size_t(index)];
+    if (known == height)
+        return;
+    if (known > 0) {
+        m_measuredSum -= known;
+        --m_measuredCount;
+    }
+    known = height;
+    m_measuredSum += height;
+    ++m_measuredCount;
+    m_topsKnown = false;
+}
+
+void RowList::placeTops()
+{
+    if (m_topsKnown)
+        return;
+    m_topsKnown = true;
+    m_tops.resize(std::size_t(m_count) + 1);
+    qint64 y = 0;
+    for (int i = 0; i < m_count; ++i) {
+        m_tops[std::size_t(i)] = y;
+        y += heightOf(i) + m_spacing;
+    }
+    m_tops[std::size_t(m_count)] = m_count > 0 ? y - m_spacing : 0;
+}
+
 int RowList::totalHeight() const
 {
     const QMargins margins = contentsMargins();
-    const int rows = m_count > 0 ? m_count * pitch() - m_spacing : 0;
+    const qint64 rows = m_topsKnown && !m_tops.empty() ? m_tops.back() : 0;
     // Beyond the tallest a widget can be, the last rows cannot be reached; no stored list is that long
     // under the document size limit.
-    return std::min<qint64>(qint64(margins.top()) + std::max(rows, 0) + margins.bottom(), QWIDGETSIZE_MAX);
+    return int(std::min<qint64>(qint64(margins.top()) + rows + margins.bottom(), QWIDGETSIZE_MAX));
 }
 
 QSize RowList::sizeHint() const
@@ -208,14 +283,19 @@ void RowList::followScrollArea()
 
 std::pair<int, int> RowList::rowsInView() const
 {
-    if (m_count == 0 || pitch() == 0)
+    if (m_count == 0 || !m_topsKnown || m_tops.back() == 0)
         return {0, 0};
     QRect view = rect();
     if (m_viewport && m_viewport->isAncestorOf(this))
         view = QRect(mapFrom(m_viewport, QPoint(0, 0)), m_viewport->size());
     const int top = contentsMargins().top();
-    const int first = std::clamp((view.top() - top) / pitch(), 0, m_count - 1);
-    const int last = std::clamp((view.bottom() - top) / pitch(), first, m_count - 1);
+    // The last row whose top is at or above a height.
+    const auto rowAt = [this](qint64 y) {
+        const auto after = std::upper_bound(m_tops.begin(), m_tops.end() - 1, y);
+        return std::clamp(int(after - m_tops.begin()) - 1, 0, m_count - 1);
+    };
+    const int first = rowAt(view.top() - top);
+    const int last = std::max(first, rowAt(view.bottom() - top));
     return {first, last};
 }
 
@@ -224,37 +304,60 @@ void RowList::updateRows(std::optional<int> centre)
     if (m_updating || !m_make)
         return;
     m_updating = true;
-    const int window = std::min(m_count, madeRowsLimit);
-    int first = 0;
-    if (window > 0) {
-        // Until a row was made, its height is not known and the view's rows are taken as the first.
-        const auto [viewFirst, viewLast] = rowsInView();
-        const int middle = centre ? *centre : (viewFirst + viewLast) / 2;
-        first = std::clamp(middle - window / 2, 0, m_count - window);
+    const int heightBefore = totalHeight();
+    const int measuredWidth = testAttribute(Qt::WA_Resized) ? rowWidth() : -1;
+    if (m_measuredWidth != measuredWidth) {
+        // At another width the rows wrap otherwise: those made are measured again, the others
+        // count as high as these on average.
+        m_measuredWidth = measuredWidth;
+        m_heights.assign(std::size_t(m_count), 0);
+        m_measuredSum = 0;
+        m_measuredCount = 0;
+        m_topsKnown = false;
+        for (const auto &[index, row] : m_rows)
+            measure(index, row);
     }
-    const int last = first + window - 1;
+    // Until a row was measured the rows' heights are not known: the first row to show gives them.
+    if (m_count > 0 && m_measuredCount == 0)
+        makeRow(centre ? std::clamp(*centre, 0, m_count - 1) : 0);
+    placeTops();
+    const int window = std::min(m_count, madeRowsLimit);
     const int focused = focusedRow();
     findControlBefore();
     bool changed = false;
-    for (auto it = m_rows.begin(); it != m_rows.end();) {
-        if ((it->first < first || it->first > last) && it->first != focused) {
-            delete it->second;
-            it = m_rows.erase(it);
-            changed = true;
-        } else {
-            ++it;
+    // Rows made take their own heights, which moves the rows below them: the view is looked at
+    // again until it shows rows already made.
+    for (int pass = 0; pass < 3 && window > 0; ++pass) {
+        const auto [viewFirst, viewLast] = rowsInView();
+        const int middle = centre ? *centre : (viewFirst + viewLast) / 2;
+        const int first = std::clamp(middle - window / 2, 0, m_count - window);
+        const int last = first + window - 1;
+        for (auto it = m_rows.begin(); it != m_rows.end();) {
+            if ((it->first < first || it->first > last) && it->first != focused) {
+                delete it->second;
+                it = m_rows.erase(it);
+                changed = true;
+            } else {
+                ++it;
+            }
         }
-    }
-    const int heightBefore = m_rowHeight;
-    for (int index = first; index <= last; ++index) {
-        if (!madeRow(index)) {
-            makeRow(index);
-            changed = true;
+        bool made = false;
+        for (int index = first; index <= last; ++index) {
+            if (!madeRow(index)) {
+                makeRow(index);
+                made = true;
+            }
         }
+        changed = changed || made;
+        const bool moved = !m_topsKnown;
+        placeTops();
+        if (!made || !moved)
+            break;
     }
-    if (m_rowHeight != heightBefore)
+    for (const auto &[index, row] : m_rows)
+        placeRow(index, row);
+    if (totalHeight() != heightBefore)
         updateGeometry();
-    placeRows();
     if (changed)
         chainTabOrder();
     m_updating = false;
@@ -269,16 +372,11 @@ QWidget *RowList::makeRow(int index)
     // The children stay in the order of the rows, as assistive tools and searches list them.
     if (const auto after = std::next(made); after != m_rows.end())
         row->stackUnder(after->second);
-    const QSize hint = row->sizeHint().expandedTo(row->minimumSizeHint()).expandedTo(row->minimumSize());
-    if (hint.height() > m_rowHeight) {
-        m_rowHeight = hint.height();
-        updateGeometry();
-    }
+    measure(index, row);
     if (row->minimumSizeHint().width() > m_rowMinimumWidth) {
         m_rowMinimumWidth = row->minimumSizeHint().width();
         updateGeometry();
     }
-    placeRow(index, row);
     row->show();
     return row;
 }
@@ -286,18 +384,14 @@ QWidget *RowList::makeRow(int index)
 void RowList::placeRow(int index, QWidget *row) const
 {
     const QMargins margins = contentsMargins();
-    row->setGeometry(margins.left(), margins.top() + index * pitch(),
-                     width() - margins.left() - margins.right(), m_rowHeight);
-}
-
-void RowList::placeRows()
-{
-    for (const auto &[index, row] : m_rows)
-        placeRow(index, row);
+    row->setGeometry(margins.left(), int(margins.top() + m_tops[std::size_t(index)]), rowWidth(),
+                     heightOf(index));
 }
 
 void RowList::findControlBefore()
 {
+    if (m_beforeGiven)
+        return;
     // The made rows stand together in the Tab order, in their order: the control before the first
     // of them is the one before the list.
     if (m_rows.empty())

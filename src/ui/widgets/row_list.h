@@ -1,10 +1,12 @@
 #pragma once
 
-// A column of equally high rows that makes only the rows around the view: however many rows the
-// list has, at most `madeRowsLimit` row widgets exist at a time, centred on what its scroll area
-// shows, and they are made, placed and deleted as the view moves. A list of up to that many rows
-// has all of them made. Rows are placed by hand, one under the other, so a row costs no layout pass
-// of the list, and the list's height is known from the count alone.
+// A column of rows that makes only the rows around the view: however many rows the list has, at
+// most `madeRowsLimit` row widgets exist at a time, centred on what its scroll area shows, and they
+// are made, placed and deleted as the view moves. A list of up to that many rows has all of them
+// made. Rows are placed by hand, one under the other, so a row costs no layout pass of the list.
+// Each row is as high as it asks to be at the list's width (its height for that width when it has
+// one); a row not made yet counts as high as the rows measured so far on average, and takes its
+// own height once made.
 //
 // The keyboard walks every row: the made rows stand together in the Tab order, in their order, and
 // a row reached by Tab or Shift+Tab is scrolled into view, which makes its neighbours. Tab from the
@@ -16,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <vector>
 
 class QAbstractScrollArea;
 
@@ -48,6 +51,9 @@ public:
 
     // The control Tab reaches after the last row, and from which Shift+Tab goes to the last row.
     void setNextInTabOrder(QWidget *next);
+    // The control before the first row in the Tab order. Unless given, the rows stand where the
+    // first of them were made.
+    void setPreviousInTabOrder(QWidget *previous);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -60,8 +66,13 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    // The height of a row and the space under it; 0 until a row was made.
-    int pitch() const { return m_rowHeight > 0 ? m_rowHeight + m_spacing : 0; }
+    int rowWidth() const;
+    // A row's height: as measured, or else the average of those measured.
+    int heightOf(int index) const;
+    // Measures the row at `index` (made) at the list's width.
+    void measure(int index, QWidget *row);
+    // Each row's top below the top margin, and the bottom of the last, from the heights known.
+    void placeTops();
     int totalHeight() const;
     // Finds the scroll area the list is shown in and follows its view.
     void followScrollArea();
@@ -72,7 +83,6 @@ private:
     void updateRows(std::optional<int> centre = std::nullopt);
     QWidget *makeRow(int index);
     void placeRow(int index, QWidget *row) const;
-    void placeRows();
     void findControlBefore();
     void chainTabOrder();
     // The row holding the keyboard focus, or -1.
@@ -80,8 +90,15 @@ private:
 
     int m_spacing;
     int m_count = 0;
-    int m_rowHeight = 0;
     int m_rowMinimumWidth = 0;
+    // Heights measured at m_measuredWidth (0 where not measured), their sum and count.
+    std::vector<int> m_heights;
+    qint64 m_measuredSum = 0;
+    int m_measuredCount = 0;
+    int m_measuredWidth = -1;
+    std::vector<qint64> m_tops;
+    bool m_topsKnown = false;
+    bool m_beforeGiven = false;
     MakeRow m_make;
     std::map<int, QWidget *> m_rows;
     QPointer<QAbstractScrollArea> m_scroll;

@@ -15,6 +15,7 @@
 #include "ui/widgets/load_status.h"
 #include "ui/widgets/notice_bar.h"
 #include "ui/widgets/page_layout.h"
+#include "ui/widgets/row_list.h"
 #include "ui/worklog/day_entry_card.h"
 #include "ui/worklog/day_entry_dialog.h"
 #include "ui/worklog/week_details_dialog.h"
@@ -45,9 +46,10 @@ WeekDetailPage::WeekDetailPage(const ProjectFile &project, qint64 weekNumber, QW
     // Room at the bottom so the plus button never covers the last card's buttons.
     layout->setContentsMargins(24, 24, 24, 104);
     layout->setSpacing(0);
-    m_cards = new QVBoxLayout;
-    m_cards->setSpacing(16);
-    layout->addLayout(m_cards);
+    m_cards = new RowList(16, content);
+    m_cards->setObjectName(QStringLiteral("entryCards"));
+    m_cards->setAccessibleName(tr("Day entry list"));
+    layout->addWidget(m_cards);
     layout->addStretch(1);
     m_scroll->setWidget(content);
     bodyLayout()->addWidget(m_scroll);
@@ -483,29 +485,21 @@ void WeekDetailPage::refresh()
 
 void WeekDetailPage::rebuildCards()
 {
-    deleteLayoutItems(m_cards);
     QWidget *parent = m_scroll->widget();
-    QWidget *previous = m_editWeekButton;
-    const std::size_t count = quillmark::entryCount(m_week);
-    for (std::size_t i = 0; i < count; ++i) {
+    // Tab follows the reading order: each card, its pencil and its bin, then the plus button.
+    m_cards->setPreviousInTabOrder(m_editWeekButton);
+    m_cards->setNextInTabOrder(m_addButton);
+    m_cards->reset(int(quillmark::entryCount(m_week)), [this](int index, QWidget *parent) {
         // The card's buttons name its entry by key: they act on that entry wherever it is then.
-        const Key key = m_keys.at(i);
-        auto *card = new DayEntryCard(entryTexts(m_week, i), parent);
-        m_cards->addWidget(card);
-        card->show(); // now, so the height below counts it
+        const Key key = m_keys.at(std::size_t(index));
+        auto *card = new DayEntryCard(entryTexts(m_week, std::size_t(index)), parent);
         connect(card, &DayEntryCard::editRequested, this, [this, key] {
             if (const std::optional<std::size_t> position = m_keys.positionOf(key))
                 showEntryDialog(JsonValue(), int(*position));
         });
         connect(card, &DayEntryCard::deleteRequested, this, [this, key] { confirmDeleteWithKey(key); });
-        // Tab follows the reading order: each card, its pencil and its bin, then the plus button.
-        for (QWidget *next : {static_cast<QWidget *>(card), static_cast<QWidget *>(card->editButton()),
-                              static_cast<QWidget *>(card->deleteButton())}) {
-            setTabOrder(previous, next);
-            previous = next;
-        }
-    }
-    setTabOrder(previous, m_addButton);
+        return card;
+    });
 
     // Give the list its new height at once. Left to the scroll area, the new cards would first be
     // laid out (and painted) squeezed into the old height until its next layout pass.
@@ -520,8 +514,8 @@ void WeekDetailPage::rebuildCards()
 QList<DayEntryCard *> WeekDetailPage::cards() const
 {
     QList<DayEntryCard *> result;
-    for (int i = 0; i < m_cards->count(); ++i) {
-        if (auto *card = qobject_cast<DayEntryCard *>(m_cards->itemAt(i)->widget()))
+    for (QWidget *row : m_cards->madeRows()) {
+        if (auto *card = qobject_cast<DayEntryCard *>(row))
             result.append(card);
     }
     return result;
@@ -545,12 +539,10 @@ ConfirmDialog *WeekDetailPage::deleteConfirmation() const
 void WeekDetailPage::focusCard(std::optional<Key> key)
 {
     // The card that held the focus was rebuilt: give it to the same entry again.
-    const QList<DayEntryCard *> all = cards();
     const std::optional<std::size_t> position = key ? m_keys.positionOf(*key) : std::nullopt;
-    const int index = position ? int(*position) : -1;
-    if (index >= 0 && index < all.size()) {
-        all.at(index)->setFocus(Qt::OtherFocusReason);
-        m_scroll->ensureWidgetVisible(all.at(index));
+    if (QWidget *card = position ? m_cards->showRow(int(*position)) : nullptr) {
+        card->setFocus(Qt::OtherFocusReason);
+        m_scroll->ensureWidgetVisible(card);
     } else if (!focusWidget() || !focusWidget()->isVisible()) {
         m_addButton->setFocus(Qt::OtherFocusReason);
     }

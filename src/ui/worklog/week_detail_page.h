@@ -50,6 +50,7 @@ class DayEntryCard;
 class DayEntryDialog;
 class FloatingButton;
 class LoadStatus;
+class RowList;
 class ModalOverlay;
 class WeekDetailsDialog;
 struct DayEntryInput;
@@ -176,7 +177,7 @@ private:
 
     QToolButton *m_editWeekButton;
     QScrollArea *m_scroll;
-    QVBoxLayout *m_cards;
+    RowList *m_cards;
     FloatingButton *m_addButton;
     QPointer<DayEntryDialog> m_entryDialog;
     QPointer<WeekDetailsDialog> m_detailsDialog;
