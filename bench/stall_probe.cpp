@@ -281,6 +281,8 @@ public:
 
     // The page is opened now.
     void opened() { m_openedAtMs = m_probe.elapsedMs(); }
+    // Leaves the page, after the scrolling (none when not given).
+    std::function<void()> leave;
 
     // Called at every tick with the page's list (nullptr while there is none) and the count of rows
     // it is to show.
@@ -314,6 +316,11 @@ public:
                     m_state = State::Done;
                     m_results["madeRowsAfterScroll"] = m_list ? m_list->madeRows().size() : 0;
                     m_results["peakMb"] = peakMegabytes();
+                    if (leave) {
+                        // Leaving the page is measured too: what it held is let go.
+                        m_probe.setStep("leave");
+                        leave();
+                    }
                     m_probe.finish(m_results);
                 });
             });
@@ -385,7 +392,10 @@ int projectPage(int &argc, char **argv, const QString &projectFile)
     // projects page: the dashboard's scan of the same document is not counted.
     probe.setStep("scan");
     ProjectDetailPage *page = nullptr;
+    bool left = false;
     probe.onTick = [&] {
+        if (left)
+            return;
         if (!page) {
             auto *dashboard = qobject_cast<DashBoardPage *>(app.mainWindow()->homePage()->currentPage());
             if (!dashboard || dashboard->statistics().totalProjects < 1)
@@ -394,6 +404,10 @@ int projectPage(int &argc, char **argv, const QString &projectFile)
             shown.opened();
             page = new ProjectDetailPage(ProjectFile::listed(fileName));
             app.mainWindow()->pageStack()->push(page);
+            shown.leave = [&app, &left] {
+                left = true;
+                app.mainWindow()->pageStack()->pop();
+            };
         }
         // Its rows are watched from the start; they count once the document was read.
         const bool read = page->readState() == ProjectDetailPage::ReadState::Read;

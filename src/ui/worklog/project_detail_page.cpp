@@ -165,6 +165,12 @@ ProjectDetailPage::ProjectDetailPage(const ProjectFile &project, QWidget *parent
     loadProject();
 }
 
+ProjectDetailPage::~ProjectDetailPage()
+{
+    // Leaving the page of a large project frees its document away from the window's thread.
+    releaseElsewhere(std::move(m_copy.weeks));
+}
+
 void ProjectDetailPage::loadProject()
 {
     m_session->load();

@@ -41,6 +41,7 @@ class ProjectDetailPage : public StackedPage
 public:
     // The page of `project`: its document is the file it names.
     explicit ProjectDetailPage(const ProjectFile &project, QWidget *parent = nullptr);
+    ~ProjectDetailPage() override;
 
     // How the last read of the document ended: on its way, read (also when there is no document or
     // its weeks are not valid: the page then shows what it could take, and saves refuse), or failed
