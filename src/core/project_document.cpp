@@ -92,24 +92,27 @@ nlohmann::ordered_json newWeekRecord(qint64 number)
 
 ProjectCopy::ProjectCopy() : weeks(nlohmann::ordered_json::array()), settings(defaultSettingsRecord()) {}
 
-void loadProjectCopy(const nlohmann::ordered_json &document, ProjectCopy &copy)
+std::vector<WeekRow> loadProjectCopy(const nlohmann::ordered_json &document, ProjectCopy &copy)
 {
     const nlohmann::ordered_json *weeks = arrayMember(document, "weeks", documentName);
+    std::vector<WeekRow> rows;
     if (weeks)
-        weekRows(*weeks); // checks every week before anything is taken
+        rows = weekRows(*weeks); // checks every week before anything is taken
     const nlohmann::ordered_json *settings = objectMember(document, "settings", documentName);
     if (weeks)
         copy.weeks = JsonValue(*weeks);
     if (settings)
         copy.settings = JsonValue(*settings);
     copy.readyForSigning = reportReadyForSigning(document);
+    return rows;
 }
 
-void loadProjectCopy(nlohmann::ordered_json &&document, ProjectCopy &copy)
+std::vector<WeekRow> loadProjectCopy(nlohmann::ordered_json &&document, ProjectCopy &copy)
 {
     auto *weeks = const_cast<nlohmann::ordered_json *>(arrayMember(document, "weeks", documentName));
+    std::vector<WeekRow> rows;
     if (weeks)
-        weekRows(*weeks); // checks every week before anything is taken
+        rows = weekRows(*weeks); // checks every week before anything is taken
     auto *settings = const_cast<nlohmann::ordered_json *>(objectMember(document, "settings", documentName));
     copy.readyForSigning = reportReadyForSigning(document);
     // Moved, not copied: a large document is never held twice.
@@ -117,6 +120,7 @@ void loadProjectCopy(nlohmann::ordered_json &&document, ProjectCopy &copy)
         copy.weeks = JsonValue(std::move(*weeks));
     if (settings)
         copy.settings = JsonValue(std::move(*settings));
+    return rows;
 }
 
 bool reportReadyForSigning(const nlohmann::ordered_json &document)
@@ -326,7 +330,13 @@ ProjectRead readProjectCopyVersion(const ProjectFile &project, ProjectCopy start
     }
     found.bytes.reset();
     try {
-        loadProjectCopy(std::move(document), start); // takes nothing unless all of it can be taken
+        // Takes nothing unless all of it can be taken. The rows come with it, so that a page never
+        // walks a large document's weeks on the window's thread.
+        const bool hasWeeks =
+            document.is_object() && document.contains("weeks") && !document["weeks"].is_null();
+        std::vector<WeekRow> rows = loadProjectCopy(std::move(document), start);
+        if (hasWeeks)
+            read.rows = std::move(rows);
         read.copy = std::move(start);
     } catch (const QuillmarkError &error) {
         read.invalid = QStringLiteral("%1: %2").arg(displayPath(path), error.message());

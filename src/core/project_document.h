@@ -69,9 +69,11 @@ void setReportReadyForSigning(nlohmann::ordered_json &document, bool ready);
 // Takes "weeks" and "settings" from a stored document into `copy`; a member that is absent or null
 // leaves its copy as it was. Throws (changing nothing) when the document is not an object, "weeks"
 // is not a valid week list (see weekRows) or "settings" is not an object.
-void loadProjectCopy(const nlohmann::ordered_json &document, ProjectCopy &copy);
+struct WeekRow;
+// Returns the rows of the weeks taken (none when the document has no "weeks").
+std::vector<WeekRow> loadProjectCopy(const nlohmann::ordered_json &document, ProjectCopy &copy);
 // The same, moving the weeks and settings out of `document` when it takes them.
-void loadProjectCopy(nlohmann::ordered_json &&document, ProjectCopy &copy);
+std::vector<WeekRow> loadProjectCopy(nlohmann::ordered_json &&document, ProjectCopy &copy);
 
 // One row of the project page's week list.
 struct WeekRow
@@ -161,6 +163,8 @@ struct ProjectRead
     // weeks failed), and the document must never be written over.
     QString invalid;
     QString path; // the document, once its bytes were read
+    // The rows of `copy`'s weeks when it took weeks from the document, worked out where it was read.
+    std::optional<std::vector<WeekRow>> rows;
 };
 ProjectRead readProjectCopyVersion(const ProjectFile &project, ProjectCopy start, const FileVersion &seen);
 

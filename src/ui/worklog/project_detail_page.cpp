@@ -38,6 +38,15 @@ namespace quillmark {
 
 namespace {
 
+// What a change of the weeks saved: the document's copy as written, what undoing it needs, and
+// the rows of its weeks.
+struct SavedWeeks
+{
+    ProjectCopy copy;
+    DeleteUndo undo;
+    std::vector<WeekRow> rows;
+};
+
 // A week's row; its bin is the row's one tool button.
 QWidget *weekRow(const WeekRow &week, ProjectDetailPage *page, QWidget *parent)
 {
@@ -181,22 +190,27 @@ void ProjectDetailPage::takeRead(const Outcome<ProjectRead> &outcome, DocumentSe
     // An absent document, or one whose weeks cannot be taken, leaves the empty weeks and default
     // settings; saving then creates the document or refuses with the reason.
     if (outcome && outcome.value().copy)
-        setCopy(*outcome.value().copy);
+        setCopy(*outcome.value().copy, nullptr, outcome.value().rows);
     if (kind == DocumentSession::ReadKind::Refresh)
         Q_EMIT projectChanged();
 }
 
-void ProjectDetailPage::setCopy(const ProjectCopy &copy, const RecordKeys *keys)
+void ProjectDetailPage::setCopy(const ProjectCopy &copy, const RecordKeys *keys,
+                                std::optional<std::vector<WeekRow>> rows)
 {
     const std::vector<WeekRow> before = m_rows;
     // The weeks as they were may be held by nothing else: a large document is freed away from the
     // window's thread.
     releaseElsewhere(std::move(m_copy.weeks));
     m_copy = copy;
-    try {
-        m_rows = weekRows(*m_copy.weeks);
-    } catch (const std::exception &) {
-        m_rows.clear();
+    if (rows) {
+        m_rows = std::move(*rows);
+    } else {
+        try {
+            m_rows = weekRows(*m_copy.weeks);
+        } catch (const std::exception &) {
+            m_rows.clear();
+        }
     }
     // Weeks read again keep their keys while they are the same weeks in the same order; after this
     // page's own change, the keys come with it.
@@ -339,18 +353,20 @@ void ProjectDetailPage::saveProject(WeeksChange change, const RecordKeys &keys, 
     m_session->save(
         // A document that exists but cannot be read is never overwritten: the error stops there.
         [project = m_project, start = m_copy, change] {
-            DeleteUndo undo;
-            ProjectCopy copy = saveProjectChange(project, start, change, &undo);
-            return std::make_pair(std::move(copy), std::move(undo));
+            SavedWeeks result;
+            result.copy = saveProjectChange(project, start, change, &result.undo);
+            // Worked out here, not on the window's thread.
+            result.rows = weekRows(*result.copy.weeks);
+            return result;
         },
-        [this, keys, addsWeek, saved](const Outcome<std::pair<ProjectCopy, DeleteUndo>> &outcome) {
+        [this, keys, addsWeek, saved](const Outcome<SavedWeeks> &outcome) {
             if (addsWeek)
                 m_addingWeek = false;
             if (outcome) {
-                m_session->setVersion(outcome.value().second.after);
-                setCopy(outcome.value().first, &keys);
+                m_session->setVersion(outcome.value().undo.after);
+                setCopy(outcome.value().copy, &keys, outcome.value().rows);
                 if (saved)
-                    saved(outcome.value().second);
+                    saved(outcome.value().undo);
             } else {
                 showNotice(this, tr("Could not save the project: %1").arg(outcome.error()));
             }

@@ -103,7 +103,9 @@ private:
     // Takes a read of the document: its weeks and settings as stored now.
     void takeRead(const Outcome<ProjectRead> &outcome, DocumentSession::ReadKind kind);
     // Takes `copy` and redraws; `keys` name its weeks when this page's own change made it.
-    void setCopy(const ProjectCopy &copy, const RecordKeys *keys = nullptr);
+    // `rows` are those of its weeks when they were worked out where it was read or saved.
+    void setCopy(const ProjectCopy &copy, const RecordKeys *keys = nullptr,
+                 std::optional<std::vector<WeekRow>> rows = std::nullopt);
     bool canChange() const;
     void updateActions();
     void rebuildRows();
