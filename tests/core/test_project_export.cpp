@@ -1,6 +1,7 @@
 // The project exported as JSON and CSV, and the folder reports and exports go to: what each holds
 // with the settings' "Include Empty Activity Iterations" off and on, the CSV read back by Python's
-// csv module as a spreadsheet would read it, and the output folder made, refused or kept to.
+// csv module as a spreadsheet would read it and by LibreOffice when it is installed, and the output folder
+// made, refused or kept to.
 
 #include "core/application_settings.h"
 #include "core/errors.h"
@@ -16,6 +17,7 @@
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 #include <nlohmann/json.hpp>
 
 using namespace quillmark;
@@ -85,6 +87,34 @@ Rows readBackByPython(const QByteArray &csv)
     return rows;
 }
 
+// The rows of the CSV file as LibreOffice reads them: it opens the file (UTF-8, comma, quote, every
+// column as text, so that dates and hours stay as written) and saves it as CSV again, which Python
+// reads back. Empty when LibreOffice is not installed.
+Rows readBackByLibreOffice(const QByteArray &csv)
+{
+    if (hostTool(QStringLiteral("soffice")).isEmpty())
+        return {};
+    QTemporaryDir dir;
+    const QString in = dir.filePath(QStringLiteral("in"));
+    const QString out = dir.filePath(QStringLiteral("out"));
+    if (!QDir().mkpath(in) || !QDir().mkpath(out) || !writeBytes(in + QStringLiteral("/export.csv"), csv))
+        return {};
+    QString columns;
+    for (int column = 1; column <= 10; ++column)
+        columns += QStringLiteral("%1%2/2").arg(column > 1 ? QStringLiteral("/") : QString()).arg(column);
+    const QString profile =
+        QUrl::fromLocalFile(hostToolArgument(dir.filePath(QStringLiteral("profile")))).toString();
+    const ToolRun run =
+        runTool(QStringLiteral("soffice"),
+                {QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--headless"),
+                 QStringLiteral("--norestore"), QStringLiteral("--infilter=CSV:44,34,76,1,") + columns,
+                 QStringLiteral("--convert-to"), QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1"),
+                 QStringLiteral("--outdir"), out, in + QStringLiteral("/export.csv")});
+    if (run.exitCode != 0)
+        qWarning("soffice: %s", run.errors.constData());
+    return readBackByPython(readBytes(out + QStringLiteral("/export.csv")));
+}
+
 const QStringList header{"Project", "Week",  "Week Title", "Day",        "Date",
                          "Weekday", "Hours", "Task",       "Challenges", "Description"};
 
@@ -131,6 +161,10 @@ private Q_SLOTS:
         QVERIFY(csv.startsWith("\xEF\xBB\xBF"));
         QVERIFY(csv.contains("\r\n"));
         QTEST(readBackByPython(csv), "rows");
+        if (hostTool(QStringLiteral("soffice")).isEmpty())
+            qInfo("LibreOffice is not installed: the CSV was read back by Python only");
+        else
+            QTEST(readBackByLibreOffice(csv), "rows");
     }
 
     void json_data()

@@ -4,10 +4,14 @@
 
 #include "core/clock.h"
 #include "page_test_support.h"
+#include "support/host_tools.h"
 #include "support/test_main.h"
 #include "ui/app/day_reminder.h"
 #include "ui/settings/settings_events.h"
 
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSignalSpy>
 
 using namespace quillmark;
@@ -101,6 +105,45 @@ private Q_SLOTS:
         Q_EMIT SettingsEvents::instance().saved();
         QVERIFY(looked.wait(5000));
         QVERIFY(!reminder.isWaiting());
+    }
+
+    void aNotificationServiceShowsItAndItsClickOpensTheProjects()
+    {
+        // On a desktop's session bus with its notification service (the test command's desktop pass
+        // starts dunst on one): the reminder is a real notification, and its default action is the
+        // click that opens the projects.
+        if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") ||
+            hostTool(QStringLiteral("dunstctl")).isEmpty() ||
+            runTool(QStringLiteral("dunstctl"), {QStringLiteral("is-paused")}).exitCode != 0)
+            QSKIP("no notification service on the session bus");
+        const auto displayed = [] {
+            return runTool(QStringLiteral("dunstctl"), {QStringLiteral("count"), QStringLiteral("displayed")})
+                .output.trimmed()
+                .toInt();
+        };
+        const int before = displayed();
+        DayReminder::setPresenter({});
+        const ScopedClock clock(at(17, 30));
+        DayReminder reminder([this] { ++m_clicks; });
+        QSignalSpy looked(&reminder, &DayReminder::looked);
+        reminder.start();
+        QVERIFY(looked.wait(5000));
+        QTRY_COMPARE_WITH_TIMEOUT(displayed(), before + 1, 5000);
+        if (QScreen *screen = QGuiApplication::primaryScreen()) {
+            QTest::qWait(300); // drawn by the service
+            screen->grabWindow(0).save(QDir::tempPath() + QStringLiteral("/reminder-notification.png"));
+        }
+        QVERIFY(
+            runTool(QStringLiteral("dunstctl"), {QStringLiteral("action"), QStringLiteral("0")}).exitCode ==
+            0);
+        QTRY_COMPARE_WITH_TIMEOUT(m_clicks, 1, 5000);
+        // Its texts, as the service kept them once it was closed.
+        runTool(QStringLiteral("dunstctl"), {QStringLiteral("close-all")});
+        const auto history = [] {
+            return runTool(QStringLiteral("dunstctl"), {QStringLiteral("history")}).output;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(history().contains("No day entry for today yet"), 5000);
+        QVERIFY(history().contains("Click to open your projects."));
     }
 
 private:
