@@ -147,6 +147,19 @@ private Q_SLOTS:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
         QCOMPARE(QApplication::focusWidget()->accessibleName(),
                  rowName(QStringLiteral("projects"), count - 1));
+        // And up again, past the rows made around the end: bin, row, the bin of the row above, ...
+        for (int index = count - 2; index >= count - 300; --index) {
+            for (const QString &name : {QStringLiteral("Delete project %1").arg(listedProject(index)),
+                                        rowName(QStringLiteral("projects"), index)}) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+                QWidget *focus = QApplication::focusWidget();
+                QVERIFY(focus);
+                QCOMPARE(focus->accessibleName(), name);
+                const QRect inView(focus->mapTo(viewport, QPoint(0, 0)), focus->size());
+                QVERIFY2(viewport->rect().intersects(inView),
+                         qPrintable(name + QStringLiteral(" is out of view")));
+            }
+        }
     }
 
     void aFocusedRowStaysWhileTheViewMovesAway()
