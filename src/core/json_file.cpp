@@ -173,7 +173,8 @@ std::optional<QByteArray> readFileIfExists(const QString &path)
     }
     // Read into room for the size the file has now; a file that grew meanwhile is read to its end,
     // or no further than one byte past the limit.
-    QByteArray bytes(qsizetype(info.size()), Qt::Uninitialized);
+    // One byte of room more than the file has: a read that fills it has found a file that grew.
+    QByteArray bytes(qsizetype(info.size() + 1), Qt::Uninitialized);
     qint64 length = 0;
     for (;;) {
         if (length == bytes.size()) {

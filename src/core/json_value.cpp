@@ -1,6 +1,7 @@
 #include "core/json_value.h"
 
 #include <QThreadPool>
+#include <atomic>
 #include <nlohmann/json.hpp>
 
 namespace quillmark {
@@ -23,6 +24,8 @@ nlohmann::ordered_json &JsonValue::get()
         m_value = std::make_shared<nlohmann::ordered_json>();
     else if (m_value.use_count() > 1)
         m_value = std::make_shared<nlohmann::ordered_json>(*m_value);
+    else
+        std::atomic_thread_fence(std::memory_order_acquire); // after what another holder's thread read
     return *m_value;
 }
 

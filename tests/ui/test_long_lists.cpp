@@ -174,6 +174,16 @@ private Q_SLOTS:
         QCOMPARE(list->madeRow(0), first);
         QCOMPARE(QApplication::focusWidget(), first);
         QVERIFY(list->madeRow(1999));
+        // Tab from it goes to its bin and then to its own neighbour, made and shown for it.
+        QTest::keyClick(first, Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->accessibleName(), rowName(QStringLiteral("projects"), 1));
+        QWidget *viewport = scrollArea(list)->viewport();
+        QWidget *second = QApplication::focusWidget();
+        QVERIFY(viewport->rect().intersects(QRect(second->mapTo(viewport, QPoint(0, 0)), second->size())));
+        QTest::keyClick(second, Qt::Key_Backtab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), first);
         // Delete on it still asks about its own project.
         QTest::keyClick(first, Qt::Key_Delete);
         ConfirmDialog *confirm = ConfirmDialog::current(m_window->homePage()->currentPage());
@@ -211,7 +221,9 @@ private Q_SLOTS:
 
     void aWeekOfThousandsOfEntriesMakesOnlyTheCardsInView()
     {
-        // Only a hand-edited week holds more than seven entries; its cards differ in height.
+        // Only a hand-edited week holds more than seven entries; its cards differ in height: the
+        // first half tall, the rest mostly short, so that the list shrinks as the rows near its end
+        // are made.
         const int count = 2000;
         QByteArray entries;
         for (int i = 0; i < count; ++i) {
@@ -219,7 +231,7 @@ private Q_SLOTS:
             entries += (i > 0 ? "," : "") + QByteArray("{\"day\":") + number +
                        ",\"date\":\"07-12-2026\",\"hours\":1,\"title\":\"Entry " + number +
                        "\",\"challenges\":\"\",\"description\":\"" +
-                       QByteArray("survey grid ").repeated((i % 6) * 30) + "\"}";
+                       QByteArray("survey grid ").repeated((i < count / 2 ? 5 : i % 2) * 30) + "\"}";
         }
         QVERIFY(writeBytes(m_home->projects() + QStringLiteral("/Long.json"),
                            "{\"weeks\":[{\"week\":1,\"entries\":[" + entries + "]}]}"));
@@ -252,6 +264,13 @@ private Q_SLOTS:
             checkRowsDoNotOverlap(list->madeRows());
             QVERIFY(list->madeRows().size() <= RowList::madeRowsLimit + 1);
         }
+        // Shift+Tab from the plus button goes to the last card's bin, from the top of the list.
+        list->showRow(0);
+        QApplication::processEvents();
+        page->addButton()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(page->addButton(), Qt::Key_Backtab);
+        QVERIFY(QApplication::focusWidget());
+        QCOMPARE(QApplication::focusWidget()->accessibleName(), QStringLiteral("Delete day %1").arg(count));
         // The pencil of the last card edits the last entry.
         auto *last = qobject_cast<DayEntryCard *>(list->showRow(count - 1));
         QVERIFY(last);

@@ -44,9 +44,8 @@ RowList::RowList(int spacing, QWidget *parent) : QWidget(parent), m_spacing(spac
 
 void RowList::reset(int count, MakeRow make)
 {
-    QWidget *focus = QApplication::focusWidget();
     const int focused = focusedRow();
-    const QString focusName = focused >= 0 ? focus->accessibleName() : QString();
+    const QString focusName = focused >= 0 ? window()->focusWidget()->accessibleName() : QString();
     findControlBefore();
     for (const auto &[index, row] : m_rows)
         delete row;
@@ -75,9 +74,12 @@ void RowList::reset(int count, MakeRow make)
             }
         }
     }
-    const QList<QWidget *> first = tabStops(m_rows.begin()->second);
-    if (!first.isEmpty())
-        first.first()->setFocus(Qt::OtherFocusReason);
+    // Else the row now where the focused one stood (or the last), brought into view.
+    if (QWidget *row = showRow(std::min(focused, m_count - 1))) {
+        const QList<QWidget *> stops = tabStops(row);
+        if (!stops.isEmpty())
+            stops.first()->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 QWidget *RowList::madeRow(int index) const
@@ -100,21 +102,28 @@ QWidget *RowList::showRow(int index)
     if (index < 0 || index >= m_count)
         return nullptr;
     auto *scroll = qobject_cast<QScrollArea *>(m_scroll.data());
+    // The row is kept while it is brought into view, however the rows around it move meanwhile.
+    const int pinnedBefore = m_pinned;
+    m_pinned = index;
     // Rows made around it take their own heights, which can move it: it is brought into view again
     // until it stays there.
-    for (int pass = 0; pass < 3; ++pass) {
+    for (int pass = 0; pass < 3 && scroll; ++pass) {
         if (!madeRow(index))
             updateRows(index);
-        QWidget *row = madeRow(index);
-        if (!scroll || !row)
-            return row;
         // The list's height may have changed with the rows made: the scroll area takes it first.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QWidget *row = madeRow(index);
+        if (!row)
+            break;
         const QPoint before = row->mapTo(scroll->viewport(), QPoint(0, 0));
         scroll->ensureWidgetVisible(row, 0, 0);
-        if (row->mapTo(scroll->viewport(), QPoint(0, 0)) == before && m_topsKnown)
-            return row;
+        row = madeRow(index);
+        if (!row || (row->mapTo(scroll->viewport(), QPoint(0, 0)) == before && m_topsKnown))
+            break;
     }
+    if (!scroll && !madeRow(index))
+        updateRows(index);
+    m_pinned = pinnedBefore;
     return madeRow(index);
 }
 
@@ -242,6 +251,44 @@ bool RowList::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+bool RowList::focusNextPrevChild(bool next)
+{
+    // Tab and Shift+Tab from a row go by the rows' order, not by where the rows stand in the
+    // window's chain: a row kept for the focus far from the rows made around the view goes on to
+    // its own neighbour, made and shown for it.
+    const int index = focusedRow();
+    if (index < 0)
+        return QWidget::focusNextPrevChild(next);
+    QWidget *focus = window()->focusWidget();
+    const QList<QWidget *> stops = tabStops(madeRow(index));
+    const qsizetype at = stops.indexOf(focus);
+    if (at < 0)
+        return QWidget::focusNextPrevChild(next);
+    const Qt::FocusReason reason = next ? Qt::TabFocusReason : Qt::BacktabFocusReason;
+    const auto give = [this, reason](QWidget *target) {
+        target->setFocus(reason);
+        if (auto *scroll = qobject_cast<QScrollArea *>(m_scroll.data()); scroll && isAncestorOf(target))
+            scroll->ensureWidgetVisible(target, 0, 0);
+        return true;
+    };
+    if (next && at + 1 < stops.size())
+        return give(stops[at + 1]);
+    if (!next && at > 0)
+        return give(stops[at - 1]);
+    const int neighbour = next ? index + 1 : index - 1;
+    if (neighbour >= 0 && neighbour < m_count) {
+        if (QWidget *row = showRow(neighbour)) {
+            const QList<QWidget *> rowStops = tabStops(row);
+            if (!rowStops.isEmpty())
+                return give(next ? rowStops.first() : rowStops.last());
+        }
+    }
+    QWidget *beyond = next ? m_next.data() : m_before.data();
+    if (beyond && beyond->isEnabled() && beyond->isVisible())
+        return give(beyond);
+    return QWidget::focusNextPrevChild(next);
+}
+
 void RowList::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
@@ -333,8 +380,11 @@ void RowList::updateRows(std::optional<int> centre)
         const int first = std::clamp(middle - window / 2, 0, m_count - window);
         const int last = first + window - 1;
         for (auto it = m_rows.begin(); it != m_rows.end();) {
-            if ((it->first < first || it->first > last) && it->first != focused) {
-                delete it->second;
+            if ((it->first < first || it->first > last) && it->first != focused && it->first != m_pinned) {
+                // Let go later: this may run inside an event of the row itself (a key that moved
+                // the focus and scrolled the view).
+                it->second->hide();
+                it->second->deleteLater();
                 it = m_rows.erase(it);
                 changed = true;
             } else {
@@ -434,7 +484,8 @@ void RowList::chainTabOrder()
 
 int RowList::focusedRow() const
 {
-    QWidget *focus = QApplication::focusWidget();
+    // The window's focus widget, also while another window is active.
+    QWidget *focus = window()->focusWidget();
     if (!focus || !isAncestorOf(focus))
         return -1;
     for (const auto &[index, row] : m_rows) {

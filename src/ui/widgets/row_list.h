@@ -8,10 +8,11 @@
 // one); a row not made yet counts as high as the rows measured so far on average, and takes its
 // own height once made.
 //
-// The keyboard walks every row: the made rows stand together in the Tab order, in their order, and
-// a row reached by Tab or Shift+Tab is scrolled into view, which makes its neighbours. Tab from the
-// control before the list goes to the first row, Shift+Tab from the one after it to the last. A
-// row holding the keyboard focus is kept while the view moves away from it.
+// The keyboard walks every row: Tab and Shift+Tab go from a row to its neighbour in the rows'
+// order, which is made and scrolled into view for it; the made rows also stand together in the
+// window's Tab order, in their order. Tab from the control before the list goes to the first row,
+// Shift+Tab from the one after it to the last. A row holding the keyboard focus is kept while the
+// view moves away from it.
 
 #include <QPointer>
 #include <QWidget>
@@ -61,6 +62,7 @@ public:
 protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
     void resizeEvent(QResizeEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -107,6 +109,8 @@ private:
     // The control before the rows in the Tab order.
     QPointer<QWidget> m_before;
     bool m_updating = false;
+    // The row showRow is bringing into view, kept meanwhile; -1 when none.
+    int m_pinned = -1;
 };
 
 } // namespace quillmark

@@ -241,7 +241,10 @@ ShadowBackdrop::ShadowBackdrop(QWidget *target, qreal cornerRadius, qreal blurRa
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::NoFocus);
     target->installEventFilter(this);
-    connect(target, &QObject::destroyed, this, &QObject::deleteLater);
+    connect(target, &QObject::destroyed, this, [this] {
+        hide();
+        deleteLater();
+    });
     follow();
 }
 
@@ -274,6 +277,8 @@ bool ShadowBackdrop::eventFilter(QObject *watched, QEvent *event)
         case QEvent::Resize:
         case QEvent::Show:
         case QEvent::Hide:
+        case QEvent::ShowToParent:
+        case QEvent::HideToParent:
         case QEvent::ParentChange:
         case QEvent::ZOrderChange:
             if (!m_following) {
