@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "core/autostart.h"
 #include "core/diagnostics.h"
 #include "core/display_path.h"
 #include "core/errors.h"
@@ -206,7 +207,7 @@ ApplicationSettingsSave saveApplicationSettingsChange(const ApplicationSettings 
             }
             const QByteArray text =
                 documentText(withKeysReplaced(std::move(document), applicationSettingsRecord(save.settings)));
-            writeFileAtomically(path, text, found.version);
+            writeFileAtomically(path, text, found.version, found.bytes);
             save.version = FileVersion::of(text);
             save.saved = true;
             return save;
@@ -220,6 +221,22 @@ ApplicationSettingsSave saveApplicationSettingsChange(const ApplicationSettings 
         diagnostic(QStringLiteral("Error writing engine settings: ") + save.error);
         return save;
     }
+}
+
+ApplicationSettingsSave saveApplicationSettingsAndStartup(const ApplicationSettings &seen,
+                                                          const ApplicationSettings &mine,
+                                                          const FileVersion &seenVersion,
+                                                          const QString &program)
+{
+    ApplicationSettingsSave saved = saveApplicationSettingsChange(seen, mine, seenVersion);
+    if (saved.saved) {
+        try {
+            setLaunchOnStartup(saved.settings.launchOnSystemStartup, program);
+        } catch (const std::exception &error) {
+            saved.autostartError = errorMessage(error);
+        }
+    }
+    return saved;
 }
 
 ApplicationSettings keepChangedSettings(const ApplicationSettings &seen, const ApplicationSettings &mine,

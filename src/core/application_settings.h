@@ -122,6 +122,13 @@ ApplicationSettingsSave saveApplicationSettingsChange(const ApplicationSettings 
                                                       const ApplicationSettings &mine,
                                                       const FileVersion &seenVersion);
 
+// The same, then the start-up entry set to the "launchOnSystemStartup" saved (for `program`); it is
+// kept apart from the file, whose save stands whatever becomes of the entry (autostartError).
+ApplicationSettingsSave saveApplicationSettingsAndStartup(const ApplicationSettings &seen,
+                                                          const ApplicationSettings &mine,
+                                                          const FileVersion &seenVersion,
+                                                          const QString &program);
+
 // `onto` with every setting the user changed (where mine differs from seen) set to mine's value: what
 // the settings page shows after a refused save, the new file with the user's edits still on it.
 ApplicationSettings keepChangedSettings(const ApplicationSettings &seen, const ApplicationSettings &mine,

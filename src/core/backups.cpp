@@ -122,9 +122,16 @@ void keepBackupOf(const QString &path)
     if (!isBackedUpDocument(path) || !actingApplicationSettings().automaticLocalBackup)
         return;
     const std::optional<QByteArray> bytes = readFileIfExists(path);
-    if (!bytes || bytes->isEmpty())
+    if (bytes && !bytes->isEmpty())
+        keep(path, *bytes);
+}
+
+void keepBackupOf(const QString &path, const std::optional<QByteArray> &current)
+{
+    if (!current || current->isEmpty() || !isBackedUpDocument(path) ||
+        !actingApplicationSettings().automaticLocalBackup)
         return;
-    keep(path, *bytes);
+    keep(path, *current);
 }
 
 QList<Backup> backupsOf(const QString &fileName)

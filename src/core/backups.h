@@ -11,6 +11,9 @@
 
 #include "core/workspace.h"
 
+#include <QByteArray>
+#include <optional>
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -31,6 +34,9 @@ bool isBackedUpDocument(const QString &path);
 // there, and the setting is on; then deletes the backups of it that are no longer kept. Throws
 // FileWriteError when the backup cannot be written.
 void keepBackupOf(const QString &path);
+// The same with the bytes the caller has just read at `path` (nothing when no file was there), so
+// that the file is not read again.
+void keepBackupOf(const QString &path, const std::optional<QByteArray> &current);
 
 struct Backup
 {

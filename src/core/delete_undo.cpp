@@ -34,7 +34,7 @@ UndoKind undoDelete(const DeleteUndo &undo, const RestoreByKey &restoreByKey)
         const FileBeforeWrite found = readBeforeWrite(undo.path, undo.after);
         if (!found.changedElsewhere) {
             ensureDirectory(QFileInfo(undo.path).absolutePath());
-            writeFileAtomically(undo.path, *undo.before, found.version);
+            writeFileAtomically(undo.path, *undo.before, found.version, found.bytes);
             return UndoKind::Exact;
         }
         if (!found.bytes)

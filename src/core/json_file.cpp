@@ -263,6 +263,15 @@ void writeFileAtomically(const QString &path, const QByteArray &bytes, const Fil
     replaceFile(path, bytes, expected);
 }
 
+void writeFileAtomically(const QString &path, const QByteArray &bytes, const FileVersion &expected,
+                         const std::optional<QByteArray> &current)
+{
+    // Should the file have changed since, the replace refuses; the backup then holds the version
+    // that was read, which was the file's once.
+    keepBackupOf(path, current);
+    replaceFile(path, bytes, expected);
+}
+
 bool fileExists(const QString &path)
 {
     return QFileInfo(path).isFile();

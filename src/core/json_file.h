@@ -56,6 +56,10 @@ void writeJsonFile(const QString &path, const nlohmann::ordered_json &document,
 // that is not a regular file is never written. The folder must exist.
 void writeFileAtomically(const QString &path, const QByteArray &bytes,
                          const FileVersion &expected = FileVersion());
+// The same for a caller that has just read the file: `current` are the bytes it read, at version
+// `expected` (nothing when no file was there); its earlier version is kept from them.
+void writeFileAtomically(const QString &path, const QByteArray &bytes, const FileVersion &expected,
+                         const std::optional<QByteArray> &current);
 
 // Whether a file (not a folder) exists at `path`.
 bool fileExists(const QString &path);

@@ -92,25 +92,15 @@ nlohmann::ordered_json newWeekRecord(qint64 number)
 
 ProjectCopy::ProjectCopy() : weeks(nlohmann::ordered_json::array()), settings(defaultSettingsRecord()) {}
 
-std::vector<WeekRow> loadProjectCopy(const nlohmann::ordered_json &document, ProjectCopy &copy)
+std::optional<std::vector<WeekRow>> loadProjectCopy(const nlohmann::ordered_json &document, ProjectCopy &copy)
 {
-    const nlohmann::ordered_json *weeks = arrayMember(document, "weeks", documentName);
-    std::vector<WeekRow> rows;
-    if (weeks)
-        rows = weekRows(*weeks); // checks every week before anything is taken
-    const nlohmann::ordered_json *settings = objectMember(document, "settings", documentName);
-    if (weeks)
-        copy.weeks = JsonValue(*weeks);
-    if (settings)
-        copy.settings = JsonValue(*settings);
-    copy.readyForSigning = reportReadyForSigning(document);
-    return rows;
+    return loadProjectCopy(nlohmann::ordered_json(document), copy);
 }
 
-std::vector<WeekRow> loadProjectCopy(nlohmann::ordered_json &&document, ProjectCopy &copy)
+std::optional<std::vector<WeekRow>> loadProjectCopy(nlohmann::ordered_json &&document, ProjectCopy &copy)
 {
     auto *weeks = const_cast<nlohmann::ordered_json *>(arrayMember(document, "weeks", documentName));
-    std::vector<WeekRow> rows;
+    std::optional<std::vector<WeekRow>> rows;
     if (weeks)
         rows = weekRows(*weeks); // checks every week before anything is taken
     auto *settings = const_cast<nlohmann::ordered_json *>(objectMember(document, "settings", documentName));
@@ -145,6 +135,15 @@ void setReportReadyForSigning(nlohmann::ordered_json &document, bool ready)
     // Absent, or of another type that no version of this program wrote.
     if (ready)
         document["reportOptions"] = nlohmann::ordered_json{{"readyForSigning", true}};
+}
+
+std::vector<WeekRow> weekRowsOrNone(const nlohmann::ordered_json &weeks)
+{
+    try {
+        return weekRows(weeks);
+    } catch (const std::exception &) {
+        return {};
+    }
 }
 
 std::vector<WeekRow> weekRows(const nlohmann::ordered_json &weeks)
@@ -266,7 +265,7 @@ ProjectCopy saveProjectChange(const ProjectFile &project, const ProjectCopy &cop
         ProjectCopy merged = mergeProjectChange(stored ? &*stored : nullptr, copy, change);
         const QByteArray text =
             documentText(projectPageDocument(project.displayName, merged, stored ? &*stored : nullptr));
-        writeFileAtomically(path, text, FileVersion::of(bytes));
+        writeFileAtomically(path, text, FileVersion::of(bytes), bytes);
         if (undo)
             *undo = DeleteUndo{path, bytes, FileVersion::of(text)};
         return merged;
@@ -332,11 +331,7 @@ ProjectRead readProjectCopyVersion(const ProjectFile &project, ProjectCopy start
     try {
         // Takes nothing unless all of it can be taken. The rows come with it, so that a page never
         // walks a large document's weeks on the window's thread.
-        const bool hasWeeks =
-            document.is_object() && document.contains("weeks") && !document["weeks"].is_null();
-        std::vector<WeekRow> rows = loadProjectCopy(std::move(document), start);
-        if (hasWeeks)
-            read.rows = std::move(rows);
+        read.rows = loadProjectCopy(std::move(document), start);
         read.copy = std::move(start);
     } catch (const QuillmarkError &error) {
         read.invalid = QStringLiteral("%1: %2").arg(displayPath(path), error.message());

@@ -70,10 +70,11 @@ void setReportReadyForSigning(nlohmann::ordered_json &document, bool ready);
 // leaves its copy as it was. Throws (changing nothing) when the document is not an object, "weeks"
 // is not a valid week list (see weekRows) or "settings" is not an object.
 struct WeekRow;
-// Returns the rows of the weeks taken (none when the document has no "weeks").
-std::vector<WeekRow> loadProjectCopy(const nlohmann::ordered_json &document, ProjectCopy &copy);
+// Returns the rows of the weeks taken (nothing when the document has no "weeks").
+std::optional<std::vector<WeekRow>> loadProjectCopy(const nlohmann::ordered_json &document,
+                                                    ProjectCopy &copy);
 // The same, moving the weeks and settings out of `document` when it takes them.
-std::vector<WeekRow> loadProjectCopy(nlohmann::ordered_json &&document, ProjectCopy &copy);
+std::optional<std::vector<WeekRow>> loadProjectCopy(nlohmann::ordered_json &&document, ProjectCopy &copy);
 
 // One row of the project page's week list.
 struct WeekRow
@@ -86,6 +87,8 @@ struct WeekRow
 // The rows of a week list. Throws when `weeks` is not an array, a week is not an object, its
 // "week" is absent or not an integer, or its "entries" is not an array.
 std::vector<WeekRow> weekRows(const nlohmann::ordered_json &weeks);
+// The same, or no rows when `weeks` is not such a list.
+std::vector<WeekRow> weekRowsOrNone(const nlohmann::ordered_json &weeks);
 
 // Appends newWeekRecord(number of weeks before + 1).
 void appendWeek(nlohmann::ordered_json &weeks);

@@ -1,5 +1,7 @@
 #include "core/streak.h"
 
+#include "core/application_settings.h"
+
 #include "core/clock.h"
 #include "core/display_path.h"
 #include "core/errors.h"
@@ -108,6 +110,13 @@ StreakLoad parseStreakText(const QByteArray &text)
         load.state.attendanceMarkedToday = false;
         load.error = errorMessage(error);
     }
+    return load;
+}
+
+StreakLoad loadActingStreakState()
+{
+    StreakLoad load = loadStreakState();
+    load.weekendsKeep = actingApplicationSettings().autoMarkWeekendAttendance;
     return load;
 }
 

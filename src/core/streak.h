@@ -64,6 +64,8 @@ StreakLoad parseStreakText(const QByteArray &text);
 // no fault: streak 0, no date. Never throws; every failure, including an unknown documents folder,
 // comes back in `error`.
 StreakLoad loadStreakState();
+// The same, with `weekendsKeep` from the settings as they are now.
+StreakLoad loadActingStreakState();
 
 // What the timeline check decided.
 struct StreakVerification

@@ -155,7 +155,7 @@ WeekSave saveWeekChange(const ProjectFile &project, qint64 number, const FileVer
         }
         storeWeekData(document, number, save.week);
         const QByteArray text = documentText(document);
-        writeFileAtomically(path, text, found.version);
+        writeFileAtomically(path, text, found.version, found.bytes);
         save.version = FileVersion::of(text);
         save.undo = DeleteUndo{path, found.bytes, save.version};
         return save;

@@ -125,13 +125,10 @@ private Q_SLOTS:
         for (int index = 0; index < 300; ++index) {
             for (const QString &name : {rowName(QStringLiteral("projects"), index),
                                         QStringLiteral("Delete project %1").arg(listedProject(index))}) {
-                QWidget *focus = QApplication::focusWidget();
-                QVERIFY(focus);
-                QCOMPARE(focus->accessibleName(), name);
-                const QRect inView(focus->mapTo(viewport, QPoint(0, 0)), focus->size());
-                QVERIFY2(viewport->rect().intersects(inView),
-                         qPrintable(name + QStringLiteral(" is out of view")));
-                QTest::keyClick(focus, Qt::Key_Tab);
+                checkFocusInView(viewport, name);
+                if (QTest::currentTestFailed())
+                    return;
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             }
         }
         QVERIFY(list->madeRows().size() <= RowList::madeRowsLimit + 1);
@@ -152,12 +149,9 @@ private Q_SLOTS:
             for (const QString &name : {QStringLiteral("Delete project %1").arg(listedProject(index)),
                                         rowName(QStringLiteral("projects"), index)}) {
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-                QWidget *focus = QApplication::focusWidget();
-                QVERIFY(focus);
-                QCOMPARE(focus->accessibleName(), name);
-                const QRect inView(focus->mapTo(viewport, QPoint(0, 0)), focus->size());
-                QVERIFY2(viewport->rect().intersects(inView),
-                         qPrintable(name + QStringLiteral(" is out of view")));
+                checkFocusInView(viewport, name);
+                if (QTest::currentTestFailed())
+                    return;
             }
         }
     }
@@ -306,6 +300,16 @@ private Q_SLOTS:
     }
 
 private:
+    // The keyboard focus is on the control named `name`, and it is in view.
+    static void checkFocusInView(QWidget *viewport, const QString &name)
+    {
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QCOMPARE(focus->accessibleName(), name);
+        const QRect inView(focus->mapTo(viewport, QPoint(0, 0)), focus->size());
+        QVERIFY2(viewport->rect().intersects(inView), qPrintable(name + QStringLiteral(" is out of view")));
+    }
+
     static QString projectName(int index)
     {
         return QStringLiteral("Project_%1").arg(index, 4, 10, QLatin1Char('0'));

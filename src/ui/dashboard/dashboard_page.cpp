@@ -86,9 +86,7 @@ void DashBoardPage::_refreshDashboardWorkspace()
     m_streakSession->setReader(
         [](const FileVersion &) {
             return [] {
-                StreakLoad load = loadStreakState();
-                load.weekendsKeep = actingApplicationSettings().autoMarkWeekendAttendance;
-                return load;
+                return loadActingStreakState();
             };
         },
         [](const Outcome<StreakLoad> &outcome) {

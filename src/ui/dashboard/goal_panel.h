@@ -23,7 +23,6 @@ public:
 
     void setTotalHours(qint64 totalHours);
     void setGoal(const ProductivityGoal &goal);
-    const ProductivityGoal &goal() const { return m_goal; }
 
     QString message(qint64 totalHours) const;
 

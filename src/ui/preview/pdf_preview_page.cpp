@@ -129,37 +129,40 @@ void PdfPreviewPage::loadProject()
     struct Load
     {
         std::shared_ptr<const ReportContent> content;
-        ApplicationSettings settings;
+        QString reportFolder; // empty when it cannot be told (no documents folder)
+        ExportFormat exportFormat = ExportFormat::Json;
     };
     FileQueue::instance().post(
         this,
         [project = m_project]() -> Load {
             Load load;
-            load.settings = actingApplicationSettings();
+            // The settings as they are now, where they act.
+            const ApplicationSettings settings = actingApplicationSettings();
+            try {
+                load.reportFolder = reportFolderPath(settings);
+            } catch (const std::exception &) {
+                load.reportFolder.clear();
+            }
+            load.exportFormat = exportFormatNamed(settings.defaultExportFormat);
             if (std::optional<ReportContent> report = readProjectReport(project))
                 load.content = std::make_shared<const ReportContent>(std::move(*report));
             return load;
         },
-        [this](Outcome<Load> loaded) {
-            using Read = Outcome<std::shared_ptr<const ReportContent>>;
-            const Read outcome =
-                loaded ? Read::success(loaded.value().content)
-                       : Read::failure(loaded.error(), loaded.fileUnreadable() ? FailureKind::FileUnreadable
-                                                                               : FailureKind::Error);
+        [this](const Outcome<Load> &loaded) {
             if (loaded) {
-                m_reportFolder = reportFolderPath(loaded.value().settings);
-                m_defaultExportFormat = exportFormatNamed(loaded.value().settings.defaultExportFormat);
+                m_reportFolder = loaded.value().reportFolder;
+                m_defaultExportFormat = loaded.value().exportFormat;
                 fillExportMenu();
             }
-            if (outcome.fileUnreadable()) {
+            if (loaded.fileUnreadable()) {
                 // The document is there: a report of empty data must not replace the last good one.
-                m_status->showFailure(outcome.error());
+                m_status->showFailure(loaded.error());
                 Q_EMIT loadFinished();
                 return;
             }
             // A missing, invalid or empty document leaves the spinner: saving then uses empty data.
-            if (outcome && outcome.value())
-                showProject(outcome.value());
+            if (loaded && loaded.value().content)
+                showProject(loaded.value().content);
             m_loaded = true;
             m_status->clear();
             m_saveButton->setEnabled(true);

@@ -118,11 +118,11 @@ void PreviewDayCard::paintEvent(QPaintEvent *event)
 
     // The badge has rounded corners but neither fill nor border: only its padding shows.
     const Placement placement = place(width());
+    const QRectF exposed = event->rect();
     for (std::size_t i = 0; i < m_parts.size(); ++i) {
         QRect area = placement.rects[i];
         if (i == HoursBadge)
             area = area.adjusted(badgePaddingX, badgePaddingY, -badgePaddingX, -badgePaddingY);
-        const QRectF exposed = event->rect();
         m_parts[i].draw(&painter, area.topLeft(), area.width(), &exposed);
     }
 }

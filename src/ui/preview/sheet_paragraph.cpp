@@ -38,9 +38,7 @@ QList<SheetTextRun> shownRuns(QList<SheetTextRun> runs)
         room -= run.text.size();
         shown.append(std::move(run));
     }
-    qsizetype kept = 0;
-    for (const SheetTextRun &run : std::as_const(shown))
-        kept += run.text.size();
+    const qsizetype kept = SheetParagraph::shownCharacters - room;
     QFont font = shown.isEmpty() ? QFont() : shown.last().font;
     font.setItalic(true);
     shown.append({QCoreApplication::translate("quillmark::SheetParagraph",
@@ -157,18 +155,22 @@ std::vector<std::unique_ptr<QTextLayout>> SheetParagraph::layoutLines(qreal widt
     return layouts;
 }
 
+void SheetParagraph::placeLines(int width) const
+{
+    m_tops.clear();
+    layoutLines(width, 0, std::numeric_limits<qsizetype>::max(), 0, nullptr, &m_tops);
+    m_topsWidth = width;
+}
+
 int SheetParagraph::heightForWidth(int width) const
 {
     for (const auto &[knownWidth, height] : m_heights) {
         if (knownWidth == width)
             return height;
     }
-    qreal exact = 0;
     // The lines' places are kept for drawing at this width.
-    m_tops.clear();
-    layoutLines(width, 0, std::numeric_limits<qsizetype>::max(), 0, &exact, &m_tops);
-    m_topsWidth = width;
-    const int height = int(std::ceil(exact));
+    placeLines(width);
+    const int height = int(std::ceil(m_tops.back()));
     m_heights[m_nextHeight] = {width, height};
     m_nextHeight = (m_nextHeight + 1) % m_heights.size();
     return height;
@@ -203,11 +205,8 @@ void SheetParagraph::draw(QPainter *painter, const QPointF &topLeft, int width, 
             layout->draw(painter, topLeft);
         return;
     }
-    if (m_topsWidth != width) {
-        m_tops.clear();
-        layoutLines(width, 0, std::numeric_limits<qsizetype>::max(), 0, nullptr, &m_tops);
-        m_topsWidth = width;
-    }
+    if (m_topsWidth != width)
+        placeLines(width);
     // m_tops holds each line's top, then the bottom of the last.
     const qreal from = exposed->top() - topLeft.y();
     const qreal to = exposed->bottom() - topLeft.y();

@@ -76,6 +76,8 @@ private:
     // Where each line of the text (between "\n") starts when wrapped to `m_topsWidth`, and the height
     // after the last: a long text is drawn by laying out only the lines in view.
     mutable int m_topsWidth = -1;
+    // Lays the text out at `width` for m_tops.
+    void placeLines(int width) const;
     mutable std::vector<qreal> m_tops;
 };
 

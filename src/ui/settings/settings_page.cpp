@@ -321,17 +321,7 @@ void SettingsPage::_saveApplicationSettings()
         m_session->save(
             [seen = m_stored, mine, version = m_session->version(),
              program = QCoreApplication::applicationFilePath()] {
-                ApplicationSettingsSave saved = saveApplicationSettingsChange(seen, mine, version);
-                // The start-up entry follows the switch as saved; it is kept apart from the file,
-                // whose save stands whatever becomes of it.
-                if (saved.saved) {
-                    try {
-                        setLaunchOnStartup(saved.settings.launchOnSystemStartup, program);
-                    } catch (const std::exception &error) {
-                        saved.autostartError = errorMessage(error);
-                    }
-                }
-                return saved;
+                return saveApplicationSettingsAndStartup(seen, mine, version, program);
             },
             [this](const Outcome<ApplicationSettingsSave> &saved) {
                 if (saved.changedElsewhere()) {

@@ -53,10 +53,7 @@ void RowList::reset(int count, MakeRow make)
     m_count = std::max(0, count);
     m_make = std::move(make);
     m_rowMinimumWidth = 0;
-    m_heights.assign(std::size_t(m_count), 0);
-    m_measuredSum = 0;
-    m_measuredCount = 0;
-    m_topsKnown = false;
+    forgetHeights();
     updateRows(focused >= 0 ? std::optional(std::min(focused, m_count - 1)) : std::nullopt);
     updateGeometry();
     // A row's shadow reaches past its own rectangle: the whole list is painted afresh, so nothing
@@ -152,6 +149,14 @@ int RowList::rowWidth() const
 {
     const QMargins margins = contentsMargins();
     return std::max(1, width() - margins.left() - margins.right());
+}
+
+void RowList::forgetHeights()
+{
+    m_heights.assign(std::size_t(m_count), 0);
+    m_measuredSum = 0;
+    m_measuredCount = 0;
+    m_topsKnown = false;
 }
 
 int RowList::heightOf(int index) const
@@ -357,10 +362,7 @@ void RowList::updateRows(std::optional<int> centre)
         // At another width the rows wrap otherwise: those made are measured again, the others
         // count as high as these on average.
         m_measuredWidth = measuredWidth;
-        m_heights.assign(std::size_t(m_count), 0);
-        m_measuredSum = 0;
-        m_measuredCount = 0;
-        m_topsKnown = false;
+        forgetHeights();
         for (const auto &[index, row] : m_rows)
             measure(index, row);
     }

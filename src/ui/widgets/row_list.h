@@ -71,6 +71,8 @@ private:
     int rowWidth() const;
     // A row's height: as measured, or else the average of those measured.
     int heightOf(int index) const;
+    // Every row's height unknown again.
+    void forgetHeights();
     // Measures the row at `index` (made) at the list's width.
     void measure(int index, QWidget *row);
     // Each row's top below the top margin, and the bottom of the last, from the heights known.

@@ -58,7 +58,6 @@ ToggleRow::ToggleRow(const QString &title, const QString &description, bool valu
 
 void ToggleRow::setNote(const QString &note)
 {
-    m_note = note;
     auto *label = textLabel(note, 12, QFont::Normal, greyBlue, this);
     label->setObjectName(QStringLiteral("toggleNote"));
     QFont font = label->font();

@@ -24,7 +24,6 @@ public:
     // A plain sentence under the description, saying what the switch does where the description
     // leaves it unclear.
     void setNote(const QString &note);
-    QString note() const { return m_note; }
 
     bool value() const;
     // Shows `value` without reporting it as a move of the switch.
@@ -36,7 +35,6 @@ Q_SIGNALS:
 
 private:
     QString m_title;
-    QString m_note;
     QVBoxLayout *m_texts;
     ToggleSwitch *m_switch;
 };

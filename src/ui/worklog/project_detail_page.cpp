@@ -132,6 +132,8 @@ ProjectDetailPage::ProjectDetailPage(const ProjectFile &project, QWidget *parent
     this->bodyLayout()->addWidget(body);
 
     m_addButton = makeAddButton(this, tr("Add week"), tr("Add week (Ctrl+N)"), [this] { addWeek(); });
+    // The plus button comes after the rows in the Tab order.
+    m_rowList->setNextInTabOrder(m_addButton);
 
     m_session = new DocumentSession(this);
     m_session->setReader(
@@ -203,15 +205,7 @@ void ProjectDetailPage::setCopy(const ProjectCopy &copy, const RecordKeys *keys,
     // window's thread.
     releaseElsewhere(std::move(m_copy.weeks));
     m_copy = copy;
-    if (rows) {
-        m_rows = std::move(*rows);
-    } else {
-        try {
-            m_rows = weekRows(*m_copy.weeks);
-        } catch (const std::exception &) {
-            m_rows.clear();
-        }
-    }
+    m_rows = rows ? std::move(*rows) : weekRowsOrNone(*m_copy.weeks);
     // Weeks read again keep their keys while they are the same weeks in the same order; after this
     // page's own change, the keys come with it.
     const auto sameNumbers = [](const WeekRow &a, const WeekRow &b) {
@@ -256,8 +250,6 @@ void ProjectDetailPage::rebuildRows()
 {
     showEmptyText();
     m_list->setVisible(!m_rows.empty());
-    // The plus button comes after the rows in the Tab order.
-    m_rowList->setNextInTabOrder(m_addButton);
     m_rowList->reset(int(m_rows.size()), [this](int index, QWidget *parent) {
         QWidget *row = weekRow(m_rows[size_t(index)], this, parent);
         // The bin names its week by key: it deletes that week wherever it is by then.
@@ -356,7 +348,7 @@ void ProjectDetailPage::saveProject(WeeksChange change, const RecordKeys &keys, 
             SavedWeeks result;
             result.copy = saveProjectChange(project, start, change, &result.undo);
             // Worked out here, not on the window's thread.
-            result.rows = weekRows(*result.copy.weeks);
+            result.rows = weekRowsOrNone(*result.copy.weeks);
             return result;
         },
         [this, keys, addsWeek, saved](const Outcome<SavedWeeks> &outcome) {

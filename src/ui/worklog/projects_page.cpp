@@ -156,6 +156,8 @@ ProjectsPage::ProjectsPage(QWidget *parent) : QWidget(parent)
 
     m_addButton =
         makeAddButton(this, tr("Add project"), tr("New project (Ctrl+N)"), [this] { addProject(); });
+    // Tab goes row, its bin, next row, ..., and then the plus button.
+    m_rows->setNextInTabOrder(m_addButton);
 
     rebuildRows();
     loadProjects();
@@ -197,8 +199,6 @@ void ProjectsPage::rebuildRows()
     auto shown = std::make_shared<QHash<QString, int>>();
     for (const ProjectFile &project : std::as_const(m_projects))
         ++(*shown)[project.displayName];
-    // Tab goes row, its bin, next row, ..., and then the plus button.
-    m_rows->setNextInTabOrder(m_addButton);
     m_rows->reset(int(m_projects.size()), [this, shown](int index, QWidget *parent) {
         const ProjectFile &project = m_projects.at(index);
         return projectRow(project, shown->value(project.displayName) > 1, this, parent);

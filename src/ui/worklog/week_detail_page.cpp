@@ -57,6 +57,9 @@ WeekDetailPage::WeekDetailPage(const ProjectFile &project, qint64 weekNumber, QW
     m_addButton =
         makeAddButton(this, tr("Add day entry"), tr("Add day entry (Ctrl+N)"), [this] { showEntryDialog(); });
     m_addButton->setObjectName(QStringLiteral("addEntryButton"));
+    // Tab follows the reading order: each card, its pencil and its bin, then the plus button.
+    m_cards->setPreviousInTabOrder(m_editWeekButton);
+    m_cards->setNextInTabOrder(m_addButton);
 
     m_session = new DocumentSession(this);
     m_session->setReader(
@@ -486,9 +489,6 @@ void WeekDetailPage::refresh()
 void WeekDetailPage::rebuildCards()
 {
     QWidget *parent = m_scroll->widget();
-    // Tab follows the reading order: each card, its pencil and its bin, then the plus button.
-    m_cards->setPreviousInTabOrder(m_editWeekButton);
-    m_cards->setNextInTabOrder(m_addButton);
     m_cards->reset(int(quillmark::entryCount(m_week)), [this](int index, QWidget *parent) {
         // The card's buttons name its entry by key: they act on that entry wherever it is then.
         const Key key = m_keys.at(std::size_t(index));
