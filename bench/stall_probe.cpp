@@ -127,23 +127,6 @@ private:
     nlohmann::ordered_json m_long = nlohmann::ordered_json::array();
 };
 
-// Counts the paint events of a widget: the button that floats over the preview re-renders its
-// shadow, and with it walks the whole window, each time it is painted.
-class PaintCounter : public QObject
-{
-public:
-    using QObject::QObject;
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
 // Ends the run with a message; nothing may be thrown through the event loop.
 void fail(const std::string &message)
 {
@@ -223,52 +206,6 @@ int dashboard(int &argc, char **argv, const QString &workspace)
     return app.run();
 }
 
-int exportReport(int &argc, char **argv, const QString &projectFile)
-{
-    QTemporaryDir home;
-    const QString fileName = useProjectCopy(home, projectFile);
-
-    QuillmarkApp app(argc, argv);
-    StallProbe probe;
-    nlohmann::ordered_json results{{"scenario", "export"}};
-    // The preview is opened once the window has started and settled.
-    QTimer::singleShot(300, qApp, [&] {
-        probe.setStep("load");
-        auto *page = new PdfPreviewPage(displayNameFromFileName(fileName));
-        app.mainWindow()->pageStack()->push(page);
-        QObject::connect(page, &PdfPreviewPage::loadFinished, page, [&, page] {
-            results["msToSheet"] = probe.elapsedMs();
-            if (!page->sheet())
-                return fail("the preview found no project to show");
-            results["weeks"] = page->content().weeks.size();
-            probe.setStep("sheet");
-            auto *counter = new PaintCounter(page);
-            page->saveButton()->installEventFilter(counter);
-            QObject::connect(page->sheet(), &ReportSheet::completed, page, [&, page, counter] {
-                results["msToCompleteSheet"] = probe.elapsedMs();
-                results["saveButtonPaintsWhileBuilding"] = counter->paints;
-                page->saveButton()->removeEventFilter(counter);
-                probe.setStep("save");
-                page->saveButton()->click();
-            });
-        });
-        QObject::connect(page, &PdfPreviewPage::pdfSaveFailed, page, [](const QString &reason) {
-            fail("the PDF was not saved: " + reason.toStdString());
-        });
-        probe.onTick = [&, page, noticed = false]() mutable {
-            const NoticeBar *notice = NoticeBar::current(page);
-            if (noticed || !notice || !notice->text().startsWith(QStringLiteral("PDF Saved:")))
-                return;
-            noticed = true;
-            results["msToNotice"] = probe.elapsedMs();
-            results["pdfBytes"] = QFileInfo(notice->text().section(QLatin1Char('\n'), 1)).size();
-            results["peakMb"] = peakMegabytes();
-            probe.finish(results);
-        };
-    });
-    return app.run();
-}
-
 // Waits for the rows of `list` to be made and the first of them painted, then scrolls the view to
 // the end in one jump and back to the middle, as a drag of the scroll bar does, and finishes.
 class RowsShown : public QObject
@@ -283,6 +220,9 @@ public:
     void opened() { m_openedAtMs = m_probe.elapsedMs(); }
     // Leaves the page, after the scrolling (none when not given).
     std::function<void()> leave;
+    // Goes on after the scrolling with the results so far, in place of finishing.
+    std::function<void(nlohmann::ordered_json &)> then;
+    nlohmann::ordered_json &result(const char *key) { return m_results[key]; }
 
     // Called at every tick with the page's list (nullptr while there is none) and the count of rows
     // it is to show.
@@ -294,8 +234,11 @@ public:
             // Every row made from now on is watched for its first paint.
             m_list = list;
             list->installEventFilter(this);
-            for (QWidget *row : list->madeRows())
+            // Rows made before are painted again, as the first paint may have passed unseen.
+            for (QWidget *row : list->madeRows()) {
                 row->installEventFilter(this);
+                row->update();
+            }
         }
         if (list->count() < expected || list->count() == 0)
             return;
@@ -305,7 +248,8 @@ public:
             m_results["peakMbAtRowsShown"] = peakMegabytes();
             m_state = State::Scrolling;
             m_probe.setStep("scroll");
-            auto *scroll = qobject_cast<QScrollArea *>(list->parentWidget() ? findScroll(list) : nullptr);
+            auto *scroll =
+                qobject_cast<QAbstractScrollArea *>(list->parentWidget() ? findScroll(list) : nullptr);
             if (!scroll)
                 return fail("the list is not in a scroll area");
             QScrollBar *bar = scroll->verticalScrollBar();
@@ -316,6 +260,8 @@ public:
                     m_state = State::Done;
                     m_results["madeRowsAfterScroll"] = m_list ? m_list->madeRows().size() : 0;
                     m_results["peakMb"] = peakMegabytes();
+                    if (then)
+                        return then(m_results);
                     if (leave) {
                         // Leaving the page is measured too: what it held is let go.
                         m_probe.setStep("leave");
@@ -343,7 +289,7 @@ private:
     static QWidget *findScroll(QWidget *widget)
     {
         for (QWidget *parent = widget->parentWidget(); parent; parent = parent->parentWidget()) {
-            if (qobject_cast<QScrollArea *>(parent))
+            if (qobject_cast<QAbstractScrollArea *>(parent))
                 return parent;
         }
         return nullptr;
@@ -357,6 +303,56 @@ private:
     bool m_painted = false;
     double m_openedAtMs = 0;
 };
+
+int exportReport(int &argc, char **argv, const QString &projectFile)
+{
+    QTemporaryDir home;
+    const QString fileName = useProjectCopy(home, projectFile);
+
+    QuillmarkApp app(argc, argv);
+    StallProbe probe;
+    RowsShown shown(probe, {{"scenario", "export"}});
+    PdfPreviewPage *page = nullptr;
+    bool saving = false;
+    // After the weeks were shown and scrolled through, "Save PDF" is pressed.
+    shown.then = [&](nlohmann::ordered_json &results) {
+        saving = true;
+        probe.setStep("save");
+        QObject::connect(page, &PdfPreviewPage::pdfSaveFailed, page, [](const QString &reason) {
+            fail("the PDF was not saved: " + reason.toStdString());
+        });
+        page->saveButton()->click();
+        probe.onTick = [&, noticed = false]() mutable {
+            const NoticeBar *notice = NoticeBar::current(page);
+            if (noticed || !notice || !notice->text().startsWith(QStringLiteral("PDF Saved:")))
+                return;
+            noticed = true;
+            results["msToNotice"] = probe.elapsedMs();
+            results["pdfBytes"] = QFileInfo(notice->text().section(QLatin1Char('\n'), 1)).size();
+            results["peakMb"] = peakMegabytes();
+            probe.finish(results);
+        };
+    };
+    // The preview is opened once the window has started and settled.
+    QTimer::singleShot(300, qApp, [&] {
+        probe.setStep("load");
+        shown.opened();
+        page = new PdfPreviewPage(displayNameFromFileName(fileName));
+        app.mainWindow()->pageStack()->push(page);
+        QObject::connect(page, &PdfPreviewPage::loadFinished, page, [&] {
+            if (!page->sheet())
+                return fail("the preview found no project to show");
+            shown.result("weeks") = page->content().weeks.size();
+            shown.result("msToSheet") = probe.elapsedMs();
+        });
+        probe.onTick = [&] {
+            if (!saving)
+                shown.check(page->sheet() ? page->sheet()->rows() : nullptr,
+                            page->sheet() ? qsizetype(page->sheet()->blockCount()) : qsizetype(1) << 40);
+        };
+    });
+    return app.run();
+}
 
 int projectsList(int &argc, char **argv, const QString &workspace)
 {

@@ -104,7 +104,7 @@ protected:
         } else if (scene == QLatin1String("report preview")) {
             auto *page = new PdfPreviewPage(QStringLiteral("Site Visit"));
             m_window->pageStack()->push(page);
-            QTRY_VERIFY(page->sheet() && page->sheet()->isComplete());
+            QTRY_VERIFY(page->sheet());
         } else if (scene == QLatin1String("week page")) {
             openWeek();
         } else if (scene == QLatin1String("add day entry dialog")) {

@@ -159,7 +159,7 @@ private Q_SLOTS:
     {
         auto *page = new PdfPreviewPage(QStringLiteral("Site Visit"));
         m_window->pageStack()->push(page);
-        QTRY_VERIFY(page->sheet() && page->sheet()->isComplete());
+        QTRY_VERIFY(page->sheet());
         QVERIFY(page->saveButton()->toolTip().contains(QLatin1String("Ctrl+S")));
         QSignalSpy saved(page, &PdfPreviewPage::pdfSaved);
         page->saveButton()->setFocus();

@@ -12,14 +12,15 @@
 #include "ui/navigation/page_stack.h"
 #include "ui/preview/pdf_preview_page.h"
 #include "ui/preview/preview_day_card.h"
-#include "ui/preview/sheet_paragraph.h"
 #include "ui/preview/report_sheet.h"
+#include "ui/preview/sheet_paragraph.h"
 #include "ui/preview/sheet_text.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/floating_button.h"
 #include "ui/widgets/notice_bar.h"
 #include "ui/widgets/progress_spinner.h"
+#include "ui/widgets/row_list.h"
 #include "ui/widgets/show_in_folder.h"
 #include "ui/widgets/toggle_row.h"
 #include "ui/widgets/toggle_switch.h"
@@ -27,11 +28,12 @@
 #include "ui/worklog/project_settings_dialog.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QLocale>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <atomic>
@@ -360,8 +362,8 @@ private Q_SLOTS:
                 word.toUtf8() + " " + lines.toUtf8().replace("\n", "\\n") + "\"}]}]}"));
         PdfPreviewPage *page = open(QStringLiteral("Long"));
         QVERIFY(page->sheet());
-        const auto *area = page->findChild<QScrollArea *>(QStringLiteral("reportSheetArea"));
-        QCOMPARE(page->sheet()->width(), area->viewport()->width());
+        const ReportSheet *area = page->sheet();
+        QCOMPARE(area->rows()->width(), area->viewport()->width());
 
         const auto *card = page->sheet()->findChild<PreviewDayCard *>();
         QVERIFY(card);
@@ -392,7 +394,8 @@ private Q_SLOTS:
         const auto *card = page->sheet()->findChild<PreviewDayCard *>();
         QVERIFY(card);
         const QString shown = card->part(PreviewDayCard::Description).text();
-        QCOMPARE(shown.left(SheetParagraph::shownCharacters), description.left(SheetParagraph::shownCharacters));
+        QCOMPARE(shown.left(SheetParagraph::shownCharacters),
+                 description.left(SheetParagraph::shownCharacters));
         QCOMPARE(shown.mid(SheetParagraph::shownCharacters),
                  QStringLiteral(" … %1 more characters, all in the saved PDF")
                      .arg(QLocale().toString(description.size() - SheetParagraph::shownCharacters)));
@@ -407,18 +410,20 @@ private Q_SLOTS:
         QVERIFY(!text.contains(QLatin1String("more characters")));
     }
 
-    void longSheetEndsWithEveryWeekInOrder()
+    void longSheetMakesOnlyTheWeeksInView()
     {
-        // Enough weeks for the sheet to be built over many slices: while it is built it keeps room
-        // for the whole report; once complete it holds every week and card in stored order and is
-        // exactly as high as its content.
-        constexpr int weeks = 60;
-        QByteArray document = "{\"weeks\": [";
+        // A report far longer than the view: the sheet is there at once with only the weeks around
+        // the view made; scrolled from top to foot it shows every week in stored order, each whole,
+        // none over another, and ends with the total under the last week.
+        constexpr int weeks = 90;
+        QByteArray document = "{\"reportOptions\": {\"readyForSigning\": true}, \"weeks\": [";
         for (int w = weeks; w >= 1; --w) {
             document += "{\"week\": " + QByteArray::number(w) + ", \"entries\": [";
             for (int d = 1; d <= 7; ++d) {
-                document += "{\"day\": " + QByteArray::number(d) +
-                            ", \"description\": \"Pulled cables through the ducts and labelled both ends.\"}";
+                document += "{\"day\": " + QByteArray::number(d) + ", \"hours\": 8, \"description\": \"" +
+                            QByteArray("Pulled cables through the ducts and labelled both ends. ")
+                                .repeated(w % 4 + 1) +
+                            "\"}";
                 document += d < 7 ? "," : "";
             }
             document += w > 1 ? "]}," : "]}";
@@ -426,46 +431,108 @@ private Q_SLOTS:
         document += "]}";
         QVERIFY(writeBytes(m_home->projects() + QStringLiteral("/Long_Project.json"), document));
 
-        auto *page = new PdfPreviewPage(QStringLiteral("Long Project"));
-        m_window->pageStack()->push(page);
-        drainFileQueue();
+        PdfPreviewPage *page = open(QStringLiteral("Long Project"));
         ReportSheet *sheet = page->sheet();
         QVERIFY(sheet);
-        QVERIFY(!sheet->isComplete());
-        const auto *area = page->findChild<QScrollArea *>(QStringLiteral("reportSheetArea"));
-        QTRY_VERIFY_WITH_TIMEOUT(sheet->findChildren<PreviewDayCard *>().size() > 40, 10000);
-        QCoreApplication::processEvents(); // lays out what is built
-        if (!sheet->isComplete()) {
-            // Built in part, the sheet already keeps room well beyond what is built, so the scroll
-            // bar does not change with every slice.
-            int built = 0;
-            for (const PreviewDayCard *card : sheet->findChildren<PreviewDayCard *>())
-                built = std::max(built, card->mapTo(sheet, QPoint(0, card->height())).y());
-            QVERIFY2(sheet->height() > built + area->viewport()->height(),
-                     qPrintable(QStringLiteral("%1 %2").arg(sheet->height()).arg(built)));
-        } else {
-            qWarning("the sheet was complete before it could be seen in part");
-        }
-        QSignalSpy completed(sheet, &ReportSheet::completed);
-        QVERIFY(sheet->isComplete() || completed.wait(20000));
-        QCoreApplication::processEvents();
+        QCOMPARE(sheet->blockCount(), weeks + 2); // the header, the weeks, the total
+        const auto madeAtMost = [sheet] {
+            return sheet->rows()->madeRows().size() <= ReportSheet::madeBlocksLimit;
+        };
+        QVERIFY(madeAtMost());
+        QVERIFY(sheet->findChildren<PreviewDayCard *>().size() <= ReportSheet::madeBlocksLimit * 7);
+        QScrollBar *bar = sheet->verticalScrollBar();
+        QVERIFY(bar->maximum() > sheet->viewport()->height() * 20);
 
-        QStringList headings;
-        for (const SheetText *text : sheet->findChildren<SheetText *>()) {
-            if (text->text().startsWith(QStringLiteral("Week ")) && !text->text().contains(QLatin1Char(':')))
-                headings << text->text();
+        // The heading of each block in view, in the order met while scrolling down a view at a
+        // time, and the blocks' places.
+        QStringList seen;
+        const auto heading = [](QWidget *block) {
+            const auto *text = block->findChild<SheetText *>();
+            return text ? text->text() : QString();
+        };
+        for (int value = 0;; value = std::min(bar->maximum(), value + bar->pageStep())) {
+            bar->setValue(value);
+            QCoreApplication::processEvents();
+            int bottom = std::numeric_limits<int>::min();
+            bool viewCovered = false;
+            for (int index = ReportSheet::weekBlock(0); index < ReportSheet::weekBlock(weeks); ++index) {
+                QWidget *block = sheet->block(index);
+                if (!block)
+                    continue;
+                QVERIFY2(block->y() >= bottom, qPrintable(heading(block)));
+                QCOMPARE(block->height(), block->heightForWidth(block->width()));
+                bottom = block->y() + block->height();
+                if (block->geometry().intersects(sheet->viewport()->rect())) {
+                    viewCovered = true;
+                    if (!seen.contains(heading(block)))
+                        seen << heading(block);
+                }
+            }
+            QVERIFY2(viewCovered || value == 0, qPrintable(QString::number(value)));
+            QVERIFY(madeAtMost());
+            if (value == bar->maximum())
+                break;
         }
         QStringList expected;
         for (int w = weeks; w >= 1; --w)
             expected << QStringLiteral("Week %1").arg(w);
-        QCOMPARE(headings, expected);
-        QCOMPARE(sheet->findChildren<PreviewDayCard *>().size(), weeks * 7);
+        QCOMPARE(seen, expected);
 
-        // The room kept while building is given back.
-        QTRY_COMPARE(sheet->height(),
-                     std::max(area->viewport()->height(), sheet->heightForWidth(sheet->width())));
-        const auto *last = sheet->findChildren<PreviewDayCard *>().constLast();
-        QVERIFY(last->mapTo(sheet, QPoint(0, last->height())).y() < sheet->height());
+        // At the foot: the last week's last card, its signatures and the total, in view.
+        QWidget *last = sheet->block(ReportSheet::weekBlock(weeks - 1));
+        QVERIFY(last);
+        const auto *total = sheet->findChild<SheetText *>(QStringLiteral("reportTotal"));
+        QVERIFY(total && total->isVisible());
+        QCOMPARE(
+            total->text(),
+            QStringLiteral("Total: %1 hours on %2 days, %3 weeks").arg(weeks * 56).arg(weeks * 7).arg(weeks));
+        QVERIFY(total->y() >= last->y() + last->height());
+        QVERIFY(total->geometry().bottom() < sheet->viewport()->height());
+        QCOMPARE(last->findChildren<PreviewDayCard *>().size(), 7);
+        QVERIFY(last->findChild<QWidget *>(QStringLiteral("signatureRow")));
+
+        // Back at the top the header is made again, first in the sheet.
+        QVERIFY(!sheet->block(ReportSheet::headerBlock));
+        QWidget *header = sheet->showBlock(ReportSheet::headerBlock);
+        QVERIFY(header);
+        QCOMPARE(header->y(), 0);
+        QVERIFY(sheet->findChild<SheetText *>(QStringLiteral("reportTitle")));
+    }
+
+    void aSheetTallerThanAWidgetCanBeReachesItsEnd()
+    {
+        // Weeks whose texts add up to more than the 16,777,215 pixels a widget can be high: the
+        // scroll bar still reaches the last week and the total under it.
+        constexpr int weeks = 14;
+        const QByteArray lines = QByteArray("x\\n").repeated(50000);
+        QByteArray document = "{\"reportOptions\": {\"readyForSigning\": true}, \"weeks\": [";
+        for (int w = 1; w <= weeks; ++w) {
+            document += "{\"week\": " + QByteArray::number(w) +
+                        ", \"entries\": [{\"day\": 1, \"hours\": 8, " + "\"description\": \"" + lines +
+                        "end of week " + QByteArray::number(w) + "\"}]}";
+            document += w < weeks ? "," : "";
+        }
+        document += "]}";
+        QVERIFY(writeBytes(m_home->projects() + QStringLiteral("/Tall.json"), document));
+        PdfPreviewPage *page = open(QStringLiteral("Tall"));
+        ReportSheet *sheet = page->sheet();
+        QVERIFY(sheet);
+        QScrollBar *bar = sheet->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        QCoreApplication::processEvents();
+        // Each week measured as it comes: the end is looked for again until it stays.
+        for (int pass = 0; pass < 5 && bar->value() != bar->maximum(); ++pass) {
+            bar->setValue(bar->maximum());
+            QCoreApplication::processEvents();
+        }
+        QVERIFY2(bar->maximum() > QWIDGETSIZE_MAX, qPrintable(QString::number(bar->maximum())));
+        const auto *total = sheet->findChild<SheetText *>(QStringLiteral("reportTotal"));
+        QVERIFY(total);
+        QVERIFY(total->geometry().intersects(sheet->viewport()->rect()));
+        QWidget *last = sheet->block(ReportSheet::weekBlock(weeks - 1));
+        QVERIFY(last);
+        QCOMPARE(last->findChild<SheetText *>()->text(), QStringLiteral("Week %1").arg(weeks));
+        QVERIFY(last->geometry().bottom() <= total->y());
     }
 
     void savePdfWritesTheReport()
@@ -816,17 +883,13 @@ private:
         QVERIFY(writeBytes(m_home->projects() + QStringLiteral("/Summer_Internship.json"), projectDocument));
     }
 
-    // Pushes the preview of `name`, lets it load and waits until its sheet (if any) is complete.
+    // Pushes the preview of `name`, lets it load and lays its sheet (if any) out.
     PdfPreviewPage *open(const QString &name)
     {
         auto *page = new PdfPreviewPage(name);
         m_window->pageStack()->push(page);
         drainFileQueue();
-        if (page->sheet()) {
-            if (!QTest::qWaitFor([page] { return page->sheet()->isComplete(); }, 10000))
-                qWarning("the sheet was not completed");
-            QCoreApplication::processEvents();
-        }
+        QCoreApplication::processEvents();
         return page;
     }
 

@@ -10,8 +10,10 @@
 #include "ui/app/window_placement.h"
 #include "ui/navigation/page_stack.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/icons.h"
 #include "ui/widgets/card_frame.h"
 #include "ui/widgets/confirm_dialog.h"
+#include "ui/widgets/floating_button.h"
 #include "ui/worklog/day_entry_card.h"
 #include "ui/worklog/project_detail_page.h"
 #include "ui/worklog/week_detail_page.h"
@@ -107,6 +109,44 @@ class TestRepaintAfterDelete : public QObject
 
 private Q_SLOTS:
     void initTestCase() { AppTheme::lightTheme().apply(*qApp); }
+
+    void aWidgetWithAShadowDeletedLeavesNothing_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("row card") << "card";
+        QTest::newRow("floating button") << "button";
+    }
+
+    void aWidgetWithAShadowDeletedLeavesNothing()
+    {
+        // Deleted straight away, with nothing else asking for a repaint: a widget deletes its
+        // children, its shadow among them, before it has its parent repaint what it covered, and
+        // the shadow's reach beyond the widget must be repainted too.
+        QFETCH(QString, kind);
+        QWidget window;
+        window.setAutoFillBackground(true);
+        QPalette palette = window.palette();
+        palette.setColor(QPalette::Window, Qt::white);
+        window.setPalette(palette);
+        window.resize(400, 300);
+        QWidget *shadowed = nullptr;
+        if (kind == QLatin1String("card"))
+            shadowed = new CardFrame(&window, CardFrame::Style::Row);
+        else
+            shadowed = new FloatingButton(Glyph::Add, QStringLiteral("Add"), &window);
+        shadowed->setGeometry(50, 50, 250, 120);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QImage before = shownAndRepainted(&window).first;
+        delete shadowed;
+        const auto [shown, repainted] = shownAndRepainted(&window);
+        QVERIFY2(differingPixels(before, repainted) > 0, "the screen showed no change at all");
+        const int differing = differingPixels(shown, repainted);
+        if (differing > 0)
+            shown.save(QDir::tempPath() + QStringLiteral("/ghost-shadow-shown.png"));
+        QVERIFY2(differing == 0,
+                 qPrintable(QStringLiteral("%1 pixels differ from a full repaint").arg(differing)));
+    }
 
     void nothingOfADeletedRowStays_data()
     {

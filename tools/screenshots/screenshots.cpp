@@ -154,8 +154,7 @@ int main(int argc, char *argv[])
         w.pageStack()->push(page);
         QElapsedTimer waited;
         waited.start();
-        while ((!page->sheet() && waited.elapsed() < 5000) ||
-               (page->sheet() && !page->sheet()->isComplete() && waited.elapsed() < 60000))
+        while (!page->sheet() && waited.elapsed() < 5000)
             settle(50);
         settle();
         return page;
@@ -449,20 +448,20 @@ int main(int argc, char *argv[])
          [&openPreview](MainWindow &w) {
              // Scrolled down to the first week: its heading and day cards.
              PdfPreviewPage *page = openPreview(w, QStringLiteral("Site Visit"));
-             const auto cards =
-                 page->sheet() ? page->sheet()->findChildren<PreviewDayCard *>() : QList<PreviewDayCard *>();
-             if (!cards.isEmpty()) {
-                 auto *area = page->findChild<QScrollArea *>(QStringLiteral("reportSheetArea"));
-                 area->verticalScrollBar()->setValue(cards.first()->mapTo(page->sheet(), QPoint()).y() - 60);
-             }
+             if (ReportSheet *sheet = page->sheet())
+                 sheet->showBlock(ReportSheet::weekBlock(0));
          }},
         {QStringLiteral("22-pdf-preview-end"),
          [&openPreview](MainWindow &w) {
              // Scrolled to the end: the last week's summary and rule.
              PdfPreviewPage *page = openPreview(w, QStringLiteral("Site Visit"));
-             QScrollBar *bar =
-                 page->findChild<QScrollArea *>(QStringLiteral("reportSheetArea"))->verticalScrollBar();
-             bar->setValue(bar->maximum());
+             if (ReportSheet *sheet = page->sheet()) {
+                 // The weeks made on the way are measured: the end is looked for again.
+                 for (int pass = 0; pass < 3; ++pass) {
+                     sheet->verticalScrollBar()->setValue(sheet->verticalScrollBar()->maximum());
+                     settle(50);
+                 }
+             }
          }},
         {QStringLiteral("23-pdf-preview-loading"),
          [&openPreview](MainWindow &w) {
@@ -473,12 +472,11 @@ int main(int argc, char *argv[])
              // The end of the first week: its summary and the row the guide and the college sign in.
              addSignedProject();
              PdfPreviewPage *page = openPreview(w, QStringLiteral("Signed Visit"));
-             QWidget *row = page->sheet()
-                                ? page->sheet()->findChild<QWidget *>(QStringLiteral("signatureRow"))
-                                : nullptr;
-             if (row) {
-                 auto *area = page->findChild<QScrollArea *>(QStringLiteral("reportSheetArea"));
-                 area->verticalScrollBar()->setValue(row->mapTo(page->sheet(), QPoint()).y() - 300);
+             ReportSheet *sheet = page->sheet();
+             QWidget *week = sheet ? sheet->showBlock(ReportSheet::weekBlock(0)) : nullptr;
+             if (QWidget *row = week ? week->findChild<QWidget *>(QStringLiteral("signatureRow")) : nullptr) {
+                 QScrollBar *bar = sheet->verticalScrollBar();
+                 bar->setValue(bar->value() + row->mapTo(week, QPoint()).y() - 300);
              }
              // Its saved report is turned into PNG pages by scripts/screenshots.
              page->generatePdf();

@@ -23,7 +23,6 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QPointer>
-#include <QScrollArea>
 #include <QStackedLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -77,19 +76,12 @@ PdfPreviewPage::PdfPreviewPage(const ProjectFile &project, QWidget *parent)
     waitingLayout->addWidget(m_spinner, 0, Qt::AlignCenter);
     m_views->addWidget(waiting);
 
-    auto *sheetArea = new QWidget(body);
-    auto *sheetLayout = new QVBoxLayout(sheetArea);
+    // The sheet of the report read last stands here, framed by the backdrop.
+    m_sheetArea = new QWidget(body);
+    auto *sheetLayout = new QVBoxLayout(m_sheetArea);
     sheetLayout->setContentsMargins(preview::sheetInset, preview::sheetInset, preview::sheetInset,
                                     preview::sheetInset);
-    m_scroll = makeScrollArea(tr("Report preview"), sheetArea);
-    m_scroll->setObjectName(QStringLiteral("reportSheetArea"));
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    QPalette sheetPalette = m_scroll->viewport()->palette();
-    sheetPalette.setColor(QPalette::Window, preview::sheet);
-    m_scroll->viewport()->setPalette(sheetPalette);
-    m_scroll->viewport()->setAutoFillBackground(true);
-    sheetLayout->addWidget(m_scroll);
-    m_views->addWidget(sheetArea);
+    m_views->addWidget(m_sheetArea);
     bodyLayout()->addWidget(body, 1);
 
     m_saveButton = new FloatingButton(Glyph::Save, tr("Save PDF"), this, tr("Save PDF"));
@@ -177,8 +169,8 @@ void PdfPreviewPage::showProject(std::shared_ptr<const ReportContent> content)
     m_content = std::move(content);
     m_hasProject = true;
     delete m_sheet;
-    m_sheet = new ReportSheet(m_content);
-    m_scroll->setWidget(m_sheet);
+    m_sheet = new ReportSheet(m_content, m_sheetArea);
+    m_sheetArea->layout()->addWidget(m_sheet);
     m_views->setCurrentIndex(1);
 }
 

@@ -27,7 +27,6 @@
 
 class QAbstractButton;
 class QStackedLayout;
-class QScrollArea;
 class QToolButton;
 
 namespace quillmark {
@@ -107,7 +106,7 @@ private:
     LoadStatus *m_status;
     QStackedLayout *m_views;
     ProgressSpinner *m_spinner;
-    QScrollArea *m_scroll;
+    QWidget *m_sheetArea;
     ReportSheet *m_sheet = nullptr;
     QAbstractButton *m_saveAsButton = nullptr;
     QToolButton *m_exportButton = nullptr;

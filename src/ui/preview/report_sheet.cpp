@@ -4,12 +4,11 @@
 #include "ui/preview/preview_day_card.h"
 #include "ui/preview/preview_style.h"
 #include "ui/preview/sheet_text.h"
+#include "ui/widgets/page_layout.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <array>
@@ -19,13 +18,6 @@ namespace quillmark {
 namespace {
 
 using namespace preview;
-
-// How much one slice of building may add: making the cards is quick, laying them out and drawing
-// them afterwards is what takes the time, so the cards are counted as well as the time.
-constexpr qint64 sliceMilliseconds = 8;
-constexpr int cardsPerSlice = 12;
-// How many slices share a group.
-constexpr int boxesPerGroup = 32;
 
 // A horizontal line across the sheet, centred in a band of fixed height.
 class SheetRule : public QWidget
@@ -145,165 +137,96 @@ QHBoxLayout *headerRow(const QString &leftLabel, const QString &leftValue, const
 } // namespace
 
 ReportSheet::ReportSheet(std::shared_ptr<const ReportContent> content, QWidget *parent)
-    : QWidget(parent), m_content(std::move(content)), m_layout(new QVBoxLayout(this))
+    : RowScrollArea(0, parent), m_content(std::move(content))
 {
-    setObjectName(QStringLiteral("reportSheet"));
-    // The sheet grows and shrinks at its foot: what it shows above stays.
-    setAttribute(Qt::WA_StaticContents);
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
+    setObjectName(QStringLiteral("reportSheetArea"));
+    setAccessibleName(tr("Report preview"));
+    setFrameShape(QFrame::NoFrame);
+    showFocusRing(this);
+    QPalette palette = viewport()->palette();
     palette.setColor(QPalette::Window, sheet);
-    setPalette(palette);
+    viewport()->setPalette(palette);
+    viewport()->setAutoFillBackground(true);
+    rows()->setObjectName(QStringLiteral("reportSheet"));
     // Room at the bottom so the floating button never hides the last lines.
-    m_layout->setContentsMargins(sheetPadding, sheetPadding, sheetPadding, sheetPadding + 64);
-    m_layout->setSpacing(0);
-    addHeader();
-    m_layout->addStretch(1);
-    for (const ReportWeek &week : m_content->weeks)
-        m_totalParts += week.days.size() + 1;
-    scheduleSlice();
+    rows()->setContentsMargins(sheetPadding, sheetPadding, sheetPadding, sheetPadding + 64);
+    rows()->setMadeLimit(madeBlocksLimit);
+    const int blocks = weekBlock(int(m_content->weeks.size())) + (m_content->readyForSigning ? 1 : 0);
+    rows()->reset(blocks, [this](int index, QWidget *parent) { return makeBlock(index, parent); });
 }
 
-void ReportSheet::addHeader()
+QWidget *ReportSheet::makeBlock(int index, QWidget *parent) const
+{
+    if (index == headerBlock)
+        return makeHeader(parent);
+    if (const auto week = std::size_t(index - weekBlock(0)); week < m_content->weeks.size())
+        return makeWeek(m_content->weeks[week], parent);
+    auto *total = new SheetText(m_content->totalLine(), bold(22), ink, parent);
+    total->setObjectName(QStringLiteral("reportTotal"));
+    return total;
+}
+
+QWidget *ReportSheet::makeHeader(QWidget *parent) const
 {
     const ReportHeader &header = m_content->header;
+    auto *block = new QWidget(parent);
+    auto *layout = new QVBoxLayout(block);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
     auto *title =
-        new SheetText({{m_content->titleLine(), bold(42), blue}}, Qt::AlignHCenter | Qt::AlignTop, this);
+        new SheetText({{m_content->titleLine(), bold(42), blue}}, Qt::AlignHCenter | Qt::AlignTop, block);
     title->setObjectName(QStringLiteral("reportTitle"));
-    m_layout->addWidget(title);
-    m_layout->addSpacing(20);
-    m_layout->addWidget(new SheetRule(2, blue, this));
-    m_layout->addSpacing(20);
+    layout->addWidget(title);
+    layout->addSpacing(20);
+    layout->addWidget(new SheetRule(2, blue, block));
+    layout->addSpacing(20);
 
-    m_layout->addLayout(
-        headerRow(tr("Student Name"), header.studentName, tr("Company Name"), header.companyName, this));
-    m_layout->addLayout(headerRow(tr("Role : "), header.internshipRole, tr("Duration : "),
-                                  header.startDate + QStringLiteral(" - ") + header.endDate, this));
-    m_layout->addLayout(
-        headerRow(tr("College Name"), header.collegeName, tr("Guide Name"), header.guideName, this));
+    layout->addLayout(
+        headerRow(tr("Student Name"), header.studentName, tr("Company Name"), header.companyName, block));
+    layout->addLayout(headerRow(tr("Role : "), header.internshipRole, tr("Duration : "),
+                                header.startDate + QStringLiteral(" - ") + header.endDate, block));
+    layout->addLayout(
+        headerRow(tr("College Name"), header.collegeName, tr("Guide Name"), header.guideName, block));
 
-    m_layout->addSpacing(20);
-    m_layout->addWidget(new SheetRule(2, ruleColor, this));
-    m_layout->addSpacing(20);
-    m_layout->addWidget(new SheetText(
-        m_content->readyForSigning ? m_content->projectHeading() : tr("Quillmark"), bold(22), ink, this));
-    m_layout->addSpacing(20);
+    layout->addSpacing(20);
+    layout->addWidget(new SheetRule(2, ruleColor, block));
+    layout->addSpacing(20);
+    layout->addWidget(new SheetText(
+        m_content->readyForSigning ? m_content->projectHeading() : tr("Quillmark"), bold(22), ink, block));
+    layout->addSpacing(20);
+    return block;
 }
 
-void ReportSheet::scheduleSlice()
+QWidget *ReportSheet::makeWeek(const ReportWeek &week, QWidget *parent) const
+
 {
-    QTimer::singleShot(0, this, &ReportSheet::addSlice);
-}
-
-void ReportSheet::addBox(QWidget *box)
-{
-    // Made at the width it will have, the box lays its cards out once rather than first at a
-    // default width.
-    if (const int width = m_layout->contentsRect().width(); width > 0)
-        box->resize(width, box->height());
-    // The boxes are kept in groups, so showing one lays out its group and the list of groups, never
-    // every box of a long sheet.
-    if (m_group && m_groupSize < boxesPerGroup) {
-        m_groupLayout->addWidget(box);
-        ++m_groupSize;
-        return;
+    auto *block = new QWidget(parent);
+    auto *layout = new ColumnLayout(block);
+    layout->addWidget(new SheetText(week.heading(), bold(22), blue, block));
+    if (const QString line = m_content->readyForSigning ? week.signingLine() : QString(); !line.isEmpty()) {
+        layout->addSpacing(5);
+        auto *weekLine = new SheetText(line, regular(18), QColor(66, 66, 66), block);
+        weekLine->setObjectName(QStringLiteral("weekLine"));
+        layout->addWidget(weekLine);
     }
-    m_group = new QWidget;
-    // A group grows at its foot only: what it shows already stays and needs no repainting.
-    m_group->setAttribute(Qt::WA_StaticContents);
-    m_groupLayout = new ColumnLayout(m_group);
-    m_groupLayout->addWidget(box);
-    m_groupSize = 1;
-    m_layout->insertWidget(m_layout->count() - 1, m_group); // before the stretch at the end
-}
-
-void ReportSheet::reserveRoom()
-{
-    const int width = this->width();
-    if (width <= 0 || m_partsAdded == 0)
-        return;
-    const int built = m_layout->totalHeightForWidth(width);
-    if (built < minimumHeight() - minimumHeight() / 20)
-        return; // enough room is left
-    // What is left is taken to be like what is built, plus a tenth, so that the estimate is seldom
-    // renewed.
-    const double done = double(m_partsAdded) / double(m_totalParts);
-    setMinimumHeight(int(std::min(double(QWIDGETSIZE_MAX), built / done * 1.1)));
-    m_roomKept = true;
-}
-
-void ReportSheet::addSlice()
-{
-    // What this slice adds goes into a box of its own that is shown only when full: a widget made
-    // inside a shown parent shows itself, and every show lays out the whole sheet again.
-    auto *box = new QWidget;
-    auto *layout = new ColumnLayout(box);
-
-    QElapsedTimer clock;
-    clock.start();
-    const std::vector<ReportWeek> &weeks = m_content->weeks;
-    int cards = 0;
-    while (m_week < weeks.size() && cards < cardsPerSlice && clock.elapsed() < sliceMilliseconds) {
-        const ReportWeek &week = weeks[m_week];
-        if (!m_weekStarted) {
-            layout->addWidget(new SheetText(week.heading(), bold(22), blue, box));
-            if (const QString line = m_content->readyForSigning ? week.signingLine() : QString();
-                !line.isEmpty()) {
-                layout->addSpacing(5);
-                auto *weekLine = new SheetText(line, regular(18), QColor(66, 66, 66), box);
-                weekLine->setObjectName(QStringLiteral("weekLine"));
-                layout->addWidget(weekLine);
-            }
-            layout->addSpacing(15);
-            m_weekStarted = true;
-        }
-        if (m_day < week.days.size()) {
-            layout->addWidget(new PreviewDayCard(week.days[m_day], box));
-            layout->addSpacing(cardGapBelow);
-            ++m_day;
-            ++cards;
-            ++m_partsAdded;
-            continue;
-        }
-        layout->addWidget(new SheetText(tr("Week Summary : "), bold(22), blue, box));
-        layout->addWidget(new SheetText(week.summary, regular(22), ink, box));
-        if (m_content->readyForSigning) {
-            layout->addSpacing(22);
-            auto *signatures =
-                new SheetSignatureRow(m_content->header.guideName, m_content->header.collegeName, box);
-            signatures->setObjectName(QStringLiteral("signatureRow"));
-            layout->addWidget(signatures);
-        }
-        layout->addSpacing(20);
-        layout->addWidget(new SheetRule(1, ruleColor, box));
-        layout->addSpacing(20);
-        m_weekStarted = false;
-        m_day = 0;
-        ++m_week;
-        ++m_partsAdded;
+    layout->addSpacing(15);
+    for (const ReportDay &day : week.days) {
+        layout->addWidget(new PreviewDayCard(day, block));
+        layout->addSpacing(cardGapBelow);
     }
-    if (m_week == weeks.size() && m_content->readyForSigning) {
-        auto *total = new SheetText(m_content->totalLine(), bold(22), ink, box);
-        total->setObjectName(QStringLiteral("reportTotal"));
-        layout->addWidget(total);
+    layout->addWidget(new SheetText(tr("Week Summary : "), bold(22), blue, block));
+    layout->addWidget(new SheetText(week.summary, regular(22), ink, block));
+    if (m_content->readyForSigning) {
+        layout->addSpacing(22);
+        auto *signatures =
+            new SheetSignatureRow(m_content->header.guideName, m_content->header.collegeName, block);
+        signatures->setObjectName(QStringLiteral("signatureRow"));
+        layout->addWidget(signatures);
     }
-    if (layout->count() == 0)
-        delete box; // a project without weeks
-    else
-        addBox(box);
-
-    if (m_week < weeks.size()) {
-        reserveRoom();
-        scheduleSlice();
-        return;
-    }
-    // The room kept is given back: the sheet is now as high as its content.
-    if (m_roomKept) {
-        setMinimumHeight(0); // the layout sets the minimum again
-        m_layout->invalidate();
-    }
-    m_complete = true;
-    Q_EMIT completed();
+    layout->addSpacing(20);
+    layout->addWidget(new SheetRule(1, ruleColor, block));
+    layout->addSpacing(20);
+    return block;
 }
 
 } // namespace quillmark

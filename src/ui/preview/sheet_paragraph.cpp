@@ -75,8 +75,8 @@ std::vector<std::unique_ptr<QTextLayout>> SheetParagraph::layoutAt(qreal width, 
 
 std::vector<std::unique_ptr<QTextLayout>> SheetParagraph::layoutLines(qreal width, qsizetype first,
                                                                       qsizetype last, qreal top,
-                                                                      qreal *height,
-                                                                      std::vector<qreal> *tops) const
+                                                                      qreal *height, std::vector<qreal> *tops,
+                                                                      bool measureOnly) const
 {
     // Each line of the text (between "\n") is a paragraph of its own, as in the PDF: it runs in
     // the direction of its first strong letter, whatever the program's own direction, and a
@@ -129,7 +129,10 @@ std::vector<std::unique_ptr<QTextLayout>> SheetParagraph::layoutLines(qreal widt
             first = false;
         }
         auto layout = std::make_unique<QTextLayout>(line, firstFont);
-        layout->setFormats(formats);
+        // A line in one font is measured without formats: they only colour it, and cost more than
+        // the layout itself on a text of many short lines.
+        if (!measureOnly || formats.size() > 1)
+            layout->setFormats(formats);
         const bool rightToLeft = line.isRightToLeft();
         Qt::Alignment horizontal = m_alignment & Qt::AlignHorizontal_Mask;
         if (!(horizontal & Qt::AlignHCenter))
@@ -145,7 +148,8 @@ std::vector<std::unique_ptr<QTextLayout>> SheetParagraph::layoutLines(qreal widt
             y += textLine.height();
         }
         layout->endLayout();
-        layouts.push_back(std::move(layout));
+        if (!measureOnly)
+            layouts.push_back(std::move(layout));
         lineStart = lineEnd + 1;
     }
     if (tops)
@@ -158,7 +162,7 @@ std::vector<std::unique_ptr<QTextLayout>> SheetParagraph::layoutLines(qreal widt
 void SheetParagraph::placeLines(int width) const
 {
     m_tops.clear();
-    layoutLines(width, 0, std::numeric_limits<qsizetype>::max(), 0, nullptr, &m_tops);
+    layoutLines(width, 0, std::numeric_limits<qsizetype>::max(), 0, nullptr, &m_tops, true);
     m_topsWidth = width;
 }
 

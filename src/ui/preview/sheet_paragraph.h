@@ -62,10 +62,12 @@ private:
     // tens of thousands of paragraphs, and only their heights are needed until they are drawn.
     // One layout for each line (between "\n"), placed one below the other.
     std::vector<std::unique_ptr<QTextLayout>> layoutAt(qreal width, qreal *height) const;
-    // The same for the lines [first, last) of the text only, the first of them at `top`.
+    // The same for the lines [first, last) of the text only, the first of them at `top`; only
+    // measured, giving no layouts, with `measureOnly`.
     std::vector<std::unique_ptr<QTextLayout>> layoutLines(qreal width, qsizetype first, qsizetype last,
                                                           qreal top, qreal *height,
-                                                          std::vector<qreal> *tops = nullptr) const;
+                                                          std::vector<qreal> *tops = nullptr,
+                                                          bool measureOnly = false) const;
 
     QList<SheetTextRun> m_runs;
     Qt::Alignment m_alignment;

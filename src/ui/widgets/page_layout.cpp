@@ -254,10 +254,6 @@ void deleteLayoutItems(QLayout *layout)
         delete item;
     }
     QWidget *area = layout->parentWidget();
-    // The whole list is painted afresh, shadows included: a row's shadow reaches past its own
-    // rectangle, and nothing of a deleted row may stay on the screen until something else repaints.
-    if (area)
-        area->update();
     if (!hadFocus || !area)
         return;
     // New rows are shown by calls their layout queued: look for them after those have run.

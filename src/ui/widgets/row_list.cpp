@@ -11,6 +11,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <algorithm>
+#include <limits>
 
 namespace quillmark {
 
@@ -56,11 +57,6 @@ void RowList::reset(int count, MakeRow make)
     forgetHeights();
     updateRows(focused >= 0 ? std::optional(std::min(focused, m_count - 1)) : std::nullopt);
     updateGeometry();
-    // A row's shadow reaches past its own rectangle: the whole list is painted afresh, so nothing
-    // of a deleted row stays on the screen.
-    update();
-    if (auto *parent = parentWidget())
-        parent->update();
     if (focused < 0 || m_rows.empty())
         return;
     for (const auto &[index, row] : m_rows) {
@@ -77,6 +73,12 @@ void RowList::reset(int count, MakeRow make)
         if (!stops.isEmpty())
             stops.first()->setFocus(Qt::OtherFocusReason);
     }
+}
+
+void RowList::setMadeLimit(int limit)
+{
+    m_madeLimit = std::max(1, limit);
+    updateRows();
 }
 
 QWidget *RowList::madeRow(int index) const
@@ -99,12 +101,13 @@ QWidget *RowList::showRow(int index)
     if (index < 0 || index >= m_count)
         return nullptr;
     auto *scroll = qobject_cast<QScrollArea *>(m_scroll.data());
+    const bool byArea = scrolledByArea();
     // The row is kept while it is brought into view, however the rows around it move meanwhile.
     const int pinnedBefore = m_pinned;
     m_pinned = index;
     // Rows made around it take their own heights, which can move it: it is brought into view again
     // until it stays there.
-    for (int pass = 0; pass < 3 && scroll; ++pass) {
+    for (int pass = 0; pass < 3 && (scroll || byArea); ++pass) {
         if (!madeRow(index))
             updateRows(index);
         // The list's height may have changed with the rows made: the scroll area takes it first.
@@ -112,13 +115,16 @@ QWidget *RowList::showRow(int index)
         QWidget *row = madeRow(index);
         if (!row)
             break;
-        const QPoint before = row->mapTo(scroll->viewport(), QPoint(0, 0));
-        scroll->ensureWidgetVisible(row, 0, 0);
+        const QPoint before = row->mapTo(m_viewport, QPoint(0, 0));
+        if (byArea)
+            ensureVisible(row->geometry());
+        else
+            scroll->ensureWidgetVisible(row, 0, 0);
         row = madeRow(index);
-        if (!row || (row->mapTo(scroll->viewport(), QPoint(0, 0)) == before && m_topsKnown))
+        if (!row || (row->mapTo(m_viewport, QPoint(0, 0)) == before && m_topsKnown))
             break;
     }
-    if (!scroll && !madeRow(index))
+    if (!scroll && !byArea && !madeRow(index))
         updateRows(index);
     m_pinned = pinnedBefore;
     return madeRow(index);
@@ -202,13 +208,18 @@ void RowList::placeTops()
     m_tops[std::size_t(m_count)] = m_count > 0 ? y - m_spacing : 0;
 }
 
-int RowList::totalHeight() const
+qint64 RowList::contentHeight() const
 {
     const QMargins margins = contentsMargins();
     const qint64 rows = m_topsKnown && !m_tops.empty() ? m_tops.back() : 0;
-    // Beyond the tallest a widget can be, the last rows cannot be reached; no stored list is that long
-    // under the document size limit.
-    return int(std::min<qint64>(qint64(margins.top()) + rows + margins.bottom(), QWIDGETSIZE_MAX));
+    return margins.top() + rows + margins.bottom();
+}
+
+int RowList::totalHeight() const
+{
+    // Beyond the tallest a widget can be, the last rows cannot be reached; lists that long are shown
+    // in a RowScrollArea, where the list is only as high as its view.
+    return int(std::min<qint64>(contentHeight(), QWIDGETSIZE_MAX));
 }
 
 QSize RowList::sizeHint() const
@@ -272,7 +283,11 @@ bool RowList::focusNextPrevChild(bool next)
     const Qt::FocusReason reason = next ? Qt::TabFocusReason : Qt::BacktabFocusReason;
     const auto give = [this, reason](QWidget *target) {
         target->setFocus(reason);
-        if (auto *scroll = qobject_cast<QScrollArea *>(m_scroll.data()); scroll && isAncestorOf(target))
+        if (!isAncestorOf(target))
+            return true;
+        if (scrolledByArea())
+            ensureVisible(QRect(target->mapTo(this, QPoint(0, 0)), target->size()));
+        else if (auto *scroll = qobject_cast<QScrollArea *>(m_scroll.data()))
             scroll->ensureWidgetVisible(target, 0, 0);
         return true;
     };
@@ -338,7 +353,9 @@ std::pair<int, int> RowList::rowsInView() const
     if (m_count == 0 || !m_topsKnown || m_tops.back() == 0)
         return {0, 0};
     QRect view = rect();
-    if (m_viewport && m_viewport->isAncestorOf(this))
+    if (scrolledByArea())
+        view.translate(0, scrollOffset());
+    else if (m_viewport && m_viewport->isAncestorOf(this))
         view = QRect(mapFrom(m_viewport, QPoint(0, 0)), m_viewport->size());
     const int top = contentsMargins().top();
     // The last row whose top is at or above a height.
@@ -356,7 +373,7 @@ void RowList::updateRows(std::optional<int> centre)
     if (m_updating || !m_make)
         return;
     m_updating = true;
-    const int heightBefore = totalHeight();
+    const qint64 heightBefore = contentHeight();
     const int measuredWidth = testAttribute(Qt::WA_Resized) ? rowWidth() : -1;
     if (m_measuredWidth != measuredWidth) {
         // At another width the rows wrap otherwise: those made are measured again, the others
@@ -370,14 +387,17 @@ void RowList::updateRows(std::optional<int> centre)
     if (m_count > 0 && m_measuredCount == 0)
         makeRow(centre ? std::clamp(*centre, 0, m_count - 1) : 0);
     placeTops();
-    const int window = std::min(m_count, madeRowsLimit);
     const int focused = focusedRow();
     findControlBefore();
     bool changed = false;
     // Rows made take their own heights, which moves the rows below them: the view is looked at
     // again until it shows rows already made.
-    for (int pass = 0; pass < 3 && window > 0; ++pass) {
+    for (int pass = 0; pass < 3 && m_count > 0; ++pass) {
         const auto [viewFirst, viewLast] = rowsInView();
+        // Every row a scroll area's view shows is made, however many it holds, and one more on
+        // each side.
+        const bool inView = m_viewport && m_viewport->isAncestorOf(this);
+        const int window = std::min(m_count, std::max(m_madeLimit, inView ? viewLast - viewFirst + 3 : 0));
         const int middle = centre ? *centre : (viewFirst + viewLast) / 2;
         const int first = std::clamp(middle - window / 2, 0, m_count - window);
         const int last = first + window - 1;
@@ -408,11 +428,15 @@ void RowList::updateRows(std::optional<int> centre)
     }
     for (const auto &[index, row] : m_rows)
         placeRow(index, row);
-    if (totalHeight() != heightBefore)
-        updateGeometry();
     if (changed)
         chainTabOrder();
     m_updating = false;
+    if (contentHeight() != heightBefore) {
+        updateGeometry();
+        // The area's scroll bar takes the new height, which may move the view and the rows again.
+        if (scrolledByArea())
+            Q_EMIT contentHeightChanged();
+    }
 }
 
 QWidget *RowList::makeRow(int index)
@@ -436,8 +460,9 @@ QWidget *RowList::makeRow(int index)
 void RowList::placeRow(int index, QWidget *row) const
 {
     const QMargins margins = contentsMargins();
-    row->setGeometry(margins.left(), int(margins.top() + m_tops[std::size_t(index)]), rowWidth(),
-                     heightOf(index));
+    const qint64 top = margins.top() + m_tops[std::size_t(index)] - scrollOffset();
+    row->setGeometry(margins.left(), int(std::clamp<qint64>(top, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)),
+                     rowWidth(), heightOf(index));
 }
 
 void RowList::findControlBefore()
@@ -495,6 +520,52 @@ int RowList::focusedRow() const
             return index;
     }
     return -1;
+}
+
+bool RowList::scrolledByArea() const
+{
+    return m_viewport && parentWidget() == m_viewport && qobject_cast<RowScrollArea *>(m_scroll.data());
+}
+
+int RowList::scrollOffset() const
+{
+    return scrolledByArea() ? m_scroll->verticalScrollBar()->value() : 0;
+}
+
+void RowList::ensureVisible(const QRect &area)
+{
+    QScrollBar *bar = m_scroll->verticalScrollBar();
+    int value = bar->value();
+    if (area.bottom() >= height())
+        value += area.bottom() + 1 - height();
+    if (area.top() < 0 || area.height() > height())
+        value = bar->value() + area.top();
+    bar->setValue(value);
+}
+
+RowScrollArea::RowScrollArea(int spacing, QWidget *parent)
+    : QAbstractScrollArea(parent), m_rows(new RowList(spacing, viewport()))
+{
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    verticalScrollBar()->setSingleStep(20);
+    connect(m_rows, &RowList::contentHeightChanged, this, &RowScrollArea::updateRange);
+}
+
+bool RowScrollArea::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::Resize) {
+        m_rows->setGeometry(viewport()->rect());
+        updateRange();
+    }
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+void RowScrollArea::updateRange()
+{
+    const int view = viewport()->height();
+    verticalScrollBar()->setPageStep(view);
+    verticalScrollBar()->setRange(
+        0, int(std::clamp<qint64>(m_rows->contentHeight() - view, 0, std::numeric_limits<int>::max())));
 }
 
 } // namespace quillmark

@@ -1,8 +1,9 @@
 #pragma once
 
 // A column of rows that makes only the rows around the view: however many rows the list has, at
-// most `madeRowsLimit` row widgets exist at a time, centred on what its scroll area shows, and they
-// are made, placed and deleted as the view moves. A list of up to that many rows has all of them
+// most `madeRowsLimit` row widgets (or the limit set) exist at a time, and more only when the view
+// itself holds more, centred on what its scroll area shows; they are made, placed and deleted as
+// the view moves. A list of up to that many rows has all of them
 // made. Rows are placed by hand, one under the other, so a row costs no layout pass of the list.
 // Each row is as high as it asks to be at the list's width (its height for that width when it has
 // one); a row not made yet counts as high as the rows measured so far on average, and takes its
@@ -14,14 +15,13 @@
 // Shift+Tab from the one after it to the last. A row holding the keyboard focus is kept while the
 // view moves away from it.
 
+#include <QAbstractScrollArea>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <map>
 #include <optional>
 #include <vector>
-
-class QAbstractScrollArea;
 
 namespace quillmark {
 
@@ -37,11 +37,15 @@ public:
     // `spacing` lies between two rows; the list's contents margins frame them.
     explicit RowList(int spacing, QWidget *parent = nullptr);
 
-    // Shows `count` rows made by `make`. The rows made before are deleted and the whole list is
-    // painted again; the keyboard focus that was on a row goes to the control of the same name in
-    // the new rows, or else to the first row.
+    // Shows `count` rows made by `make`. The rows made before are deleted; the keyboard focus that
+    // was on a row goes to the control of the same name in the new rows, or else to the first row.
     void reset(int count, MakeRow make);
     int count() const { return m_count; }
+
+    // How many rows may be made at a time (`madeRowsLimit` unless set), besides those in view:
+    // fewer for rows that are large and slow to make.
+    void setMadeLimit(int limit);
+    int madeLimit() const { return m_madeLimit; }
 
     // The row at `index` when it is made now, else nullptr.
     QWidget *madeRow(int index) const;
@@ -58,6 +62,13 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+
+    // The rows' height from the top margin to the bottom one, however large.
+    qint64 contentHeight() const;
+
+Q_SIGNALS:
+    // In a RowScrollArea, when contentHeight() changed.
+    void contentHeightChanged();
 
 protected:
     bool event(QEvent *event) override;
@@ -91,8 +102,14 @@ private:
     void chainTabOrder();
     // The row holding the keyboard focus, or -1.
     int focusedRow() const;
+    // Whether a RowScrollArea scrolls the rows over the list, and by how much it has.
+    bool scrolledByArea() const;
+    int scrollOffset() const;
+    // Scrolls so that `area` (in the list's coordinates) is in view, as far as the view can hold it.
+    void ensureVisible(const QRect &area);
 
     int m_spacing;
+    int m_madeLimit = madeRowsLimit;
     int m_count = 0;
     int m_rowMinimumWidth = 0;
     // Heights measured at m_measuredWidth (0 where not measured), their sum and count.
@@ -113,6 +130,28 @@ private:
     bool m_updating = false;
     // The row showRow is bringing into view, kept meanwhile; -1 when none.
     int m_pinned = -1;
+};
+
+// A scroll area whose view is a RowList, scrolled by the area over the rows rather than by moving
+// one tall widget: a widget can be no higher than 16,777,215 pixels, while rows of a long report
+// add up to more. The keyboard, the wheel and the scroll bar scroll it as any scroll area.
+class RowScrollArea : public QAbstractScrollArea
+{
+    Q_OBJECT
+public:
+    explicit RowScrollArea(int spacing, QWidget *parent = nullptr);
+
+    RowList *rows() const { return m_rows; }
+
+protected:
+    bool viewportEvent(QEvent *event) override;
+    // The rows follow the scroll bar themselves.
+    void scrollContentsBy(int, int) override {}
+
+private:
+    void updateRange();
+
+    RowList *m_rows;
 };
 
 } // namespace quillmark

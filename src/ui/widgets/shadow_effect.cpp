@@ -175,6 +175,18 @@ ShadowEffect::ShadowEffect(qreal cornerRadius, qreal blurRadius, const QPointF &
 {
 }
 
+ShadowEffect::~ShadowEffect()
+{
+    // A widget deletes its children, this effect among them, before it has its parent repaint what
+    // it covered, and by then it has no effect to say how far its shadow reached: only its bare
+    // rectangle would be repainted, leaving the shadow round an empty card on the screen. The
+    // shadow's reach is repainted here. (When the effect is replaced or the widget hidden, Qt
+    // repaints that reach itself.)
+    const auto *widget = qobject_cast<const QWidget *>(parent());
+    if (widget && widget->graphicsEffect() == this && widget->isVisible() && widget->parentWidget())
+        widget->parentWidget()->update(boundingRectFor(QRectF(widget->geometry())).toAlignedRect());
+}
+
 QRectF ShadowEffect::boundingRectFor(const QRectF &rect) const
 {
     return rect.united(

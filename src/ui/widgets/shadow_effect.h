@@ -25,6 +25,7 @@ public:
     // A corner radius above half the widget's shorter side makes a pill (round ends).
     ShadowEffect(qreal cornerRadius, qreal blurRadius, const QPointF &offset, const QColor &color,
                  QObject *parent = nullptr);
+    ~ShadowEffect() override;
 
     QRectF boundingRectFor(const QRectF &rect) const override;
 
