@@ -13,6 +13,13 @@
 #include <QThread>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <atomic>
+#include <optional>
+#include <system_error>
+#include <thread>
+#include <vector>
+
 namespace quillmark {
 
 namespace {
@@ -34,31 +41,185 @@ QString jsonErrorText(const nlohmann::json::exception &error)
 // deep would overflow the stack in every reader; text nested deeper than this is refused instead.
 constexpr int maximumNesting = 512;
 
-// Whether arrays and objects in JSON text nest deeper than `limit` (brackets inside strings do not
-// count). Malformed text is left to the parser to refuse.
-bool nestsDeeperThan(const QByteArray &text, int limit)
+// The outline of JSON text found in one pass: whether arrays and objects nest deeper than a limit
+// (brackets inside strings do not count), and where the elements of the root object's largest
+// array member lie, so that a large document's elements can be parsed side by side. Malformed text
+// is left to the parser to refuse.
+struct Outline
 {
+    bool tooDeep = false;
+    // The largest array member of the root object: its key as written, the array's text from "["
+    // to one past "]", and each element's text.
+    QByteArrayView key;
+    qsizetype arrayBegin = -1;
+    qsizetype arrayEnd = -1;
+    std::vector<std::pair<qsizetype, qsizetype>> elements;
+    // Whether a key of the root object is written twice, or with an escape, or the array is closed
+    // by a "}": the document is then parsed as one, by the parser's own rules.
+    bool keysUnclear = false;
+};
+
+Outline outlineOf(const QByteArray &text, int limit)
+{
+    Outline outline;
     int depth = 0;
     bool inString = false;
     bool escaped = false;
-    for (const char c : text) {
+    // The root object's keys, and the member whose value is the array being walked.
+    std::vector<QByteArrayView> keys;
+    bool rootIsObject = false;
+    bool expectKey = false;
+    qsizetype stringStart = 0;
+    QByteArrayView lastKey;
+    qsizetype arrayBegin = -1;
+    qsizetype elementStart = 0;
+    std::vector<std::pair<qsizetype, qsizetype>> elements;
+    const char *data = text.constData();
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char c = data[i];
         if (inString) {
-            if (escaped)
+            if (escaped) {
                 escaped = false;
-            else if (c == '\\')
+            } else if (c == '\\') {
                 escaped = true;
-            else if (c == '"')
+                if (depth == 1 && expectKey)
+                    outline.keysUnclear = true;
+            } else if (c == '"') {
                 inString = false;
-        } else if (c == '"') {
+                if (depth == 1 && expectKey && rootIsObject) {
+                    lastKey = QByteArrayView(data + stringStart, i - stringStart);
+                    for (const QByteArrayView key : keys)
+                        outline.keysUnclear = outline.keysUnclear || key == lastKey;
+                    keys.push_back(lastKey);
+                    expectKey = false;
+                }
+            }
+            continue;
+        }
+        switch (c) {
+        case '"':
             inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > limit)
-                return true;
-        } else if (c == ']' || c == '}') {
+            stringStart = i + 1;
+            break;
+        case '[':
+        case '{':
+            if (++depth > limit) {
+                outline.tooDeep = true;
+                return outline;
+            }
+            if (depth == 1) {
+                rootIsObject = c == '{';
+                expectKey = rootIsObject;
+            } else if (depth == 2 && c == '[' && rootIsObject) {
+                arrayBegin = i;
+                elementStart = i + 1;
+                elements.clear();
+            }
+            break;
+        case ',':
+            if (depth == 1)
+                expectKey = rootIsObject;
+            else if (depth == 2 && arrayBegin >= 0) {
+                elements.emplace_back(elementStart, i);
+                elementStart = i + 1;
+            }
+            break;
+        case ']':
+        case '}':
+            if (depth == 2 && arrayBegin >= 0) {
+                outline.keysUnclear = outline.keysUnclear || c != ']';
+                elements.emplace_back(elementStart, i);
+                if (i + 1 - arrayBegin > outline.arrayEnd - outline.arrayBegin) {
+                    outline.key = lastKey;
+                    outline.arrayBegin = arrayBegin;
+                    outline.arrayEnd = i + 1;
+                    outline.elements = std::move(elements);
+                }
+                elements = {};
+                arrayBegin = -1;
+            }
             --depth;
+            break;
+        default:
+            break;
         }
     }
-    return false;
+    return outline;
+}
+
+// Parses the elements of a large array side by side, each thread a run of them, and puts them in
+// `into` in their order. False when one of them is not valid JSON: the whole text is then parsed
+// as one, which finds the error and tells where it is.
+bool parseElements(const QByteArray &text, const std::vector<std::pair<qsizetype, qsizetype>> &elements,
+                   nlohmann::ordered_json &into)
+{
+    const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+    std::vector<nlohmann::ordered_json> parsed(elements.size());
+    std::atomic<bool> failed = false;
+    const auto parseRun = [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to && !failed; ++i) {
+            const char *begin = text.constData() + elements[i].first;
+            const char *end = text.constData() + elements[i].second;
+            try {
+                parsed[i] = nlohmann::ordered_json::parse(begin, end);
+            } catch (...) {
+                failed = true; // an empty element (a trailing comma) included
+            }
+        }
+    };
+    std::vector<std::thread> running;
+    const std::size_t run = (elements.size() + threads - 1) / threads;
+    std::size_t from = run;
+    for (; from < elements.size(); from += run) {
+        try {
+            running.emplace_back(parseRun, from, std::min(elements.size(), from + run));
+        } catch (const std::system_error &) {
+            break; // no more threads to be had: this one parses the rest
+        }
+    }
+    parseRun(0, std::min(elements.size(), run));
+    if (from < elements.size())
+        parseRun(from, elements.size());
+    for (std::thread &thread : running)
+        thread.join();
+    if (failed)
+        return false;
+    into = nlohmann::ordered_json::array();
+    auto &array = into.get_ref<nlohmann::ordered_json::array_t &>();
+    array.reserve(parsed.size());
+    for (nlohmann::ordered_json &element : parsed)
+        array.push_back(std::move(element));
+    return true;
+}
+
+// Arrays at least this large are parsed side by side: a document of 100,000 weeks takes seconds to
+// parse in one run.
+constexpr qsizetype parallelArrayBytes = 4 * 1024 * 1024;
+
+// The document parsed with the elements of its largest array side by side; nullopt when that does
+// not apply or does not succeed, and the text is to be parsed as one.
+std::optional<nlohmann::ordered_json> parsedSideBySide(const QByteArray &text, const Outline &outline)
+{
+    if (outline.arrayBegin < 0 || outline.arrayEnd - outline.arrayBegin < parallelArrayBytes ||
+        outline.keysUnclear || outline.elements.size() < 2)
+        return std::nullopt;
+    // The rest of the document, with an empty array in place of the large one.
+    QByteArray rest = text.left(outline.arrayBegin);
+    rest += "[]";
+    rest += QByteArrayView(text).sliced(outline.arrayEnd);
+    try {
+        nlohmann::ordered_json document = nlohmann::ordered_json::parse(rest.constBegin(), rest.constEnd());
+        const std::string key(outline.key.data(), std::size_t(outline.key.size()));
+        const auto member = document.find(key);
+        if (!document.is_object() || member == document.end() || *member != nlohmann::ordered_json::array())
+            return std::nullopt;
+        if (!parseElements(text, outline.elements, *member))
+            return std::nullopt;
+        return document;
+    } catch (const nlohmann::json::exception &) {
+        return std::nullopt;
+    }
 }
 
 // The value of the four hexadecimal digits at `at`, or -1.
@@ -131,10 +292,13 @@ QByteArray withLoneSurrogatesReplaced(const QByteArray &text)
 nlohmann::ordered_json parseJsonText(const QByteArray &bytes)
 {
     const QByteArray text = withLoneSurrogatesReplaced(bytes);
-    if (nestsDeeperThan(text, maximumNesting)) {
+    const Outline outline = outlineOf(text, maximumNesting);
+    if (outline.tooDeep) {
         throw QuillmarkError(
             QStringLiteral("Not a valid JSON document: nested deeper than %1 levels").arg(maximumNesting));
     }
+    if (std::optional<nlohmann::ordered_json> document = parsedSideBySide(text, outline))
+        return std::move(*document);
     try {
         return nlohmann::ordered_json::parse(text.constBegin(), text.constEnd());
     } catch (const nlohmann::json::exception &error) {

@@ -16,6 +16,7 @@
 
 #ifdef Q_OS_UNIX
 #include <csignal>
+#include <optional>
 #include <sys/resource.h>
 #include <unistd.h>
 #endif
@@ -47,6 +48,8 @@ private Q_SLOTS:
     void decodes();
     void notJson_data();
     void notJson();
+    void largeDocumentsReadAsTheParserReadsThem_data();
+    void largeDocumentsReadAsTheParserReadsThem();
     void readWriteKeepsKeyOrderAndUnknownKeys();
     void absentFile();
     void aFileBeyondTheSizeLimitIsNotRead();
@@ -191,6 +194,61 @@ void TestJsonFile::notJson()
                  qPrintable(error.message()));
     }
     QVERIFY_THROWS_EXCEPTION(QuillmarkError, readJsonFileIfExists(path));
+}
+
+void TestJsonFile::largeDocumentsReadAsTheParserReadsThem_data()
+{
+    // Documents of several MB, whose largest array is parsed in parts side by side: each must give
+    // the value, or the error with its place, that parsing the text as one gives.
+    QTest::addColumn<QByteArray>("bytes");
+
+    QByteArray weeks;
+    for (int week = 1; week <= 12000; ++week) {
+        weeks += (week > 1 ? ",\n  " : "") + QByteArray("{\"week\": ") + QByteArray::number(week) +
+                 ", \"entries\": [{\"day\": 1, \"title\": \"Checked [the] {brackets}, \\\"quoted\\\"\", "
+                 "\"hours\": 7.5}," +
+                 " {\"day\": 2, \"hours\": " + QByteArray::number(week % 9) + "}], \"weekSummary\": \"Ünit " +
+                 QByteArray("summary ").repeated(25) + "\"}";
+    }
+    const auto document = [&weeks](const QByteArray &before, const QByteArray &inside,
+                                   const QByteArray &after) {
+        return "{\"projectName\": \"Big\", " + before + "\"weeks\": [" + weeks + inside + "]" + after + "}";
+    };
+    QTest::newRow("valid") << document("\"settings\": {\"title\": \"T\"}, ", "", ", \"reportOptions\": {}");
+    QTest::newRow("array inside the root array") << "[" + weeks + "]";
+    QTest::newRow("trailing comma") << document("", ",", "");
+    QTest::newRow("bad element at the end") << document("", ", {\"week\": 1,}", "");
+    QTest::newRow("bad element in the middle")
+        << document("", "", "").replace("{\"week\": 10000,", "{\"week\": 10000 x");
+    QByteArray closedByABrace = document("", "", "");
+    closedByABrace[closedByABrace.lastIndexOf(']')] = '}';
+    QTest::newRow("array closed by a brace") << closedByABrace;
+    QTest::newRow("weeks twice, the later stands") << document("", "", ", \"weeks\": [1]");
+    QTest::newRow("weeks twice, one escaped") << document("\"we\\u0065ks\": [], ", "", "");
+    QTest::newRow("a larger array later") << document("\"other\": [" + weeks + ", 1], ", "", "");
+    QTest::newRow("bad text after the array") << document("", "", ", x");
+}
+
+void TestJsonFile::largeDocumentsReadAsTheParserReadsThem()
+{
+    QFETCH(QByteArray, bytes);
+    QVERIFY(bytes.size() > 4 * 1024 * 1024);
+    std::optional<Json> expected;
+    QString expectedError;
+    try {
+        expected = Json::parse(bytes.constBegin(), bytes.constEnd());
+    } catch (const nlohmann::json::exception &error) {
+        expectedError = QString::fromUtf8(error.what()).section(QStringLiteral("] "), 1);
+    }
+    try {
+        const Json document = parseJsonText(bytes);
+        QVERIFY2(expected, "an invalid document was read");
+        QVERIFY(document == *expected);
+        QCOMPARE(document.dump(), expected->dump()); // the members' order too
+    } catch (const QuillmarkError &error) {
+        QVERIFY2(!expected, qPrintable(error.message()));
+        QCOMPARE(error.message(), QStringLiteral("Not a valid JSON document: ") + expectedError);
+    }
 }
 
 void TestJsonFile::readWriteKeepsKeyOrderAndUnknownKeys()
