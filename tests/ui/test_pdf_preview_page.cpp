@@ -499,6 +499,64 @@ private Q_SLOTS:
         QVERIFY(sheet->findChild<SheetText *>(QStringLiteral("reportTitle")));
     }
 
+    void theScrollBarReachesTheFootOfTheSheet_data()
+    {
+        QTest::addColumn<int>("weeks");
+        QTest::addColumn<int>("repeats"); // how often each description repeats its sentence
+        QTest::newRow("one week of long entries") << 1 << 60;
+        QTest::newRow("many weeks") << 40 << 1;
+    }
+
+    void theScrollBarReachesTheFootOfTheSheet()
+    {
+        // The sheet's blocks are measured at its width when it is shown: the scroll bar's range
+        // is the whole height they then take, whatever was estimated before, also for a sheet
+        // made again in a page already shown.
+        QFETCH(int, weeks);
+        QFETCH(int, repeats);
+        QByteArray document = "{\"weeks\": [";
+        for (int w = 1; w <= weeks; ++w) {
+            document += w > 1 ? "," : "";
+            document += "{\"week\": " + QByteArray::number(w) + ", \"entries\": [";
+            for (int d = 1; d <= 3; ++d)
+                document +=
+                    (d > 1 ? "," : "") + QByteArray("{\"day\": ") + QByteArray::number(d) +
+                    ", \"description\": \"" +
+                    QByteArray("Measured the loads on every floor of the east wing. ").repeated(repeats) +
+                    "\"}";
+            document += "]}";
+        }
+        document += "]}";
+        QVERIFY(writeBytes(m_home->projects() + QStringLiteral("/Foot.json"), document));
+        m_window->showMaximized();
+        PdfPreviewPage *page = open(QStringLiteral("Foot"));
+        // Read again, as after a change: the new sheet is laid out in a page already shown.
+        page->loadProject();
+        drainFileQueue();
+        QCoreApplication::processEvents();
+        ReportSheet *sheet = page->sheet();
+        QVERIFY(sheet);
+        QScrollBar *bar = sheet->verticalScrollBar();
+        const auto rangeFits = [sheet, bar] {
+            return qint64(bar->maximum()) ==
+                   std::max<qint64>(0, sheet->rows()->contentHeight() - sheet->viewport()->height());
+        };
+        QVERIFY(rangeFits());
+        QVERIFY(bar->maximum() > 0);
+        for (int pass = 0; pass < 5 && !(bar->value() == bar->maximum() && rangeFits()); ++pass) {
+            bar->setValue(bar->maximum());
+            QCoreApplication::processEvents();
+        }
+        QVERIFY(rangeFits());
+        QWidget *last = sheet->block(ReportSheet::weekBlock(weeks - 1));
+        QVERIFY(last);
+        QVERIFY2(
+            last->geometry().bottom() < sheet->viewport()->height(),
+            qPrintable(
+                QStringLiteral("%1 %2").arg(last->geometry().bottom()).arg(sheet->viewport()->height())));
+        m_window->showNormal();
+    }
+
     void aSheetTallerThanAWidgetCanBeReachesItsEnd()
     {
         // Weeks whose texts add up to more than the 16,777,215 pixels a widget can be high: the

@@ -117,7 +117,7 @@ QWidget *RowList::showRow(int index)
             break;
         const QPoint before = row->mapTo(m_viewport, QPoint(0, 0));
         if (byArea)
-            ensureVisible(row->geometry());
+            ensureVisible(contentsMargins().top() + m_tops[std::size_t(index)], heightOf(index));
         else
             scroll->ensureWidgetVisible(row, 0, 0);
         row = madeRow(index);
@@ -286,7 +286,7 @@ bool RowList::focusNextPrevChild(bool next)
         if (!isAncestorOf(target))
             return true;
         if (scrolledByArea())
-            ensureVisible(QRect(target->mapTo(this, QPoint(0, 0)), target->size()));
+            ensureVisible(scrollOffset() + target->mapTo(this, QPoint(0, 0)).y(), target->height());
         else if (auto *scroll = qobject_cast<QScrollArea *>(m_scroll.data()))
             scroll->ensureWidgetVisible(target, 0, 0);
         return true;
@@ -346,25 +346,31 @@ void RowList::followScrollArea()
         return;
     m_viewport->installEventFilter(this);
     connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { updateRows(); });
+    Q_EMIT contentHeightChanged(); // measured before, perhaps, at another width
 }
 
 std::pair<int, int> RowList::rowsInView() const
 {
     if (m_count == 0 || !m_topsKnown || m_tops.back() == 0)
         return {0, 0};
-    QRect view = rect();
-    if (scrolledByArea())
-        view.translate(0, scrollOffset());
-    else if (m_viewport && m_viewport->isAncestorOf(this))
-        view = QRect(mapFrom(m_viewport, QPoint(0, 0)), m_viewport->size());
+    // The view's top and bottom in the list's content, as far down as the rows reach.
+    qint64 viewTop = 0;
+    qint64 viewBottom = height() - 1;
+    if (scrolledByArea()) {
+        viewTop = scrollOffset();
+        viewBottom = viewTop + height() - 1;
+    } else if (m_viewport && m_viewport->isAncestorOf(this)) {
+        viewTop = mapFrom(m_viewport, QPoint(0, 0)).y();
+        viewBottom = viewTop + m_viewport->height() - 1;
+    }
     const int top = contentsMargins().top();
     // The last row whose top is at or above a height.
     const auto rowAt = [this](qint64 y) {
         const auto after = std::upper_bound(m_tops.begin(), m_tops.end() - 1, y);
         return std::clamp(int(after - m_tops.begin()) - 1, 0, m_count - 1);
     };
-    const int first = rowAt(view.top() - top);
-    const int last = std::max(first, rowAt(view.bottom() - top));
+    const int first = rowAt(viewTop - top);
+    const int last = std::max(first, rowAt(viewBottom - top));
     return {first, last};
 }
 
@@ -433,9 +439,10 @@ void RowList::updateRows(std::optional<int> centre)
     m_updating = false;
     if (contentHeight() != heightBefore) {
         updateGeometry();
-        // The area's scroll bar takes the new height, which may move the view and the rows again.
-        if (scrolledByArea())
-            Q_EMIT contentHeightChanged();
+        // A RowScrollArea's scroll bar takes the new height, which may move the view and the rows
+        // again. (Also while the list is not yet known to be in it: a height measured before the
+        // list is shown counts.)
+        Q_EMIT contentHeightChanged();
     }
 }
 
@@ -532,15 +539,16 @@ int RowList::scrollOffset() const
     return scrolledByArea() ? m_scroll->verticalScrollBar()->value() : 0;
 }
 
-void RowList::ensureVisible(const QRect &area)
+void RowList::ensureVisible(qint64 top, int height)
 {
+    // In the content's coordinates, which reach further than a widget's.
     QScrollBar *bar = m_scroll->verticalScrollBar();
-    int value = bar->value();
-    if (area.bottom() >= height())
-        value += area.bottom() + 1 - height();
-    if (area.top() < 0 || area.height() > height())
-        value = bar->value() + area.top();
-    bar->setValue(value);
+    qint64 value = bar->value();
+    if (top + height > value + this->height())
+        value = top + height - this->height();
+    if (top < value || height > this->height())
+        value = top;
+    bar->setValue(int(std::clamp<qint64>(value, bar->minimum(), bar->maximum())));
 }
 
 RowScrollArea::RowScrollArea(int spacing, QWidget *parent)

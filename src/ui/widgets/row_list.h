@@ -67,7 +67,7 @@ public:
     qint64 contentHeight() const;
 
 Q_SIGNALS:
-    // In a RowScrollArea, when contentHeight() changed.
+    // When contentHeight() changed (a RowScrollArea follows it).
     void contentHeightChanged();
 
 protected:
@@ -105,8 +105,9 @@ private:
     // Whether a RowScrollArea scrolls the rows over the list, and by how much it has.
     bool scrolledByArea() const;
     int scrollOffset() const;
-    // Scrolls so that `area` (in the list's coordinates) is in view, as far as the view can hold it.
-    void ensureVisible(const QRect &area);
+    // Scrolls a RowScrollArea so that the band `height` high at `top` of the content (from the
+    // list's top edge at no scrolling) is in view, as far as the view can hold it.
+    void ensureVisible(qint64 top, int height);
 
     int m_spacing;
     int m_madeLimit = madeRowsLimit;
