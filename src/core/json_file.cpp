@@ -6,6 +6,7 @@
 #include "core/errors.h"
 #include "core/file_access.h"
 #include "core/file_replace.h"
+#include "core/side_by_side.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -16,8 +17,6 @@
 #include <algorithm>
 #include <atomic>
 #include <optional>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 namespace quillmark {
@@ -154,10 +153,9 @@ Outline outlineOf(const QByteArray &text, int limit)
 bool parseElements(const QByteArray &text, const std::vector<std::pair<qsizetype, qsizetype>> &elements,
                    nlohmann::ordered_json &into)
 {
-    const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
     std::vector<nlohmann::ordered_json> parsed(elements.size());
     std::atomic<bool> failed = false;
-    const auto parseRun = [&](std::size_t from, std::size_t to) {
+    runSideBySide(elements.size(), [&](std::size_t from, std::size_t to) {
         for (std::size_t i = from; i < to && !failed; ++i) {
             const char *begin = text.constData() + elements[i].first;
             const char *end = text.constData() + elements[i].second;
@@ -167,22 +165,7 @@ bool parseElements(const QByteArray &text, const std::vector<std::pair<qsizetype
                 failed = true; // an empty element (a trailing comma) included
             }
         }
-    };
-    std::vector<std::thread> running;
-    const std::size_t run = (elements.size() + threads - 1) / threads;
-    std::size_t from = run;
-    for (; from < elements.size(); from += run) {
-        try {
-            running.emplace_back(parseRun, from, std::min(elements.size(), from + run));
-        } catch (const std::system_error &) {
-            break; // no more threads to be had: this one parses the rest
-        }
-    }
-    parseRun(0, std::min(elements.size(), run));
-    if (from < elements.size())
-        parseRun(from, elements.size());
-    for (std::thread &thread : running)
-        thread.join();
+    });
     if (failed)
         return false;
     into = nlohmann::ordered_json::array();

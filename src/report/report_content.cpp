@@ -1,5 +1,7 @@
 #include "report/report_content.h"
 
+#include "core/side_by_side.h"
+
 #include "report/week_day.h"
 
 #include "core/calendar_date.h"
@@ -15,7 +17,9 @@
 
 #include <array>
 #include <cmath>
+#include <exception>
 #include <map>
+#include <mutex>
 #include <optional>
 
 namespace quillmark {
@@ -334,12 +338,47 @@ ReportContent ReportContent::fromDocument(const Json &document)
     return content;
 }
 
+ReportContent ReportContent::fromDocument(Json &&document)
+{
+    // The weeks are taken out and read apart, each let go once read: the document and the texts
+    // read from it are never both held whole.
+    Json weeks;
+    if (document.is_object()) {
+        if (const auto found = document.find("weeks"); found != document.end() && found->is_array())
+            std::swap(weeks, *found);
+    }
+    ReportContent content = fromDocument(document);
+    content.weeks.resize(weeks.size());
+    // Many weeks are read side by side.
+    constexpr std::size_t weeksPerRun = 512;
+    std::exception_ptr failure;
+    std::mutex failureLock;
+    const auto readRun = [&](std::size_t from, std::size_t to) {
+        try {
+            for (std::size_t i = from; i < to; ++i) {
+                content.weeks[i] = readWeek(weeks[i], i);
+                weeks[i] = Json();
+            }
+        } catch (...) {
+            const std::lock_guard lock(failureLock);
+            failure = std::current_exception();
+        }
+    };
+    if (weeks.size() < 2 * weeksPerRun)
+        readRun(0, weeks.size());
+    else
+        runSideBySide(weeks.size(), readRun);
+    if (failure)
+        std::rethrow_exception(failure);
+    return content;
+}
+
 std::optional<ReportContent> readProjectReport(const ProjectFile &project)
 {
-    const auto document = readJsonFileIfExists(projectFilePath(project, CreateMode::DontCreate));
+    auto document = readJsonFileIfExists(projectFilePath(project, CreateMode::DontCreate));
     if (!document || !document->is_object() || document->empty())
         return std::nullopt;
-    return ReportContent::fromDocument(*document);
+    return ReportContent::fromDocument(std::move(*document));
 }
 
 } // namespace quillmark

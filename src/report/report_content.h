@@ -92,6 +92,8 @@ struct ReportContent
     // (a list where the settings belong, a number where a week belongs) gives the defaults, and a
     // number, boolean, list or object where a text belongs is shown in its JSON text form.
     static ReportContent fromDocument(const nlohmann::ordered_json &document);
+    // The same, taking the document's weeks apart as they are read.
+    static ReportContent fromDocument(nlohmann::ordered_json &&document);
 };
 
 // The report of the stored document of `project` to show in the preview (file work). Only a

@@ -32,6 +32,26 @@ ReportDay onlyDay(const Json &entry)
     return content.weeks[0].days[0];
 }
 
+// Every text and value of the report, one line a day, to compare two readings of a document.
+QStringList flattened(const ReportContent &content)
+{
+    QStringList lines{content.projectName, content.header.titleLine(), content.header.studentName};
+    for (const ReportWeek &week : content.weeks) {
+        lines << week.heading() + QLatin1Char('|') + week.summary;
+        for (const ReportDay &day : week.days)
+            lines << QStringList{day.dayText(),
+                                 day.hoursBadge(),
+                                 day.taskTitle,
+                                 day.challenges,
+                                 day.description,
+                                 day.calendarDate ? day.calendarDate->toString(Qt::ISODate)
+                                                  : QStringLiteral("none"),
+                                 day.hoursValue ? QString::number(*day.hoursValue) : QStringLiteral("none")}
+                         .join(QLatin1Char('|'));
+    }
+    return lines;
+}
+
 } // namespace
 
 class TestReportContent : public QObject
@@ -48,6 +68,7 @@ private Q_SLOTS:
     void headerAsStored();
     void weeksAndEntriesInStoredOrder();
     void wrongTypesBecomeText();
+    void manyWeeksReadSideBySideAsOneByOne();
     void documentOfAnotherKindGivesEmptyReport_data();
     void documentOfAnotherKindGivesEmptyReport();
     void invalidUtf8IsReplaced();
@@ -275,6 +296,32 @@ void TestReportContent::wrongTypesBecomeText()
     QCOMPARE(days[2].dayText(), QStringLiteral("Day 3 |  , -"));
     QCOMPARE(days[2].hoursBadge(), QStringLiteral("eight hrs"));
     QCOMPARE(days[2].taskTitle, QStringLiteral("-"));
+}
+
+void TestReportContent::manyWeeksReadSideBySideAsOneByOne()
+{
+    // Thousands of weeks are read on several threads, each let go once read: the report is the one
+    // a reading of the kept document gives, week for week, wrong types and gaps included.
+    Json weeks = Json::array();
+    for (int w = 0; w < 3000; ++w) {
+        Json week = {{"week", w % 7 == 0 ? Json(std::to_string(w + 1)) : Json(w + 1)},
+                     {"title", "Task " + std::to_string(w)}};
+        if (w % 5 != 0)
+            week["weekSummary"] = w % 11 == 0 ? Json(w) : Json("Summary ü " + std::to_string(w));
+        Json entries = Json::array();
+        for (int d = 0; d < w % 8; ++d)
+            entries.push_back({{"day", d + 1},
+                               {"date", std::to_string(1 + d) + "-03-2025"},
+                               {"hours", d % 3 == 0 ? Json("7.5") : Json(d)},
+                               {"description", d % 2 ? Json("Worked") : Json(nullptr)}});
+        if (w % 13 != 0)
+            week["entries"] = std::move(entries);
+        weeks.push_back(w % 97 == 0 ? Json("not a week") : std::move(week));
+    }
+    Json document = {{"projectName", "Many"}, {"weeks", std::move(weeks)}, {"settings", {{"title", "T"}}}};
+    const QStringList expected = flattened(ReportContent::fromDocument(document));
+    QVERIFY(expected.size() > 3 + 3000 + 9000); // the weeks and their days are all there
+    QCOMPARE(flattened(ReportContent::fromDocument(std::move(document))), expected);
 }
 
 void TestReportContent::documentOfAnotherKindGivesEmptyReport_data()
