@@ -448,8 +448,11 @@ int main(int argc, char *argv[])
          [&openPreview](MainWindow &w) {
              // Scrolled down to the first week: its heading and day cards.
              PdfPreviewPage *page = openPreview(w, QStringLiteral("Site Visit"));
-             if (ReportSheet *sheet = page->sheet())
+             if (ReportSheet *sheet = page->sheet()) {
                  sheet->showBlock(ReportSheet::weekBlock(0));
+                 // A little of the header above it, as a reader scrolls.
+                 sheet->verticalScrollBar()->setValue(sheet->verticalScrollBar()->value() - 40);
+             }
          }},
         {QStringLiteral("22-pdf-preview-end"),
          [&openPreview](MainWindow &w) {
