@@ -380,25 +380,34 @@ private Q_SLOTS:
         QVERIFY(title->height() > 2 * QFontMetrics(AppTheme::font(42, QFont::Bold)).lineSpacing());
     }
 
-    void aTextOfHundredsOfThousandsOfCharactersIsCutInThePreviewOnly()
+    void aVeryLongTextIsCutInThePreviewOnly_data()
     {
-        // 300,000 characters: the preview shows the first 100,000 and says how many more there are;
-        // the saved PDF has all of them, its last word included.
-        const QString words = QStringLiteral("survey grid ").repeated(25'000);
-        const QString description = words + QStringLiteral("LASTWORD");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<int>("shownLength"); // what the preview shows of the body
+        QTest::newRow("300,000 characters")
+            << QStringLiteral("survey grid ").repeated(25'000) << int(SheetParagraph::shownCharacters);
+        // Ends before the 1,000th line break, after the text of line 1,000.
+        QTest::newRow("5,000 short lines") << QStringLiteral("pile 12\n").repeated(5'000) << 1'000 * 8 - 1;
+    }
+
+    void aVeryLongTextIsCutInThePreviewOnly()
+    {
+        // The preview shows the start of the text and says how many characters more there are; the
+        // saved PDF has all of them, its last word included.
+        QFETCH(QString, body);
+        QFETCH(int, shownLength);
+        const QString description = body + QStringLiteral("LASTWORD");
         QVERIFY(writeBytes(m_home->projects() + QStringLiteral("/Long.json"),
                            "{\"weeks\": [{\"week\": 1, \"entries\": [{\"day\": 1, \"description\": \"" +
-                               description.toUtf8() + "\"}]}]}"));
+                               description.toUtf8().replace("\n", "\\n") + "\"}]}]}"));
         PdfPreviewPage *page = open(QStringLiteral("Long"));
         QVERIFY(page->sheet());
         const auto *card = page->sheet()->findChild<PreviewDayCard *>();
         QVERIFY(card);
         const QString shown = card->part(PreviewDayCard::Description).text();
-        QCOMPARE(shown.left(SheetParagraph::shownCharacters),
-                 description.left(SheetParagraph::shownCharacters));
-        QCOMPARE(shown.mid(SheetParagraph::shownCharacters),
-                 QStringLiteral(" … %1 more characters, all in the saved PDF")
-                     .arg(QLocale().toString(description.size() - SheetParagraph::shownCharacters)));
+        QCOMPARE(shown.left(shownLength), description.left(shownLength));
+        QCOMPARE(shown.mid(shownLength), QStringLiteral(" … %1 more characters, all in the saved PDF")
+                                             .arg(QLocale().toString(description.size() - shownLength)));
         QVERIFY(card->accessibleDescription().size() < SheetParagraph::shownCharacters + 1000);
 
         QTest::mouseClick(page->saveButton(), Qt::LeftButton);
@@ -561,14 +570,15 @@ private Q_SLOTS:
     {
         // Weeks whose texts add up to more than the 16,777,215 pixels a widget can be high: the
         // scroll bar still reaches the last week and the total under it.
-        constexpr int weeks = 14;
-        const QByteArray lines = QByteArray("x\\n").repeated(50000);
+        constexpr int weeks = 120;
+        const QByteArray lines = QByteArray("x\\n").repeated(int(SheetParagraph::shownLines) - 1);
         QByteArray document = "{\"reportOptions\": {\"readyForSigning\": true}, \"weeks\": [";
         for (int w = 1; w <= weeks; ++w) {
-            document += "{\"week\": " + QByteArray::number(w) +
-                        ", \"entries\": [{\"day\": 1, \"hours\": 8, " + "\"description\": \"" + lines +
-                        "end of week " + QByteArray::number(w) + "\"}]}";
-            document += w < weeks ? "," : "";
+            document += "{\"week\": " + QByteArray::number(w) + ", \"entries\": [";
+            for (int d = 1; d <= 7; ++d)
+                document += (d > 1 ? ", " : "") + QByteArray("{\"day\": ") + QByteArray::number(d) +
+                            ", \"hours\": 8, \"description\": \"" + lines + "end\"}";
+            document += w < weeks ? "]}," : "]}";
         }
         document += "]}";
         QVERIFY(writeBytes(m_home->projects() + QStringLiteral("/Tall.json"), document));

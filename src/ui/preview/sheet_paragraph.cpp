@@ -15,16 +15,51 @@ namespace quillmark {
 
 namespace {
 
-// `runs` cut after SheetParagraph::shownCharacters characters, with a note of what is left out.
+bool isLineBreak(QChar c)
+{
+    switch (c.unicode()) {
+    case u'\n':
+    case u'\r':
+    case u'\u2028':
+    case u'\u2029':
+    case u'\u0085':
+    case u'\v':
+    case u'\f':
+        return true;
+    default:
+        return false;
+    }
+}
+
+// How many characters of `runs` are shown: at most SheetParagraph::shownCharacters, and no further
+// than the end of line SheetParagraph::shownLines.
+qsizetype shownLength(const QList<SheetTextRun> &runs)
+{
+    qsizetype length = 0;
+    qsizetype lines = 1;
+    for (const SheetTextRun &run : runs) {
+        for (const QChar c : run.text) {
+            if (length == SheetParagraph::shownCharacters)
+                return length;
+            if (isLineBreak(c) && ++lines > SheetParagraph::shownLines)
+                return length;
+            ++length;
+        }
+    }
+    return length;
+}
+
+// `runs` cut where shownLength says, with a note of what is left out.
 QList<SheetTextRun> shownRuns(QList<SheetTextRun> runs)
 {
     qsizetype total = 0;
     for (const SheetTextRun &run : std::as_const(runs))
         total += run.text.size();
-    if (total <= SheetParagraph::shownCharacters)
+    const qsizetype shownLimit = shownLength(runs);
+    if (total <= shownLimit)
         return runs;
     QList<SheetTextRun> shown;
-    qsizetype room = SheetParagraph::shownCharacters;
+    qsizetype room = shownLimit;
     for (SheetTextRun &run : runs) {
         if (room <= 0)
             break;
@@ -38,7 +73,7 @@ QList<SheetTextRun> shownRuns(QList<SheetTextRun> runs)
         room -= run.text.size();
         shown.append(std::move(run));
     }
-    const qsizetype kept = SheetParagraph::shownCharacters - room;
+    const qsizetype kept = shownLimit - room;
     QFont font = shown.isEmpty() ? QFont() : shown.last().font;
     font.setItalic(true);
     shown.append({QCoreApplication::translate("quillmark::SheetParagraph",

@@ -37,6 +37,9 @@ public:
     // note at its end ("… 9,900,000 more characters, all in the saved PDF"). Laying out and drawing
     // a text of millions of characters would hold up the window for seconds.
     static constexpr qsizetype shownCharacters = 100'000;
+    // The most lines: each is laid out on its own, and a text of tens of thousands of short lines
+    // would hold up the window as long. The note then follows the last line shown.
+    static constexpr qsizetype shownLines = 1'000;
 
     // `alignment` places the lines horizontally within the width.
     explicit SheetParagraph(QList<SheetTextRun> runs, Qt::Alignment alignment = Qt::AlignLeft);
