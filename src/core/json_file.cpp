@@ -318,9 +318,8 @@ std::optional<QByteArray> readFileIfExists(const QString &path)
             return std::nullopt;
         throw FileReadError(QStringLiteral("Cannot read %1: %2").arg(displayPath(path), file.errorString()));
     }
-    // Read into room for the size the file has now; a file that grew meanwhile is read to its end,
-    // or no further than one byte past the limit.
-    // One byte of room more than the file has: a read that fills it has found a file that grew.
+    // Read into room for the size the file has now and one byte more: a read that fills it has
+    // found a file that grew meanwhile, which is read on to its end, or one byte past the limit.
     QByteArray bytes(qsizetype(info.size() + 1), Qt::Uninitialized);
     qint64 length = 0;
     for (;;) {

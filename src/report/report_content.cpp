@@ -349,8 +349,8 @@ ReportContent ReportContent::fromDocument(Json &&document)
     }
     ReportContent content = fromDocument(document);
     content.weeks.resize(weeks.size());
-    // Many weeks are read side by side.
-    constexpr std::size_t weeksPerRun = 512;
+    // Many weeks are read side by side; fewer, here at once.
+    constexpr std::size_t sideBySideFrom = 1024;
     std::exception_ptr failure;
     std::mutex failureLock;
     const auto readRun = [&](std::size_t from, std::size_t to) {
@@ -364,7 +364,7 @@ ReportContent ReportContent::fromDocument(Json &&document)
             failure = std::current_exception();
         }
     };
-    if (weeks.size() < 2 * weeksPerRun)
+    if (weeks.size() < sideBySideFrom)
         readRun(0, weeks.size());
     else
         runSideBySide(weeks.size(), readRun);

@@ -130,24 +130,25 @@ QWidget *RowList::showRow(int index)
     return madeRow(index);
 }
 
+void RowList::watch(QPointer<QWidget> &watched, QWidget *widget)
+{
+    if (watched)
+        watched->removeEventFilter(this);
+    watched = widget;
+    if (watched)
+        watched->installEventFilter(this);
+}
+
 void RowList::setNextInTabOrder(QWidget *next)
 {
-    if (m_next)
-        m_next->removeEventFilter(this);
-    m_next = next;
-    if (m_next)
-        m_next->installEventFilter(this);
+    watch(m_next, next);
     chainTabOrder();
 }
 
 void RowList::setPreviousInTabOrder(QWidget *previous)
 {
-    if (m_before)
-        m_before->removeEventFilter(this);
-    m_before = previous;
+    watch(m_before, previous);
     m_beforeGiven = previous != nullptr;
-    if (m_before)
-        m_before->installEventFilter(this);
     chainTabOrder();
 }
 
@@ -491,13 +492,8 @@ void RowList::findControlBefore()
             break;
         }
     }
-    if (before == m_before)
-        return;
-    if (m_before)
-        m_before->removeEventFilter(this);
-    m_before = before;
-    if (m_before)
-        m_before->installEventFilter(this);
+    if (before != m_before)
+        watch(m_before, before);
 }
 
 void RowList::chainTabOrder()

@@ -98,6 +98,8 @@ private:
     void updateRows(std::optional<int> centre = std::nullopt);
     QWidget *makeRow(int index);
     void placeRow(int index, QWidget *row) const;
+    // Has the list's event filter on `widget` in place of the one `watched` held.
+    void watch(QPointer<QWidget> &watched, QWidget *widget);
     void findControlBefore();
     void chainTabOrder();
     // The row holding the keyboard focus, or -1.

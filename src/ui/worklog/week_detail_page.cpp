@@ -488,7 +488,6 @@ void WeekDetailPage::refresh()
 
 void WeekDetailPage::rebuildCards()
 {
-    QWidget *parent = m_scroll->widget();
     m_cards->reset(int(quillmark::entryCount(m_week)), [this](int index, QWidget *parent) {
         // The card's buttons name its entry by key: they act on that entry wherever it is then.
         const Key key = m_keys.at(std::size_t(index));
@@ -503,12 +502,13 @@ void WeekDetailPage::rebuildCards()
 
     // Give the list its new height at once. Left to the scroll area, the new cards would first be
     // laid out (and painted) squeezed into the old height until its next layout pass.
+    QWidget *content = m_scroll->widget();
     const int width = m_scroll->viewport()->width();
-    QLayout *layout = parent->layout();
+    QLayout *layout = content->layout();
     layout->activate();
     const int height = layout->hasHeightForWidth() ? layout->totalHeightForWidth(width)
                                                    : layout->totalMinimumSize().height();
-    parent->resize(width, std::max(height, m_scroll->viewport()->height()));
+    content->resize(width, std::max(height, m_scroll->viewport()->height()));
 }
 
 QList<DayEntryCard *> WeekDetailPage::cards() const
